@@ -1,0 +1,189 @@
+// Reading and writing the installation file (INI through QSettings).
+#include "data/InstallationConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+QString configHome()
+{
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty())
+        return QString::fromLocal8Bit(xdg);
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
+} // namespace
+
+QString InstallationConfig::resolvePath(const QString& explicitPath)
+{
+    if (!explicitPath.isEmpty())
+        return explicitPath;
+    const QByteArray env = qgetenv("RUVOVOVIDED_CONFIG");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    return configHome() + QStringLiteral("/ruvovovided/installation.ini");
+}
+
+QString InstallationConfig::defaultWorkstationNameFile()
+{
+    return configHome() + QStringLiteral("/ruvovovided/Computador.txt");
+}
+
+QString InstallationConfig::defaultWorkstationTypeFile()
+{
+    return configHome() + QStringLiteral("/ruvovovided/TipoComputador.txt");
+}
+
+std::optional<DatabaseAlias> InstallationConfig::alias(const QString& name) const
+{
+    auto it = aliases.constFind(name.trimmed().toUpper());
+    if (it == aliases.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<InstallationConfig> InstallationConfig::load(const QString& path, QString* error)
+{
+    if (!QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("Ficheiro de instalação inexistente: %1").arg(path);
+        return std::nullopt;
+    }
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Ficheiro de instalação ilegível: %1").arg(path);
+        return std::nullopt;
+    }
+    probe.close();
+
+    QSettings s(path, QSettings::IniFormat);
+    if (s.status() != QSettings::NoError) {
+        if (error)
+            *error = QStringLiteral("Ficheiro de instalação mal formado: %1").arg(path);
+        return std::nullopt;
+    }
+
+    InstallationConfig c;
+    c.path = path;
+    s.beginGroup(QStringLiteral("General"));
+    c.generalLogin.userName = s.value(QStringLiteral("UserName")).toString();
+    c.generalLogin.password = s.value(QStringLiteral("Password")).toString();
+    c.generalAlias = s.value(QStringLiteral("GeneralAlias"), c.generalAlias).toString().toUpper();
+    c.interbaseAdmin.userName = s.value(QStringLiteral("InterbaseUserName")).toString();
+    c.interbaseAdmin.password = s.value(QStringLiteral("InterbasePassword")).toString();
+    c.defaultAccountingAlias =
+        s.value(QStringLiteral("DefaultAccountingAlias"), c.defaultAccountingAlias).toString().toUpper();
+    c.defaultAccountingLogin.userName =
+        s.value(QStringLiteral("DefaultAccountingUserName"), c.defaultAccountingLogin.userName).toString();
+    c.defaultAccountingLogin.password = s.value(QStringLiteral("DefaultAccountingPassword")).toString();
+    c.workstationNameFile =
+        s.value(QStringLiteral("WorkstationNameFile"), defaultWorkstationNameFile()).toString();
+    c.workstationTypeFile =
+        s.value(QStringLiteral("WorkstationTypeFile"), defaultWorkstationTypeFile()).toString();
+    c.webAddress = s.value(QStringLiteral("WebAddress")).toString();
+    c.productTag = s.value(QStringLiteral("ProductTag")).toString();
+    c.reportNotice = s.value(QStringLiteral("ReportNotice")).toString();
+    c.changesDocumentLocal = s.value(QStringLiteral("ChangesDocumentLocal")).toString();
+    c.changesDocumentNetwork = s.value(QStringLiteral("ChangesDocumentNetwork")).toString();
+    c.updateServer = s.value(QStringLiteral("UpdateServer")).toString();
+    c.updatePublicKey = s.value(QStringLiteral("UpdatePublicKey")).toString();
+    c.currencyLocale = s.value(QStringLiteral("CurrencyLocale"), c.currencyLocale).toString();
+    c.passwordHashCost = s.value(QStringLiteral("PasswordHashCost"), c.passwordHashCost).toString();
+    s.endGroup();
+
+    s.beginGroup(QStringLiteral("Aliases"));
+    for (const QString& name : s.childGroups()) {
+        s.beginGroup(name);
+        DatabaseAlias a;
+        a.name = name.toUpper();
+        a.driver = s.value(QStringLiteral("Driver")).toString().toUpper();
+        a.database = s.value(QStringLiteral("Database")).toString();
+        a.host = s.value(QStringLiteral("Host")).toString();
+        a.port = s.value(QStringLiteral("Port"), 0).toInt();
+        a.options = s.value(QStringLiteral("Options")).toString();
+        a.userName = s.value(QStringLiteral("UserName")).toString();
+        a.password = s.value(QStringLiteral("Password")).toString();
+        s.endGroup();
+        if (a.driver != QLatin1String("QSQLITE") && a.driver != QLatin1String("QPSQL") &&
+            a.driver != QLatin1String("QODBC")) {
+            if (error)
+                *error = QStringLiteral("Alias %1 com controlador desconhecido: %2").arg(a.name, a.driver);
+            return std::nullopt;
+        }
+        c.aliases.insert(a.name, a);
+    }
+    s.endGroup();
+    return c;
+}
+
+bool InstallationConfig::save(const QString& target, QString* error) const
+{
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    bool holdsPassword = !generalLogin.password.isEmpty() || !interbaseAdmin.password.isEmpty() ||
+                         !defaultAccountingLogin.password.isEmpty();
+    for (const DatabaseAlias& a : aliases)
+        holdsPassword = holdsPassword || !a.password.isEmpty();
+
+    // Create the file with its final permissions before any secret is written into it.
+    {
+        QFile f(target);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            if (error)
+                *error = QStringLiteral("Não foi possível escrever o ficheiro de instalação: %1").arg(target);
+            return false;
+        }
+        if (holdsPassword)
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    QSettings s(target, QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("General"));
+    s.setValue(QStringLiteral("UserName"), generalLogin.userName);
+    s.setValue(QStringLiteral("Password"), generalLogin.password);
+    s.setValue(QStringLiteral("GeneralAlias"), generalAlias);
+    s.setValue(QStringLiteral("InterbaseUserName"), interbaseAdmin.userName);
+    s.setValue(QStringLiteral("InterbasePassword"), interbaseAdmin.password);
+    s.setValue(QStringLiteral("DefaultAccountingAlias"), defaultAccountingAlias);
+    s.setValue(QStringLiteral("DefaultAccountingUserName"), defaultAccountingLogin.userName);
+    s.setValue(QStringLiteral("DefaultAccountingPassword"), defaultAccountingLogin.password);
+    s.setValue(QStringLiteral("WorkstationNameFile"), workstationNameFile);
+    s.setValue(QStringLiteral("WorkstationTypeFile"), workstationTypeFile);
+    s.setValue(QStringLiteral("WebAddress"), webAddress);
+    s.setValue(QStringLiteral("ProductTag"), productTag);
+    s.setValue(QStringLiteral("ReportNotice"), reportNotice);
+    s.setValue(QStringLiteral("ChangesDocumentLocal"), changesDocumentLocal);
+    s.setValue(QStringLiteral("ChangesDocumentNetwork"), changesDocumentNetwork);
+    s.setValue(QStringLiteral("UpdateServer"), updateServer);
+    s.setValue(QStringLiteral("UpdatePublicKey"), updatePublicKey);
+    s.setValue(QStringLiteral("CurrencyLocale"), currencyLocale);
+    s.setValue(QStringLiteral("PasswordHashCost"), passwordHashCost);
+    s.endGroup();
+    s.beginGroup(QStringLiteral("Aliases"));
+    for (const DatabaseAlias& a : aliases) {
+        s.beginGroup(a.name);
+        s.setValue(QStringLiteral("Driver"), a.driver);
+        s.setValue(QStringLiteral("Database"), a.database);
+        s.setValue(QStringLiteral("Host"), a.host);
+        s.setValue(QStringLiteral("Port"), a.port);
+        s.setValue(QStringLiteral("Options"), a.options);
+        s.setValue(QStringLiteral("UserName"), a.userName);
+        s.setValue(QStringLiteral("Password"), a.password);
+        s.endGroup();
+    }
+    s.endGroup();
+    s.sync();
+    if (s.status() != QSettings::NoError) {
+        if (error)
+            *error = QStringLiteral("Não foi possível escrever o ficheiro de instalação: %1").arg(target);
+        return false;
+    }
+    if (holdsPassword)
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}

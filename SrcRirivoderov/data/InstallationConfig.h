@@ -1,0 +1,74 @@
+// The installation file: database aliases, the general database's log-in and the machine's settings.
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <optional>
+
+// One database alias: which driver and where. Aliases stand for the machine's database configuration.
+struct DatabaseAlias
+{
+    QString name;
+    QString driver;   // QSQLITE, QPSQL or QODBC
+    QString database; // file path (SQLite), database name (PostgreSQL) or ODBC connection string
+    QString host;
+    int port = 0;
+    QString options;  // driver connect options, passed as they stand
+    QString userName; // default log-in of the alias (used when the caller brings none)
+    QString password;
+};
+
+struct Login
+{
+    QString userName;
+    QString password;
+};
+
+// Settings read from one INI file. Nothing else in the programs keeps settings.
+class InstallationConfig
+{
+public:
+    // Where the file is: explicit path, else $RUVOVOVIDED_CONFIG, else $XDG_CONFIG_HOME/ruvovovided/installation.ini.
+    static QString resolvePath(const QString& explicitPath = {});
+
+    // Reads the file. On failure returns nothing and sets error to a one-line Portuguese message.
+    static std::optional<InstallationConfig> load(const QString& path, QString* error);
+
+    // Writes the file; mode 0600 when it holds a password. Returns false with a message on failure.
+    bool save(const QString& path, QString* error) const;
+
+    QString path;
+
+    QMap<QString, DatabaseAlias> aliases; // keyed by upper-case alias name
+    std::optional<DatabaseAlias> alias(const QString& name) const;
+
+    // What the credential library returned: the log-in of the general database.
+    Login generalLogin;
+    QString generalAlias = QStringLiteral("ZRNGERAL");
+
+    // Server kind "IBS" log-in and the default alias and log-in of an unknown server kind.
+    Login interbaseAdmin;
+    QString defaultAccountingAlias = QStringLiteral("KELVARRACONTAB");
+    Login defaultAccountingLogin{QStringLiteral("ZRN_ADM"), QString()};
+
+    // Workstation files (name, type).
+    QString workstationNameFile;
+    QString workstationTypeFile;
+
+    QString webAddress;
+    QString productTag;
+    QString reportNotice;
+    QString changesDocumentLocal;
+    QString changesDocumentNetwork;
+    QString updateServer;
+    QString updatePublicKey;
+
+    // Locale of amounts on reports and screens ("pt_PT" unless set).
+    QString currencyLocale = QStringLiteral("pt_PT");
+
+    // "interactive" (default) or "minimum": cost of the password hash, lowered for tests and demos.
+    QString passwordHashCost = QStringLiteral("interactive");
+
+    static QString defaultWorkstationNameFile();
+    static QString defaultWorkstationTypeFile();
+};

@@ -1,0 +1,8 @@
+// ruvovovided-cli: set-up and batch work without windows.
+#include <QCoreApplication>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return 0;
+}

@@ -1,0 +1,25 @@
+// A Dialogs service for tests: records what a user would have seen and answers confirmations.
+#pragma once
+
+#include "data/Dialogs.h"
+
+#include <QStringList>
+
+class RecordingDialogs : public Dialogs
+{
+public:
+    void beep() override { ++beeps; }
+    void information(const QString& text) override { messages << text; }
+    void error(const QString& text) override { errors << text; }
+    bool confirm(const QString& text) override
+    {
+        confirmations << text;
+        return answer;
+    }
+
+    int beeps = 0;
+    QStringList messages;
+    QStringList errors;
+    QStringList confirmations;
+    bool answer = true;
+};
