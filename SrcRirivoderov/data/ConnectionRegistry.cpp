@@ -1,0 +1,98 @@
+// Opening and closing the connections of the logical databases.
+#include "data/ConnectionRegistry.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+QAtomicInt g_registries;
+}
+
+ConnectionRegistry::ConnectionRegistry()
+    : m_prefix(QStringLiteral("ruvo%1_").arg(g_registries.fetchAndAddRelaxed(1)))
+{
+}
+
+ConnectionRegistry::~ConnectionRegistry()
+{
+    const auto names = m_names.keys();
+    for (const QString& logical : names)
+        disconnect(logical);
+}
+
+bool ConnectionRegistry::connect(const QString& logicalName, const DatabaseAlias& alias, const Login& login,
+                                 QString* error)
+{
+    disconnect(logicalName);
+    const QString connName = m_prefix + logicalName;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(alias.driver, connName);
+        if (!db.isValid()) {
+            if (error)
+                *error = QStringLiteral("Controlador de base de dados indisponível (%1) para o alias %2")
+                             .arg(alias.driver, alias.name);
+            QSqlDatabase::removeDatabase(connName);
+            return false;
+        }
+        db.setDatabaseName(alias.database);
+        if (!alias.host.isEmpty())
+            db.setHostName(alias.host);
+        if (alias.port > 0)
+            db.setPort(alias.port);
+        if (!alias.options.isEmpty())
+            db.setConnectOptions(alias.options);
+        const Login use = login.userName.isEmpty() ? Login{alias.userName, alias.password} : login;
+        if (alias.driver != QLatin1String("QSQLITE")) {
+            db.setUserName(use.userName);
+            db.setPassword(use.password);
+        }
+        if (!db.open()) {
+            if (error) {
+                QString why = db.lastError().text().simplified();
+                if (!use.password.isEmpty())
+                    why.replace(use.password, QStringLiteral("***"));
+                *error = QStringLiteral("Não foi possível ligar à base de dados do alias %1: %2").arg(alias.name, why);
+            }
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connName);
+            return false;
+        }
+        if (alias.driver == QLatin1String("QSQLITE")) {
+            // Several programs may share the file: wait for a writer instead of failing at once.
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
+            q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+            q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        }
+    }
+    m_names.insert(logicalName, connName);
+    return true;
+}
+
+QSqlDatabase ConnectionRegistry::database(const QString& logicalName) const
+{
+    auto it = m_names.constFind(logicalName);
+    if (it == m_names.constEnd())
+        return QSqlDatabase();
+    return QSqlDatabase::database(*it, false);
+}
+
+bool ConnectionRegistry::isConnected(const QString& logicalName) const
+{
+    return database(logicalName).isOpen();
+}
+
+void ConnectionRegistry::disconnect(const QString& logicalName)
+{
+    auto it = m_names.find(logicalName);
+    if (it == m_names.end())
+        return;
+    const QString connName = *it;
+    m_names.erase(it);
+    {
+        QSqlDatabase db = QSqlDatabase::database(connName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connName);
+}
