@@ -1,8 +1,43 @@
-// The main program: splash window, main window, session on first activation.
+// The main program: splash window, main window, session on first activation, message loop.
+#include "shell/ui/UnitImbAPMenu.h"
+#include "shell/ui/UnitImbMenu.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("ruvovovided"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Ruvovovided - Gestão do Ruvovovided"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Gestão do Ruvovovided"));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("config"), QStringLiteral("Ficheiro de instalação."), QStringLiteral("ficheiro")});
+    parser.addOption({QStringLiteral("exit-after-session"),
+                      QStringLiteral("Termina logo que a sessão esteja aberta (ensaios sem ecrã).")});
+    parser.addOption({QStringLiteral("screenshot"),
+                      QStringLiteral("Grava uma imagem da janela principal depois de abrir a sessão."),
+                      QStringLiteral("ficheiro.png")});
+    parser.process(app);
+
+    MainWindowOptions options;
+    options.configPath = parser.value(QStringLiteral("config"));
+    options.exitAfterSession = parser.isSet(QStringLiteral("exit-after-session"));
+    options.screenshotPath = parser.value(QStringLiteral("screenshot"));
+
+    QString ignored;
+    const auto config = InstallationConfig::load(InstallationConfig::resolvePath(options.configPath), &ignored);
+    auto* splash = new TIMBAPMENU(config ? config->webAddress : QString());
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    TIMBFMENU window(options);
+    delete splash;
+    window.show();
+    window.activateWindow();
+    const int rc = QApplication::exec();
+    return rc != 0 ? rc : window.exitCode();
 }

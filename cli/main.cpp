@@ -1,8 +1,52 @@
-// ruvovovided-cli: set-up and batch work without windows.
-#include <QCoreApplication>
+// ruvovovided-cli: set-up and batch work without windows. Dispatches to the registered sub-commands.
+#include "CliCommand.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void usage(QTextStream& out)
+{
+    out << "Utilização: ruvovovided-cli <comando> [opções]   (ruvovovided-cli <comando> --help)\n\nComandos:\n";
+    QList<CliCommand> list = CliRegistry::all();
+    std::sort(list.begin(), list.end(), [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
+    for (const CliCommand& c : list)
+        out << "  " << c.name.leftJustified(10) << c.summary << "\n";
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    return 0;
+    // Reports are drawn here (fonts, PDF, pictures), which needs a GUI application; it runs on the offscreen
+    // platform, so no window system is used and no widget is linked.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // The GUI application wants a private runtime folder; without one Qt warns on every command.
+        const QByteArray runtime = QByteArray("/tmp/runtime-") + QByteArray::number(qulonglong(getuid()));
+        if (mkdir(runtime.constData(), 0700) == 0 || errno == EEXIST)
+            qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ruvovovided-cli"));
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    QTextStream out(stdout), err(stderr);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        usage(out);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString name = args.takeFirst();
+    for (const CliCommand& c : CliRegistry::all())
+        if (c.name == name)
+            return c.run(args);
+    err << "Comando desconhecido: " << name << "\n";
+    usage(err);
+    return 2;
 }

@@ -1,0 +1,164 @@
+// The five data modules: their data sets, statements and creation order.
+#include "data/DataModules.h"
+
+#include "data/AppContext.h"
+#include "data/SqlDialect.h"
+#include "data/VersionUpgrade.h"
+
+#include <QDateTime>
+
+namespace {
+
+void prepare(DataSet& ds, AppContext& ctx, const QString& sql, const QString& table = {},
+             const QStringList& keys = {}, const UpdateErrorHandler& handler = {})
+{
+    ds.setDatabase(ctx.accounting());
+    ds.setSql(sql);
+    if (!table.isEmpty())
+        ds.setUpdateTable(table, keys);
+    if (handler)
+        ds.setUpdateErrorHandler(handler);
+}
+
+} // namespace
+
+bool TDTEMPRESAS::create(AppContext& ctx, QString* error)
+{
+    prepare(PARAMTMP, ctx, QStringLiteral("Select * from IMBPARAMTMP"), QStringLiteral("IMBPARAMTMP"),
+            {QStringLiteral("UTIL"), QStringLiteral("APLICACAO")});
+    prepare(APLICACAOCAP, ctx, QStringLiteral("SELECT * FROM APLICACAOCAP"));
+    prepare(APLICACAOMST, ctx, QStringLiteral("SELECT * FROM APLICACAOMST"));
+    prepare(APLICACAODET, ctx, QStringLiteral("SELECT * FROM APLICACAODET"));
+    for (DataSet* ds : {&PARAMTMP, &APLICACAOCAP, &APLICACAOMST, &APLICACAODET}) {
+        if (!ds->open()) {
+            if (error)
+                *error = ds->lastError();
+            return false;
+        }
+    }
+    return writeSessionRow(ctx, error);
+}
+
+bool TDTEMPRESAS::writeSessionRow(AppContext& ctx, QString* error)
+{
+    const SessionContext& s = ctx.session;
+    const SqlDialect& dialect = SqlDialect::of(ctx.accounting());
+    const bool found = PARAMTMP.locate(
+        {{QStringLiteral("UTIL"), s.userCode}, {QStringLiteral("APLICACAO"), SessionContext::ApplicationName}});
+    const bool started = found ? PARAMTMP.edit() : PARAMTMP.append();
+    if (!started) {
+        if (error)
+            *error = PARAMTMP.lastError();
+        return false;
+    }
+    if (!found) {
+        PARAMTMP.setValue(QStringLiteral("UTIL"), s.userCode);
+        PARAMTMP.setValue(QStringLiteral("APLICACAO"), SessionContext::ApplicationName);
+    }
+    PARAMTMP.setValue(QStringLiteral("EMPNRO"), s.companyNumber);
+    PARAMTMP.setValue(QStringLiteral("EMPNOM"), s.companyName.left(40));
+    PARAMTMP.setValue(QStringLiteral("DATA"), dialect.dateValue(s.workingDate));
+    PARAMTMP.setValue(QStringLiteral("HORA"), dialect.dateValue(QDateTime::currentDateTime()));
+    PARAMTMP.setValue(QStringLiteral("ANO"), s.workingYear);
+    PARAMTMP.setValue(QStringLiteral("MES"), QString::number(s.workingMonth));
+    PARAMTMP.setValue(QStringLiteral("DIA"), QString::number(s.workingDay));
+    if (!PARAMTMP.post() || !PARAMTMP.applyUpdates()) {
+        if (error)
+            *error = QStringLiteral("Erro ao gravar a sessão: %1").arg(PARAMTMP.lastError());
+        PARAMTMP.cancelUpdates();
+        return false;
+    }
+    return true;
+}
+
+void TDTTABELAS::create(AppContext& ctx, const UpdateErrorHandler& handler)
+{
+    const QStringList code{QStringLiteral("CODIGO")};
+    prepare(IMBPARGER, ctx, QStringLiteral("Select * from IMBPARGER"), QStringLiteral("IMBPARGER"),
+            {QStringLiteral("REGISTO")}, handler);
+    prepare(TAXAS, ctx, QStringLiteral("Select * from IMBTAXAS Order By CODIGO"), QStringLiteral("IMBTAXAS"), code,
+            handler);
+    prepare(CODOFIC, ctx, QStringLiteral("Select * from IMBCODOFIC Order By CODIGO"), QStringLiteral("IMBCODOFIC"),
+            code, handler);
+    prepare(SUCURSAL, ctx, QStringLiteral("Select * from IMBSUCURSAL Order By CODIGO"),
+            QStringLiteral("IMBSUCURSAL"), code, handler);
+    prepare(NORMATIVOS, ctx, QStringLiteral("Select * from IMBNORMATIVOS Order By ANOREAV,CODIGO"),
+            QStringLiteral("IMBNORMATIVOS"), code, handler);
+    prepare(IMBDECLEI, ctx, QStringLiteral("Select * from IMBDECLEI Order BY IDENTIFICACAO"));
+    prepare(CCUSTO, ctx,
+            QStringLiteral("Select * from CCUSTO Where ANO = :WAno and TIPO = 'L' Order By CODIGO"));
+    prepare(PARDES, ctx, QStringLiteral("Select * from CNTPARDES Where ANO = :WAno Order By ANO, NRO"));
+    CCUSTO.setParam(QStringLiteral("WAno"), ctx.session.workingYear);
+    PARDES.setParam(QStringLiteral("WAno"), ctx.session.workingYear);
+}
+
+void TDTFILES::create(AppContext& ctx, const UpdateErrorHandler& handler)
+{
+    const QString codigo = QStringLiteral("CODIGO");
+    prepare(IMOBMAS, ctx, AllAssets, QStringLiteral("IMBIMOBMAS"), {codigo}, handler);
+    prepare(IMOBAQUIS, ctx,
+            QStringLiteral("Select * From IMBIMOBAQUIS Where CODIGO = :CODIGO Order By DATA, DOCNRO"),
+            QStringLiteral("IMBIMOBAQUIS"),
+            {codigo, QStringLiteral("DATA"), QStringLiteral("CODDES"), QStringLiteral("DIARIO"), QStringLiteral("DOCNRO")},
+            handler);
+    prepare(IMOBREINT, ctx, QStringLiteral("Select * From IMBIMOBREINT Where CODIGO = :CODIGO Order By ANO, DETAIL"),
+            QStringLiteral("IMBIMOBREINT"), {codigo, QStringLiteral("ANO"), QStringLiteral("DETAIL")}, handler);
+    prepare(IMOBCCUSTO, ctx,
+            QStringLiteral("Select * From IMBIMOBCCUSTO Where CODIGO = :CODIGO Order By CODIGO, CCUSTO"),
+            QStringLiteral("IMBIMOBCCUSTO"), {codigo, QStringLiteral("CCUSTO")}, handler);
+    const QMap<QString, QString> byCode{{codigo, codigo}};
+    for (DataSet* detail : {&IMOBAQUIS, &IMOBREINT, &IMOBCCUSTO})
+        detail->setMaster(&IMOBMAS, byCode);
+    prepare(PLANOIDENT, ctx,
+            QStringLiteral("Select ANO, CONTA, NOME, TIPO From PLANOIDENT Where ANO = :WAno Order By ANO, CONTA"));
+    prepare(IMBMPLEGREAV, ctx,
+            QStringLiteral("Select * From IMBMPLEGREAV Where UTIL = :WUtil Order By UTIL, CONTA, CODOFIC, INIUTIL"));
+    prepare(IMBMAPALEG, ctx, QStringLiteral("Select * From IMBMAPALEG Where UTIL = :WUtil Order By UTIL, CONTA"));
+    prepare(IMBMAPADET, ctx,
+            QStringLiteral("Select * From IMBMAPADET Where UTIL = :WUtil Order By UTIL, CONTA, CODOFIC, TOTREINT, CODIGO"));
+    PLANOIDENT.setParam(QStringLiteral("WAno"), ctx.session.workingYear);
+    for (DataSet* ds : {&IMBMPLEGREAV, &IMBMAPALEG, &IMBMAPADET})
+        ds->setParam(QStringLiteral("WUtil"), ctx.session.userCode);
+}
+
+DataModules::DataModules(AppContext& ctx) : m_ctx(ctx) {}
+
+DataModules::~DataModules() = default;
+
+bool DataModules::create(QString* error, const UpdateErrorHandler& handler)
+{
+    if (!database.create(m_ctx, error))
+        return false;
+    tabelas.create(m_ctx, handler);
+    files.create(m_ctx, handler);
+    return empresas.create(m_ctx, error);
+}
+bool TDTDATABASE::create(AppContext& ctx, QString* error)
+{
+    const SessionContext& s = ctx.session;
+    QString aliasName = s.accountingAlias;
+    Login login;
+    if (s.serverKind == QLatin1String("SQS")) {
+        login = s.accountingLogin;
+    } else if (s.serverKind == QLatin1String("IBS")) {
+        login = ctx.config.interbaseAdmin;
+    } else if (s.serverKind == QLatin1String("ACS")) {
+        login = Login{};
+    } else {
+        // Any other kind keeps the configured default alias and log-in.
+        aliasName = ctx.config.defaultAccountingAlias;
+        login = ctx.config.defaultAccountingLogin;
+    }
+    const auto alias = ctx.config.alias(aliasName);
+    if (!alias) {
+        if (error)
+            *error = QStringLiteral("Alias de base de dados desconhecido: %1").arg(aliasName);
+        return false;
+    }
+    return ctx.connections.connect(LogicalDb::Accounting, *alias, login, error);
+}
+
+bool TDTVERSAO::checkVersion(AppContext& ctx, QString* error, const std::function<void(const QString&)>& progress)
+{
+    return VersionUpgrade::run(ctx, error, progress);
+}

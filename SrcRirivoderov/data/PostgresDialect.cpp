@@ -1,0 +1,96 @@
+// PostgreSQL dialect.
+#include "data/PostgresDialect.h"
+
+#include <QSqlQuery>
+
+QString PostgresDialect::columnTypeSql(const ColumnDef& c) const
+{
+    switch (c.type) {
+    case ColumnType::Text:
+    case ColumnType::NText:
+        return QStringLiteral("varchar(%1)").arg(c.length);
+    case ColumnType::NChar:
+        return QStringLiteral("char(%1)").arg(c.length);
+    case ColumnType::Integer:
+        return QStringLiteral("integer");
+    case ColumnType::SmallInt:
+        return QStringLiteral("smallint");
+    case ColumnType::Float:
+        return QStringLiteral("double precision");
+    case ColumnType::DateTime:
+        return QStringLiteral("timestamp");
+    case ColumnType::Bit:
+        return QStringLiteral("boolean");
+    case ColumnType::Currency:
+        return QStringLiteral("numeric(19,4)");
+    }
+    return QStringLiteral("text");
+}
+
+QString PostgresDialect::collationSql(const TableDef&, const ColumnDef& c) const
+{
+    // Byte-wise order whatever the database's locale: accounts and years are compared as text ranges.
+    switch (c.type) {
+    case ColumnType::Text:
+    case ColumnType::NText:
+    case ColumnType::NChar:
+        return QStringLiteral(" COLLATE \"C\"");
+    default:
+        return {};
+    }
+}
+
+QString PostgresDialect::defaultValueSql(const ColumnDef& c) const
+{
+    if (c.type == ColumnType::Bit)
+        return c.defaultSql == QLatin1String("0") ? QStringLiteral("false") : QStringLiteral("true");
+    return c.defaultSql;
+}
+
+QStringList PostgresDialect::createTableSql(const TableDef& t) const
+{
+    return standardCreateTableSql(t, true);
+}
+
+bool PostgresDialect::tableExists(const QSqlDatabase& db, const QString& table) const
+{
+    // Unquoted names are folded to lower case.
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM information_schema.tables "
+                             "WHERE table_schema = current_schema() AND table_name = lower(?)"));
+    q.addBindValue(table);
+    return q.exec() && q.next();
+}
+
+QString PostgresDialect::yearOf(const QString& dateExpr) const
+{
+    return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS INTEGER)").arg(dateExpr);
+}
+
+QString PostgresDialect::insertOrIgnore(const QString& table, const QStringList& columns) const
+{
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
+        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+QVariant PostgresDialect::dateValue(const QDateTime& dt) const
+{
+    // Bound as plain text: the driver would send a QDateTime as a UTC time with zone, which a timestamp
+    // column then shifts by the session's time zone.
+    if (!dt.isValid())
+        return QVariant(QMetaType::fromType<QString>());
+    return isoText(dt);
+}
+
+QDateTime PostgresDialect::toDateTime(const QVariant& stored) const
+{
+    return parseDateTime(stored);
+}
+
+bool PostgresDialect::isDuplicateKey(const QSqlError& e) const
+{
+    return e.nativeErrorCode() == QLatin1String("23505"); // unique_violation
+}

@@ -1,0 +1,22 @@
+// PostgreSQL dialect: timestamp dates, every text column COLLATE "C", ON CONFLICT DO NOTHING.
+#pragma once
+
+#include "data/SqlDialect.h"
+
+class PostgresDialect : public SqlDialect
+{
+public:
+    QString driverName() const override { return QStringLiteral("QPSQL"); }
+    QStringList createTableSql(const TableDef& t) const override;
+    bool tableExists(const QSqlDatabase& db, const QString& table) const override;
+    QString yearOf(const QString& dateExpr) const override;
+    QString insertOrIgnore(const QString& table, const QStringList& columns) const override;
+    QVariant dateValue(const QDateTime& dt) const override;
+    QDateTime toDateTime(const QVariant& stored) const override;
+    bool isDuplicateKey(const QSqlError& e) const override;
+    QString columnTypeSql(const ColumnDef& c) const override;
+
+protected:
+    QString collationSql(const TableDef& t, const ColumnDef& c) const override;
+    QString defaultValueSql(const ColumnDef& c) const override;
+};

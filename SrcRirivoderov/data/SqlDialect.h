@@ -1,0 +1,70 @@
+// SQL that differs by database engine, one dialect per Qt driver (QSQLITE, QPSQL, QODBC).
+#pragma once
+
+#include "data/Schema.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Dialects are stateless singletons: one per driver, shared by every connection of that driver.
+class SqlDialect
+{
+public:
+    // QSQLITE, QPSQL or QODBC (an unknown driver asserts and falls back to SQLite).
+    static const SqlDialect& forDriver(const QString& driverName);
+    static const SqlDialect& of(const QSqlDatabase& db);
+
+    virtual ~SqlDialect();
+
+    virtual QString driverName() const = 0;
+
+    // CREATE TABLE with its primary key, then one statement per unique key and index.
+    virtual QStringList createTableSql(const TableDef& t) const = 0;
+    virtual bool tableExists(const QSqlDatabase& db, const QString& table) const = 0;
+
+    // Integer year of a date column or expression, for WHERE and GROUP BY.
+    virtual QString yearOf(const QString& dateExpr) const = 0;
+
+    // INSERT of one row with positional ? placeholders that silently does nothing when a row with the same
+    // primary or unique key exists.
+    virtual QString insertOrIgnore(const QString& table, const QStringList& columns) const = 0;
+
+    // What to bind for a date-time (a null date-time binds NULL), and a stored date-time read back.
+    virtual QVariant dateValue(const QDateTime& dt) const = 0;
+    virtual QDateTime toDateTime(const QVariant& stored) const = 0;
+    // A date alone binds as that day at 00:00.
+    QVariant dayValue(const QDate& d) const
+    {
+        return dateValue(d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime());
+    }
+
+    // True when the error is a violation of a primary or unique key.
+    virtual bool isDuplicateKey(const QSqlError& e) const = 0;
+
+    // Day zero of the date system: 30 December 1899.
+    static QDate dayZero() { return QDate(1899, 12, 30); }
+
+    // SQL type of a column on this engine (without collation, nullability or default).
+    virtual QString columnTypeSql(const ColumnDef& c) const = 0;
+
+protected:
+    // Statements of createTableSql written the common way; ifNotExists for engines that have it.
+    QStringList standardCreateTableSql(const TableDef& t, bool ifNotExists,
+                                       const QString& primaryKeyKind = {}) const;
+    // " COLLATE ..." for a text column of that table, or empty.
+    virtual QString collationSql(const TableDef& t, const ColumnDef& c) const = 0;
+    // The default as this engine writes it (bits differ).
+    virtual QString defaultValueSql(const ColumnDef& c) const { return c.defaultSql; }
+    // Whether nullable columns say NULL explicitly.
+    virtual bool explicitNull() const { return false; }
+
+    // Reads ISO text ("yyyy-MM-dd HH:mm:ss", with T, with milliseconds or a bare date), a QDateTime or a
+    // QDate; anything else gives a null date-time.
+    static QDateTime parseDateTime(const QVariant& stored);
+    static QString isoText(const QDateTime& dt);
+};

@@ -1,0 +1,122 @@
+// SQL Server dialect.
+#include "data/SqlServerDialect.h"
+
+#include <QSqlQuery>
+
+QString SqlServerDialect::columnTypeSql(const ColumnDef& c) const
+{
+    switch (c.type) {
+    case ColumnType::Text:
+        return QStringLiteral("varchar(%1)").arg(c.length);
+    case ColumnType::NText:
+        return QStringLiteral("nvarchar(%1)").arg(c.length);
+    case ColumnType::NChar:
+        return QStringLiteral("nchar(%1)").arg(c.length);
+    case ColumnType::Integer:
+        return QStringLiteral("int");
+    case ColumnType::SmallInt:
+        return QStringLiteral("smallint");
+    case ColumnType::Float:
+        return QStringLiteral("float");
+    case ColumnType::DateTime:
+        return QStringLiteral("datetime");
+    case ColumnType::Bit:
+        return QStringLiteral("bit");
+    case ColumnType::Currency:
+        return QStringLiteral("money");
+    }
+    return QStringLiteral("varchar(255)");
+}
+
+QString SqlServerDialect::collationSql(const TableDef& t, const ColumnDef& c) const
+{
+    if (t.serverCollation.isEmpty())
+        return {};
+    switch (c.type) {
+    case ColumnType::Text:
+    case ColumnType::NText:
+    case ColumnType::NChar:
+        return QStringLiteral(" COLLATE ") + t.serverCollation;
+    default:
+        return {};
+    }
+}
+
+QStringList SqlServerDialect::createTableSql(const TableDef& t) const
+{
+    // No IF NOT EXISTS on this engine: callers test tableExists first.
+    return standardCreateTableSql(t, false, QStringLiteral("CLUSTERED"));
+}
+
+bool SqlServerDialect::tableExists(const QSqlDatabase& db, const QString& table) const
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM sysobjects WHERE name = ? AND xtype = 'U'"));
+    q.addBindValue(table);
+    return q.exec() && q.next();
+}
+
+QString SqlServerDialect::yearOf(const QString& dateExpr) const
+{
+    return QStringLiteral("YEAR(%1)").arg(dateExpr);
+}
+
+QString SqlServerDialect::insertOrIgnore(const QString& table, const QStringList& columns) const
+{
+    // The row is inserted only when no row shares a key (primary or unique) whose columns are all given.
+    QStringList values, selected;
+    for (const QString& c : columns) {
+        values << QStringLiteral("? AS ") + c;
+        selected << QStringLiteral("v.") + c;
+    }
+    QStringList conflicts;
+    if (const TableDef* t = Schema::find(table)) {
+        QList<QStringList> keys = t->uniqueKeys;
+        if (!t->primaryKey.isEmpty())
+            keys.prepend(t->primaryKey);
+        for (const QStringList& key : keys) {
+            QStringList eq;
+            for (const QString& k : key) {
+                if (!columns.contains(k, Qt::CaseInsensitive)) {
+                    eq.clear();
+                    break;
+                }
+                eq << QStringLiteral("k.%1 = v.%1").arg(k);
+            }
+            if (!eq.isEmpty())
+                conflicts << QLatin1Char('(') + eq.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        }
+    }
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (SELECT %4) AS v")
+                      .arg(table, columns.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")),
+                           values.join(QStringLiteral(", ")));
+    if (!conflicts.isEmpty())
+        sql += QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1 k WHERE %2)")
+                   .arg(table, conflicts.join(QStringLiteral(" OR ")));
+    return sql;
+}
+
+QVariant SqlServerDialect::dateValue(const QDateTime& dt) const
+{
+    if (!dt.isValid())
+        return QVariant(QMetaType::fromType<QDateTime>());
+    // datetime keeps no time zone; whole seconds as on the other engines.
+    return QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
+}
+
+QDateTime SqlServerDialect::toDateTime(const QVariant& stored) const
+{
+    return parseDateTime(stored);
+}
+
+bool SqlServerDialect::isDuplicateKey(const QSqlError& e) const
+{
+    // 2627: PRIMARY KEY or UNIQUE constraint; 2601: unique index. The driver may list several codes.
+    const QStringList codes = e.nativeErrorCode().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& code : codes) {
+        const QString c = code.trimmed();
+        if (c == QLatin1String("2627") || c == QLatin1String("2601"))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,22 @@
+// SQL Server dialect (QODBC through FreeTDS): the suite's own engine; written plainly, not tested here.
+#pragma once
+
+#include "data/SqlDialect.h"
+
+class SqlServerDialect : public SqlDialect
+{
+public:
+    QString driverName() const override { return QStringLiteral("QODBC"); }
+    QStringList createTableSql(const TableDef& t) const override;
+    bool tableExists(const QSqlDatabase& db, const QString& table) const override;
+    QString yearOf(const QString& dateExpr) const override;
+    QString insertOrIgnore(const QString& table, const QStringList& columns) const override;
+    QVariant dateValue(const QDateTime& dt) const override;
+    QDateTime toDateTime(const QVariant& stored) const override;
+    bool isDuplicateKey(const QSqlError& e) const override;
+    QString columnTypeSql(const ColumnDef& c) const override;
+
+protected:
+    QString collationSql(const TableDef& t, const ColumnDef& c) const override;
+    bool explicitNull() const override { return true; }
+};

@@ -1,0 +1,82 @@
+// SQLite dialect.
+#include "data/SqliteDialect.h"
+
+#include <QSqlQuery>
+
+QString SqliteDialect::columnTypeSql(const ColumnDef& c) const
+{
+    switch (c.type) {
+    case ColumnType::Text:
+    case ColumnType::NText:
+        return QStringLiteral("VARCHAR(%1)").arg(c.length);
+    case ColumnType::NChar:
+        return QStringLiteral("CHAR(%1)").arg(c.length);
+    // INT, not INTEGER: a single-column INTEGER primary key would become the rowid and take NULL as "next".
+    // Small integers are INT too, so the driver reports both as integers.
+    case ColumnType::Integer:
+    case ColumnType::SmallInt:
+        return QStringLiteral("INT");
+    case ColumnType::Float:
+        return QStringLiteral("REAL");
+    // Dates are ISO text "yyyy-MM-dd HH:mm:ss": they sort as text and strftime reads them.
+    case ColumnType::DateTime:
+        return QStringLiteral("DATETIME");
+    case ColumnType::Bit:
+        return QStringLiteral("BOOLEAN");
+    case ColumnType::Currency:
+        return QStringLiteral("NUMERIC(19,4)");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QStringList SqliteDialect::createTableSql(const TableDef& t) const
+{
+    return standardCreateTableSql(t, true);
+}
+
+bool SqliteDialect::tableExists(const QSqlDatabase& db, const QString& table) const
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"));
+    q.addBindValue(table);
+    return q.exec() && q.next();
+}
+
+QString SqliteDialect::yearOf(const QString& dateExpr) const
+{
+    return QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(dateExpr);
+}
+
+QString SqliteDialect::insertOrIgnore(const QString& table, const QStringList& columns) const
+{
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+QVariant SqliteDialect::dateValue(const QDateTime& dt) const
+{
+    if (!dt.isValid())
+        return QVariant(QMetaType::fromType<QString>());
+    return isoText(dt);
+}
+
+QDateTime SqliteDialect::toDateTime(const QVariant& stored) const
+{
+    return parseDateTime(stored);
+}
+
+bool SqliteDialect::isDuplicateKey(const QSqlError& e) const
+{
+    // Extended codes SQLITE_CONSTRAINT_UNIQUE (2067) and _PRIMARYKEY (1555); the plain SQLITE_CONSTRAINT (19)
+    // also covers NOT NULL and CHECK, so then the message tells.
+    const QString code = e.nativeErrorCode();
+    if (code == QLatin1String("2067") || code == QLatin1String("1555"))
+        return true;
+    const QString text = e.databaseText();
+    return text.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("is not unique"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("are not unique"), Qt::CaseInsensitive);
+}

@@ -1,0 +1,21 @@
+// SQLite dialect: ISO text dates, byte-wise text (BINARY), INSERT OR IGNORE.
+#pragma once
+
+#include "data/SqlDialect.h"
+
+class SqliteDialect : public SqlDialect
+{
+public:
+    QString driverName() const override { return QStringLiteral("QSQLITE"); }
+    QStringList createTableSql(const TableDef& t) const override;
+    bool tableExists(const QSqlDatabase& db, const QString& table) const override;
+    QString yearOf(const QString& dateExpr) const override;
+    QString insertOrIgnore(const QString& table, const QStringList& columns) const override;
+    QVariant dateValue(const QDateTime& dt) const override;
+    QDateTime toDateTime(const QVariant& stored) const override;
+    bool isDuplicateKey(const QSqlError& e) const override;
+    QString columnTypeSql(const ColumnDef& c) const override;
+
+protected:
+    QString collationSql(const TableDef&, const ColumnDef&) const override { return {}; }
+};

@@ -1,0 +1,69 @@
+// Access rights of the session's user: the programs they guard, the look-up and the form checks.
+#pragma once
+
+#include "data/SessionContext.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+// One APLICACAODET row: the nine right letters, as stored.
+struct AccessRight
+{
+    QString aceder, inserir, alterar, eliminar, importar, imprimir, arquivar, mail, scanner;
+};
+
+// How a form applies a right row (see AccessRights::apply*).
+enum class RightsFamily { A, B, C, D };
+
+struct GuardedProgram
+{
+    QString chapter;  // stored without accents, e.g. "Process/Relatorios"
+    QString program;  // e.g. "Calculo de Amortizacoes"
+    QString menuEntry;
+    QString form;     // e.g. "TIMBF031"
+    RightsFamily family;
+};
+
+// What a form may show after its check.
+struct FormRights
+{
+    bool terminate = false; // family B refusal: the application ends
+    bool aceder = false;
+    bool inserir = false;
+    bool eliminar = false;
+    bool imprimir = false;
+    bool scanner = false;
+    bool processar = false; // family D
+};
+
+class AccessRights
+{
+public:
+    // The programs of the main program, in menu-check order.
+    static const QList<GuardedProgram>& programs();
+
+    // Reads the user's rows for the session's company (the rights as they are when the session opens).
+    static AccessRights load(QSqlDatabase accounting, const SessionContext& session, QString* error = nullptr);
+
+    // One-off look-up straight from the table.
+    static std::optional<AccessRight> lookup(QSqlDatabase accounting, const SessionContext& session,
+                                             const QString& chapter, const QString& program);
+
+    std::optional<AccessRight> find(const QString& chapter, const QString& program) const;
+
+    // Menu check: enabled unless the row is missing or its ACEDER is "N".
+    bool menuEnabled(const QString& chapter, const QString& program) const;
+
+    // Form check of a family (A grants only on "S"; B and the menu refuse only on "N").
+    FormRights formRights(RightsFamily family, const QString& chapter, const QString& program) const;
+
+private:
+    struct Row
+    {
+        QString chapter, program;
+        AccessRight right;
+    };
+    QList<Row> m_rows;
+};

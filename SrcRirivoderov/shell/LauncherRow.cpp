@@ -1,0 +1,68 @@
+// Reading and writing the launcher's row of a workstation.
+#include "shell/LauncherRow.h"
+
+#include "data/SessionContext.h"
+#include "data/SqlDialect.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+bool failed(const QSqlQuery& q, QString* error)
+{
+    if (error)
+        *error = QStringLiteral("Erro de acesso à base de dados geral: %1").arg(q.lastError().text().simplified());
+    return false;
+}
+} // namespace
+
+std::optional<LauncherEntry> LauncherRow::read(QSqlDatabase general, const QString& workstation, QString* error)
+{
+    QSqlQuery q(general);
+    q.prepare(QStringLiteral("SELECT UTIL, EMPNRO, ANO, DATA FROM PARAMUTIL WHERE APLICACAO = :app AND COMP_NAME = :comp"));
+    q.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
+    q.bindValue(QStringLiteral(":comp"), workstation);
+    if (!q.exec()) {
+        failed(q, error);
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    LauncherEntry e;
+    e.workstation = workstation;
+    e.user = q.value(0).toString();
+    e.company = q.value(1).toInt();
+    e.year = q.value(2).toString();
+    e.date = SqlDialect::of(general).toDateTime(q.value(3)).date();
+    return e;
+}
+
+bool LauncherRow::write(QSqlDatabase general, const LauncherEntry& e, QString* error)
+{
+    const SqlDialect& dialect = SqlDialect::of(general);
+    if (!general.transaction()) {
+        if (error)
+            *error = QStringLiteral("Erro de acesso à base de dados geral: %1").arg(general.lastError().text());
+        return false;
+    }
+    QSqlQuery del(general);
+    del.prepare(QStringLiteral("DELETE FROM PARAMUTIL WHERE APLICACAO = :app AND COMP_NAME = :comp"));
+    del.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
+    del.bindValue(QStringLiteral(":comp"), e.workstation);
+    QSqlQuery ins(general);
+    ins.prepare(QStringLiteral("INSERT INTO PARAMUTIL (COMP_NAME, APLICACAO, UTIL, EMPNRO, ANO, DATA, PASSWOR) "
+                               "VALUES (:comp, :app, :util, :emp, :ano, :data, :pw)"));
+    ins.bindValue(QStringLiteral(":comp"), e.workstation);
+    ins.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
+    ins.bindValue(QStringLiteral(":util"), e.user);
+    ins.bindValue(QStringLiteral(":emp"), e.company);
+    ins.bindValue(QStringLiteral(":ano"), e.year);
+    ins.bindValue(QStringLiteral(":data"), dialect.dateValue(QDateTime(e.date, QTime(0, 0))));
+    ins.bindValue(QStringLiteral(":pw"), e.password);
+    if (!del.exec() || !ins.exec()) {
+        const bool ok = failed(del.lastError().isValid() ? del : ins, error);
+        general.rollback();
+        return ok;
+    }
+    return general.commit();
+}

@@ -1,0 +1,187 @@
+// Session opening: every step from the launcher's row to a complete session context.
+#include "shell/SessionOpener.h"
+
+#include "data/DataModules.h"
+#include "data/PasswordHash.h"
+#include "data/SqlDialect.h"
+#include "platform/credentials/Credentials.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+SessionOpenResult fail(const QString& message, bool beep)
+{
+    SessionOpenResult r;
+    r.failure = message;
+    r.beep = beep;
+    return r;
+}
+
+QString sqlError(const QSqlQuery& q)
+{
+    return QStringLiteral("Erro de acesso à base de dados: %1").arg(q.lastError().text().simplified());
+}
+
+struct LauncherRow
+{
+    bool found = false;
+    QString user;
+    int company = 0;
+    QString year;
+    QDateTime date;
+    QString typedPassword;
+};
+
+} // namespace
+
+bool SessionOpener::ensureDisposalsProgram(QSqlDatabase accounting, QString* error)
+{
+    QSqlQuery q(accounting);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM APLICACAOMST WHERE APLICACAO = :a AND CAPITULO = :c AND PROGRAMA = :p"));
+    const QString app = SessionContext::ApplicationName, chapter = QStringLiteral("Process/Relatorios"),
+                  program = QStringLiteral("Mapa de Alienacoes");
+    q.bindValue(QStringLiteral(":a"), app);
+    q.bindValue(QStringLiteral(":c"), chapter);
+    q.bindValue(QStringLiteral(":p"), program);
+    if (!q.exec() || !q.next()) {
+        if (error)
+            *error = sqlError(q);
+        return false;
+    }
+    if (q.value(0).toInt() > 0)
+        return true;
+    q.finish();
+    q.prepare(QStringLiteral("INSERT INTO APLICACAOMST (APLICACAO, CAPITULO, PROGRAMA) VALUES (:a, :c, :p)"));
+    q.bindValue(QStringLiteral(":a"), app);
+    q.bindValue(QStringLiteral(":c"), chapter);
+    q.bindValue(QStringLiteral(":p"), program);
+    if (!q.exec()) {
+        if (error)
+            *error = sqlError(q);
+        return false;
+    }
+    return true;
+}
+
+SessionOpenResult SessionOpener::open(const InstallationConfig& config, const QString& workstationName,
+                                      const QString& workstationType, Dialogs* dialogs,
+                                      const UpdateErrorHandler& updateErrorHandler,
+                                      const std::function<void(const QString&)>& versionProgress)
+{
+    auto ctx = std::make_unique<AppContext>();
+    ctx->config = config;
+    ctx->dialogs = dialogs;
+    SessionContext& s = ctx->session;
+    s.workstationName = workstationName;
+    s.workstationType = workstationType;
+    s.productTag = config.productTag;
+    s.reportNotice = config.reportNotice;
+
+    // 1. The general database, with the log-in of the credential calls.
+    s.generalLogin = Login{Credentials::userName(config), Credentials::password(config)};
+    const auto generalAlias = config.alias(config.generalAlias);
+    if (!generalAlias)
+        return fail(QStringLiteral("Alias de base de dados desconhecido: %1").arg(config.generalAlias), false);
+    QString error;
+    if (!ctx->connections.connect(LogicalDb::General, *generalAlias, s.generalLogin, &error))
+        return fail(error, false);
+    QSqlDatabase general = ctx->general();
+    const SqlDialect& generalDialect = SqlDialect::of(general);
+
+    // 2. The launcher's row of this workstation. The typed password is blanked as soon as it is read.
+    LauncherRow launcher;
+    {
+        QSqlQuery q(general);
+        q.prepare(QStringLiteral("SELECT UTIL, EMPNRO, ANO, DATA, PASSWOR FROM PARAMUTIL "
+                                 "WHERE APLICACAO = :app AND COMP_NAME = :comp"));
+        q.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
+        q.bindValue(QStringLiteral(":comp"), workstationName);
+        if (!q.exec())
+            return fail(sqlError(q), false);
+        if (q.next()) {
+            launcher.found = true;
+            launcher.user = q.value(0).toString();
+            launcher.company = q.value(1).toInt();
+            launcher.year = q.value(2).toString();
+            launcher.date = generalDialect.toDateTime(q.value(3));
+            launcher.typedPassword = q.value(4).toString();
+        }
+    }
+    if (launcher.found && !launcher.typedPassword.isEmpty()) {
+        QSqlQuery q(general);
+        q.prepare(QStringLiteral("UPDATE PARAMUTIL SET PASSWOR = '' WHERE APLICACAO = :app AND COMP_NAME = :comp"));
+        q.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
+        q.bindValue(QStringLiteral(":comp"), workstationName);
+        if (!q.exec())
+            return fail(sqlError(q), false);
+    }
+
+    // 3. The company of the row.
+    {
+        QSqlQuery q(general);
+        q.prepare(QStringLiteral("SELECT NOME, BDCONTAB, BDSIGLACONTAB FROM EMPRESAS WHERE EMPNRO = :emp"));
+        q.bindValue(QStringLiteral(":emp"), launcher.company);
+        if (!q.exec())
+            return fail(sqlError(q), false);
+        if (!q.next())
+            return fail(CompanyMissing + QString::number(launcher.company), true);
+        // 5. Company values and user code.
+        s.companyNumber = launcher.company;
+        s.companyName = q.value(0).toString();
+        s.accountingAlias = q.value(1).toString().trimmed();
+        s.serverKind = q.value(2).toString().trimmed();
+        s.userCode = launcher.user;
+    }
+
+    // 4. Working date, then the working year of the launcher's row (kept apart from the date's year).
+    const QDate day = launcher.date.isValid() ? launcher.date.date() : QDate::currentDate();
+    s.chooseDay(day);
+    s.workingYear = launcher.year.left(4);
+
+    // 6. The company must have an accounting database.
+    if (s.accountingAlias.isEmpty())
+        return fail(NoAccountingDb, true);
+
+    // 7. The user's database log-in for the company.
+    {
+        QSqlQuery q(general);
+        q.prepare(QStringLiteral("SELECT BDUSERNAME, BDPASSWORD FROM UTILPASSWORD WHERE UTIL = :util AND EMPRESA = :emp"));
+        q.bindValue(QStringLiteral(":util"), s.userCode);
+        q.bindValue(QStringLiteral(":emp"), s.companyNumber);
+        if (!q.exec())
+            return fail(sqlError(q), false);
+        if (!q.next() || q.value(0).toString().isEmpty())
+            return fail(NoCompanyAccess, true);
+        s.accountingLogin = Login{q.value(0).toString(), q.value(1).toString()};
+    }
+
+    // 8-9. The data modules: the accounting connection first, the session row (written before the
+    // user is checked) last.
+    ctx->modules = std::make_unique<DataModules>(*ctx);
+    if (!ctx->modules->create(&error, updateErrorHandler))
+        return fail(error, false);
+    // 10. The programs table holds the disposals map.
+    if (!ensureDisposalsProgram(ctx->accounting(), &error))
+        return fail(error, false);
+
+    // 11. The user and the password typed at the launcher.
+    {
+        QSqlQuery q(ctx->accounting());
+        q.prepare(QStringLiteral("SELECT PASSWOR FROM IMBUTILIZADORES WHERE NRO = :nro"));
+        q.bindValue(QStringLiteral(":nro"), s.userCode);
+        if (!q.exec())
+            return fail(sqlError(q), false);
+        if (!q.next())
+            return fail(UserMissing + s.userCode, true);
+        if (!PasswordHash::verify(q.value(0).toString(), launcher.typedPassword))
+            return fail(WrongPassword, true);
+    }
+
+    // 12. The company database is brought up to the program's version.
+    if (!ctx->modules->versao.checkVersion(*ctx, &error, versionProgress))
+        return fail(error, false);
+
+    return SessionOpenResult{std::move(ctx), QString(), false};
+}

@@ -1,0 +1,61 @@
+// Reading the workstation files line by line, last line wins.
+#include "shell/WorkstationFiles.h"
+
+#include <QFile>
+
+namespace {
+
+enum class Outcome { Ok, EmptyLine, Unreadable };
+
+Outcome readLastLine(const QString& path, int keep, QString* kept)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return Outcome::Unreadable;
+    kept->clear();
+    while (!f.atEnd()) {
+        QByteArray line = f.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            return Outcome::EmptyLine;
+        *kept = QString::fromLocal8Bit(line).left(keep);
+    }
+    return Outcome::Ok;
+}
+
+QString unreadable(const QString& path)
+{
+    return QStringLiteral("Erro de leitura do ficheiro do posto de trabalho: %1").arg(path);
+}
+
+} // namespace
+
+WorkstationFilesResult WorkstationFiles::read(const QString& namePath, const QString& typePath)
+{
+    WorkstationFilesResult r;
+    switch (readLastLine(namePath, 30, &r.name)) {
+    case Outcome::Unreadable:
+        r.message = unreadable(namePath);
+        return r;
+    case Outcome::EmptyLine:
+        r.message = EmptyNameLine;
+        return r;
+    case Outcome::Ok:
+        break;
+    }
+    switch (readLastLine(typePath, 1, &r.type)) {
+    case Outcome::Unreadable:
+        r.message = unreadable(typePath);
+        return r;
+    case Outcome::EmptyLine:
+        r.message = EmptyTypeLine;
+        return r;
+    case Outcome::Ok:
+        break;
+    }
+    r.ok = true;
+    return r;
+}

@@ -1,0 +1,200 @@
+// The main window of the main program.
+#include "shell/ui/UnitImbMenu.h"
+
+#include "shell/SessionOpener.h"
+#include "shell/WorkstationFiles.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextStream>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kLightBlue(0xAF, 0xCA, 0xE4); // 14994095
+const QColor kLightRed(0xFF, 0x80, 0x80);  // 8421631
+} // namespace
+
+TIMBFMENU::TIMBFMENU(const MainWindowOptions& options, QWidget* parent)
+    : QMainWindow(parent), m_options(options), m_widgetDialogs(this),
+      m_dialogs(options.dialogs ? options.dialogs : &m_widgetDialogs)
+{
+    setObjectName(QStringLiteral("TIMBFMENU"));
+    setWindowTitle(QStringLiteral("Gestão do Ruvovovided"));
+    auto* central = new QWidget(this);
+    central->setAutoFillBackground(true);
+    QPalette pal = central->palette();
+    pal.setColor(QPalette::Window, kLightBlue);
+    central->setPalette(pal);
+    auto* layout = new QVBoxLayout(central);
+
+    auto* top = new QHBoxLayout;
+    m_companyName = new QLabel(central);
+    m_companyName->setObjectName(QStringLiteral("PARAMTMP_EMPNOM"));
+    m_companyName->setFrameShape(QFrame::Panel);
+    m_companyName->setFrameShadow(QFrame::Sunken);
+    QFont bold = m_companyName->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 3);
+    m_companyName->setFont(bold);
+    m_workstationLabel = new QLabel(central);
+    m_workstationLabel->setObjectName(QStringLiteral("LabelComputador"));
+    m_workstationLabel->setFont(bold);
+    top->addWidget(m_companyName, 1);
+    top->addStretch();
+    top->addWidget(m_workstationLabel);
+    layout->addLayout(top);
+
+    auto* middle = new QHBoxLayout;
+    PanelData = new QFrame(central);
+    PanelData->setObjectName(QStringLiteral("PanelData"));
+    PanelData->setAutoFillBackground(true);
+    PanelData->setFrameShape(QFrame::Panel);
+    auto* panelLayout = new QVBoxLayout(PanelData);
+    Edit_Data = new QCalendarWidget(PanelData);
+    Edit_Data->setObjectName(QStringLiteral("Edit_Data"));
+    Edit_Data->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    Edit_Data->setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    Edit_Data->setEnabled(false);
+    panelLayout->addWidget(Edit_Data);
+    middle->addWidget(PanelData);
+    middle->addStretch();
+    BotPassord = new QPushButton(central);
+    BotPassord->setObjectName(QStringLiteral("BotPassord"));
+    BotPassord->setToolTip(QStringLiteral("Alterar Palavra Passe"));
+    middle->addWidget(BotPassord, 0, Qt::AlignTop);
+    layout->addLayout(middle);
+    layout->addStretch();
+    auto* visit = new QLabel(QStringLiteral("Consulte a nossa página : "), central);
+    Label8 = new QLabel(central);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setOpenExternalLinks(true);
+    layout->addWidget(visit);
+    layout->addWidget(Label8);
+    setCentralWidget(central);
+    statusBar();
+    connect(Edit_Data, &QCalendarWidget::clicked, this, [this] { Edit_DataChange(true); });
+}
+
+TIMBFMENU::~TIMBFMENU() = default;
+
+void TIMBFMENU::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_ending)
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+void TIMBFMENU::closeEvent(QCloseEvent* event)
+{
+    m_ctx.reset(); // disconnects both databases
+    event->accept();
+}
+
+void TIMBFMENU::endProgram(const QString& message, bool beep)
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    m_exitCode = 1;
+    QTextStream(stderr) << message << "\n";
+    if (beep)
+        m_dialogs->beep();
+    if (!m_options.exitAfterSession)
+        m_dialogs->information(message);
+    close();
+}
+
+bool TIMBFMENU::readWorkstationFiles()
+{
+    const WorkstationFilesResult ws =
+        WorkstationFiles::read(m_config->workstationNameFile, m_config->workstationTypeFile);
+    if (!ws.ok) {
+        endProgram(ws.message, false);
+        return false;
+    }
+    m_workstationName = ws.name;
+    m_workstationType = ws.type;
+    m_workstationLabel->setText(ws.name);
+    return true;
+}
+
+void TIMBFMENU::FormActivate()
+{
+    if (m_ending || !isActiveWindow())
+        return;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect g = screen->availableGeometry();
+        setGeometry(g.left(), g.top(), g.width(), qMax(200, g.height() - 30));
+    }
+    if (!m_config) {
+        QString error;
+        m_config = InstallationConfig::load(InstallationConfig::resolvePath(m_options.configPath), &error);
+        if (!m_config) {
+            endProgram(error, false);
+            return;
+        }
+    }
+    if (Label8->text().isEmpty() && !m_config->webAddress.isEmpty())
+        Label8->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(m_config->webAddress.toHtmlEscaped()));
+    if (!readWorkstationFiles())
+        return;
+    if (++m_activations == 1)
+        MudEmpr();
+}
+
+void TIMBFMENU::MudEmpr()
+{
+    SessionOpenResult r = SessionOpener::open(*m_config, m_workstationName, m_workstationType, m_dialogs);
+    if (!r.ok()) {
+        endProgram(r.failure, r.beep);
+        return;
+    }
+    m_ctx = std::move(r.context);
+    const SessionContext& s = m_ctx->session;
+    m_companyName->setText(s.companyName);
+    BotPassord->setText(s.userCode);
+    statusBar()->showMessage(s.productTag);
+    Edit_Data->setSelectedDate(s.workingDate.date());
+    Edit_Data->setEnabled(true);
+    // The launcher's year stays the working year until a day is chosen in the calendar.
+    Edit_DataChange(false);
+
+    if (!m_options.screenshotPath.isEmpty() || m_options.exitAfterSession)
+        QTimer::singleShot(200, this, [this] { afterSessionOpened(); });
+}
+
+void TIMBFMENU::afterSessionOpened()
+{
+    const SessionContext& s = m_ctx->session;
+    if (!m_options.screenshotPath.isEmpty())
+        grab().save(m_options.screenshotPath);
+    if (m_options.exitAfterSession) {
+        QTextStream(stdout) << "Sessão aberta: empresa " << s.companyNumber << " - " << s.companyName
+                            << ", utilizador " << s.userCode << ", posto " << s.workstationName << ", ano "
+                            << s.workingYear << "\n";
+        m_ending = true;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void TIMBFMENU::Edit_DataChange(bool fromClick)
+{
+    if (!m_ctx)
+        return;
+    const QString keptYear = m_ctx->session.workingYear;
+    m_ctx->session.chooseDay(Edit_Data->selectedDate());
+    if (!fromClick)
+        m_ctx->session.workingYear = keptYear;
+    const bool currentYear = m_ctx->session.workingYear == QString::number(QDate::currentDate().year());
+    QPalette p = PanelData->palette();
+    p.setColor(QPalette::Window, currentYear ? kLightBlue : kLightRed);
+    PanelData->setPalette(p);
+}

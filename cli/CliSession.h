@@ -1,0 +1,35 @@
+// Opening the session of this workstation for a command, exactly as the main program opens it.
+#pragma once
+
+#include "data/AppContext.h"
+
+#include <QCommandLineParser>
+#include <QString>
+#include <memory>
+
+namespace CliSession {
+
+// Adds --config and --password-stdin to a command's parser.
+void addOptions(QCommandLineParser& parser);
+
+// Loads the installation file, reads the workstation files and opens the session. With --password-stdin
+// the password read from standard input is first written into this workstation's launcher row.
+// On failure returns null and the message a user would have seen.
+std::unique_ptr<AppContext> open(const QCommandLineParser& parser, Dialogs* dialogs, QString* error);
+
+// Same, from a configuration path only (for callers that have no parser).
+std::unique_ptr<AppContext> open(const QString& configPath, Dialogs* dialogs, QString* error);
+
+// The installation file named by --config or the default places.
+QString configPath(const QCommandLineParser& parser);
+
+// Reads a password from standard input (first line) or, on a terminal, prompts without echo.
+QString readPassword(const QString& prompt);
+
+} // namespace CliSession
+
+// Kept for commands written against the shorter name.
+inline std::unique_ptr<AppContext> openCliSession(const QString& configPath, QString* error)
+{
+    return CliSession::open(configPath, nullptr, error);
+}

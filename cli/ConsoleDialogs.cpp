@@ -1,0 +1,34 @@
+// Dialogs on the terminal.
+#include "ConsoleDialogs.h"
+
+#include <QTextStream>
+#include <cstdio>
+#include <unistd.h>
+
+void ConsoleDialogs::beep()
+{
+    if (isatty(STDERR_FILENO))
+        std::fputc('\a', stderr);
+}
+
+void ConsoleDialogs::information(const QString& text)
+{
+    QTextStream(stderr) << text << "\n";
+}
+
+void ConsoleDialogs::error(const QString& text)
+{
+    QTextStream(stderr) << "Erro: " << text << "\n";
+}
+
+bool ConsoleDialogs::confirm(const QString& text)
+{
+    if (m_assumeYes)
+        return true;
+    QTextStream err(stderr);
+    err << text << " [s/N] ";
+    err.flush();
+    QTextStream in(stdin);
+    const QString answer = in.readLine().trimmed().toLower();
+    return answer == QLatin1String("s") || answer == QLatin1String("sim") || answer == QLatin1String("y");
+}

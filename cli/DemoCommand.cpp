@@ -1,0 +1,97 @@
+// "demo": a complete demo installation on SQLite (or on the PostgreSQL server named by the options).
+#include "CliCommand.h"
+#include "SetupOptionsParser.h"
+
+#include "data/ConnectionRegistry.h"
+#include "data/PasswordHash.h"
+#include "demo/DemoInstallation.h"
+
+#include <QTextStream>
+
+namespace {
+
+int runDemo(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Cria uma instalação de demonstração: duas empresas (a segunda só para o supervisor), plano de contas, "
+        "tabelas, utilizadores com direitos e pelo menos 300 bens com aquisições e histórico."));
+    parser.addHelpOption();
+    SetupOptionsParser::addOptions(parser);
+    parser.addOption({QStringLiteral("assets"), QStringLiteral("Número de bens (300)."), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("date"), QStringLiteral("Data de trabalho (AAAA-MM-DD; hoje por omissão)."),
+                      QStringLiteral("data")});
+    parser.addOption({QStringLiteral("fast-hash"),
+                      QStringLiteral("Hashes de palavra-passe de custo mínimo (só para ensaios).")});
+    parser.process(QStringList{QStringLiteral("ruvovovided-cli demo")} + args);
+    QTextStream out(stdout), err(stderr);
+
+    SetupOptions o;
+    QString error;
+    if (!SetupOptionsParser::read(parser, o, &error)) {
+        err << error << "\n";
+        return 2;
+    }
+    DemoOptions d;
+    if (parser.isSet(QStringLiteral("assets"))) {
+        bool ok = false;
+        d.assetCount = parser.value(QStringLiteral("assets")).toInt(&ok);
+        if (!ok || d.assetCount < 1) {
+            err << "Número de bens inválido: " << parser.value(QStringLiteral("assets")) << "\n";
+            return 2;
+        }
+    }
+    d.workingDate = QDate::currentDate();
+    if (parser.isSet(QStringLiteral("date"))) {
+        d.workingDate = QDate::fromString(parser.value(QStringLiteral("date")), Qt::ISODate);
+        if (!d.workingDate.isValid()) {
+            err << "Data inválida: " << parser.value(QStringLiteral("date")) << "\n";
+            return 2;
+        }
+    }
+    // The demo's well-known passwords (documented in the README); upper case, as the forms store them.
+    d.supervisorPassword = QStringLiteral("DEMO");
+    d.userPassword = QStringLiteral("UTIL");
+    if (parser.isSet(QStringLiteral("fast-hash")))
+        o.passwordHashCost = QStringLiteral("minimum");
+    d.hashCost = PasswordHash::costFromSetting(o.passwordHashCost);
+    if (o.workstationName.isEmpty())
+        o.workstationName = QStringLiteral("POSTO-DEMO");
+    d.workstationName = o.workstationName;
+    d.companyName = QStringLiteral("Metalúrgica do Vouga, S.A.");
+    d.secondCompanyName = QStringLiteral("Comércio de Azulejos do Porto, Lda.");
+    o.registerCompanies = false;
+    o.companies = {SetupCompany{d.companyNumber, d.companyName}, SetupCompany{d.secondCompanyNumber, d.secondCompanyName}};
+    d.accountingAlias = InstallationSetup::companyAlias(d.companyNumber);
+    d.accountingAliasB = InstallationSetup::companyAlias(d.secondCompanyNumber);
+
+    const auto config = InstallationSetup::create(o, &error);
+    if (!config) {
+        err << error << "\n";
+        return 1;
+    }
+    ConnectionRegistry connections;
+    const Login login = o.pgHost.isEmpty() ? Login{} : o.pgLogin;
+    const Login accountingLogin = o.pgHost.isEmpty() ? Login{QStringLiteral("ruvo"), QString()} : o.pgLogin;
+    if (!connections.connect(QStringLiteral("DEMO_GERAL"), *config->alias(config->generalAlias), login, &error) ||
+        !connections.connect(QStringLiteral("DEMO_A"), *config->alias(d.accountingAlias), login, &error) ||
+        !connections.connect(QStringLiteral("DEMO_B"), *config->alias(d.accountingAliasB), login, &error)) {
+        err << error << "\n";
+        return 1;
+    }
+    if (!DemoInstallation::fillGeneral(connections.database(QStringLiteral("DEMO_GERAL")), d, accountingLogin, &error) ||
+        !DemoInstallation::fillCompany(connections.database(QStringLiteral("DEMO_A")), d, &error, false) ||
+        !DemoInstallation::fillCompany(connections.database(QStringLiteral("DEMO_B")), d, &error, true)) {
+        err << error << "\n";
+        return 1;
+    }
+    out << "Instalação de demonstração criada: " << config->path << "\n"
+        << "Posto de trabalho " << d.workstationName << "; utilizadores " << d.supervisor << " (supervisor) e "
+        << d.user << ".\nAntes de abrir o programa registe a entrada: ruvovovided-cli login --user "
+        << d.supervisor << "\n";
+    return 0;
+}
+
+CliRegistrar reg({QStringLiteral("demo"), QStringLiteral("Cria uma instalação de demonstração"), &runDemo});
+
+} // namespace

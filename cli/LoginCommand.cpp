@@ -1,0 +1,109 @@
+// "login": stands for the suite's launcher and writes this workstation's row for the main program.
+#include "CliCommand.h"
+#include "CliSession.h"
+
+#include "shell/LauncherRow.h"
+#include "shell/WorkstationFiles.h"
+
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+int runLogin(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Grava o registo de entrada deste posto (empresa, utilizador, data e ano de trabalho e a "
+                       "palavra-passe). A palavra-passe é lida da entrada padrão ou pedida, nunca da linha de "
+                       "comandos. Os valores não indicados mantêm-se."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("config"), QStringLiteral("Ficheiro de instalação."), QStringLiteral("ficheiro")});
+    parser.addOption({QStringLiteral("company"), QStringLiteral("Número da empresa."), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("user"), QStringLiteral("Código do utilizador."), QStringLiteral("código")});
+    parser.addOption({QStringLiteral("date"), QStringLiteral("Data de trabalho (AAAA-MM-DD)."), QStringLiteral("data")});
+    parser.addOption({QStringLiteral("year"), QStringLiteral("Ano de trabalho (AAAA); por omissão o da data."),
+                      QStringLiteral("ano")});
+    parser.process(QStringList{QStringLiteral("ruvovovided-cli login")} + args);
+    QTextStream err(stderr);
+
+    QString error;
+    const auto config = InstallationConfig::load(CliSession::configPath(parser), &error);
+    if (!config) {
+        err << error << "\n";
+        return 1;
+    }
+    const WorkstationFilesResult ws = WorkstationFiles::read(config->workstationNameFile, config->workstationTypeFile);
+    if (!ws.ok) {
+        err << ws.message << "\n";
+        return 1;
+    }
+    ConnectionRegistry connections;
+    const auto alias = config->alias(config->generalAlias);
+    if (!alias) {
+        err << "Alias de base de dados desconhecido: " << config->generalAlias << "\n";
+        return 1;
+    }
+    if (!connections.connect(LogicalDb::General, *alias, config->generalLogin, &error)) {
+        err << error << "\n";
+        return 1;
+    }
+    QSqlDatabase general = connections.database(LogicalDb::General);
+    LauncherEntry entry = LauncherRow::read(general, ws.name, &error).value_or(LauncherEntry{});
+    if (!error.isEmpty()) {
+        err << error << "\n";
+        return 1;
+    }
+    entry.workstation = ws.name;
+    if (entry.date.isNull())
+        entry.date = QDate::currentDate();
+    if (parser.isSet(QStringLiteral("company"))) {
+        bool ok = false;
+        entry.company = parser.value(QStringLiteral("company")).toInt(&ok);
+        if (!ok || entry.company < 1 || entry.company > 9999) {
+            err << "Número de empresa inválido: " << parser.value(QStringLiteral("company")) << "\n";
+            return 2;
+        }
+    }
+    if (parser.isSet(QStringLiteral("user")))
+        entry.user = parser.value(QStringLiteral("user")).left(10);
+    if (parser.isSet(QStringLiteral("date"))) {
+        const QDate d = QDate::fromString(parser.value(QStringLiteral("date")), Qt::ISODate);
+        if (!d.isValid()) {
+            err << "Data inválida: " << parser.value(QStringLiteral("date")) << "\n";
+            return 2;
+        }
+        entry.date = d;
+        if (!parser.isSet(QStringLiteral("year")))
+            entry.year = QString::number(d.year());
+    }
+    if (parser.isSet(QStringLiteral("year"))) {
+        const QString y = parser.value(QStringLiteral("year"));
+        static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+        if (!fourDigits.match(y).hasMatch()) {
+            err << "Ano inválido: " << y << "\n";
+            return 2;
+        }
+        entry.year = y;
+    }
+    if (entry.year.isEmpty())
+        entry.year = QString::number(entry.date.year());
+    if (entry.user.isEmpty()) {
+        err << "Indique o utilizador (--user).\n";
+        return 2;
+    }
+    entry.password = CliSession::readPassword(QStringLiteral("Palavra-passe de %1: ").arg(entry.user)).left(15);
+    if (!LauncherRow::write(general, entry, &error)) {
+        err << error << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << "Entrada registada: posto " << entry.workstation << ", empresa " << entry.company
+                        << ", utilizador " << entry.user << ", data " << entry.date.toString(QStringLiteral("dd/MM/yyyy"))
+                        << ", ano " << entry.year << "\n";
+    return 0;
+}
+
+CliRegistrar reg({QStringLiteral("login"), QStringLiteral("Regista a entrada deste posto (substitui o lançador)"),
+                  &runLogin});
+
+} // namespace

@@ -1,0 +1,42 @@
+// "session": opens the session as the main program does and prints its context.
+#include "CliCommand.h"
+#include "CliSession.h"
+#include "ConsoleDialogs.h"
+
+#include <QTextStream>
+
+namespace {
+
+int runSession(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Abre a sessão deste posto (como o programa principal) e "
+                                                    "mostra o seu contexto."));
+    parser.addHelpOption();
+    CliSession::addOptions(parser);
+    parser.process(QStringList{QStringLiteral("ruvovovided-cli session")} + args);
+
+    ConsoleDialogs dialogs;
+    QString error;
+    auto ctx = CliSession::open(parser, &dialogs, &error);
+    if (!ctx) {
+        QTextStream(stderr) << error << "\n";
+        return 1;
+    }
+    const SessionContext& s = ctx->session;
+    QTextStream out(stdout);
+    out << "Posto de trabalho : " << s.workstationName << " (tipo " << s.workstationType << ")\n"
+        << "Empresa          : " << s.companyNumber << " - " << s.companyName << "\n"
+        << "Base de dados    : " << s.accountingAlias << " (" << s.serverKind << ")\n"
+        << "Utilizador       : " << s.userCode << "\n"
+        << "Data de trabalho : " << s.workingDate.date().toString(QStringLiteral("dd/MM/yyyy")) << "\n"
+        << "Ano de trabalho  : " << s.workingYear << "\n"
+        << "Versão programa  : " << SessionContext::ProgramVersion << "\n"
+        << "Versão base dados: " << s.databaseVersion << "\n";
+    return 0;
+}
+
+CliRegistrar reg({QStringLiteral("session"), QStringLiteral("Abre a sessão deste posto e mostra o contexto"),
+                  &runSession});
+
+} // namespace

@@ -1,0 +1,52 @@
+// "setup": writes an installation file and creates the general database and one company database.
+#include "CliCommand.h"
+#include "SetupOptionsParser.h"
+
+#include <QTextStream>
+
+namespace {
+
+int runSetup(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Cria uma instalação: o ficheiro de instalação, a base de dados geral e a base de dados de uma empresa "
+        "(ficheiros SQLite por omissão; PostgreSQL com --pg-host)."));
+    parser.addHelpOption();
+    SetupOptionsParser::addOptions(parser);
+    parser.addOption({QStringLiteral("company"), QStringLiteral("Número da empresa (1)."), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("company-name"), QStringLiteral("Nome da empresa."), QStringLiteral("nome")});
+    parser.process(QStringList{QStringLiteral("ruvovovided-cli setup")} + args);
+    QTextStream err(stderr);
+
+    SetupOptions o;
+    QString error;
+    if (!SetupOptionsParser::read(parser, o, &error)) {
+        err << error << "\n";
+        return 2;
+    }
+    SetupCompany company;
+    if (parser.isSet(QStringLiteral("company"))) {
+        bool ok = false;
+        company.number = parser.value(QStringLiteral("company")).toInt(&ok);
+        if (!ok || company.number < 1 || company.number > 9999) {
+            err << "Número de empresa inválido: " << parser.value(QStringLiteral("company")) << "\n";
+            return 2;
+        }
+    }
+    company.name = parser.isSet(QStringLiteral("company-name")) ? parser.value(QStringLiteral("company-name"))
+                                                                 : QStringLiteral("Empresa %1").arg(company.number);
+    o.companies = {company};
+    const auto config = InstallationSetup::create(o, &error);
+    if (!config) {
+        err << error << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << "Instalação criada: " << config->path << "\n";
+    return 0;
+}
+
+CliRegistrar reg({QStringLiteral("setup"), QStringLiteral("Cria o ficheiro de instalação e as bases de dados"),
+                  &runSetup});
+
+} // namespace

@@ -1,0 +1,66 @@
+// The installation file: round trip, protection of files holding passwords, and refusal of bad files.
+#include "data/InstallationConfig.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(InstallationConfig, RoundTripKeepsAliasesAndLogins)
+{
+    QTemporaryDir dir;
+    InstallationConfig c;
+    DatabaseAlias general{QStringLiteral("ZRNGERAL"), QStringLiteral("QPSQL"), QStringLiteral("ruvo_geral"),
+                          QStringLiteral("127.0.0.1"), 55432, {}, {}, {}};
+    DatabaseAlias company{QStringLiteral("EMP0001"), QStringLiteral("QSQLITE"), dir.filePath("e1.sqlite"), {}, 0, {}, {}, {}};
+    c.aliases.insert(general.name, general);
+    c.aliases.insert(company.name, company);
+    c.generalLogin = {QStringLiteral("ruvo"), QStringLiteral("segredo")};
+    c.reportNotice = QStringLiteral("Processado por computador");
+    const QString path = dir.filePath("sub/installation.ini");
+    QString error;
+    ASSERT_TRUE(c.save(path, &error)) << error.toStdString();
+
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    const auto loaded = InstallationConfig::load(path, &error);
+    ASSERT_TRUE(loaded) << error.toStdString();
+    EXPECT_EQ(loaded->generalLogin.userName, QStringLiteral("ruvo"));
+    EXPECT_EQ(loaded->generalLogin.password, QStringLiteral("segredo"));
+    EXPECT_EQ(loaded->reportNotice, QStringLiteral("Processado por computador"));
+    ASSERT_TRUE(loaded->alias(QStringLiteral("zrngeral")));
+    EXPECT_EQ(loaded->alias(QStringLiteral("ZRNGERAL"))->port, 55432);
+    EXPECT_EQ(loaded->alias(QStringLiteral("EMP0001"))->driver, QStringLiteral("QSQLITE"));
+    EXPECT_FALSE(loaded->alias(QStringLiteral("NOPE")));
+    EXPECT_EQ(loaded->defaultAccountingAlias, QStringLiteral("KELVARRACONTAB"));
+    EXPECT_EQ(loaded->defaultAccountingLogin.userName, QStringLiteral("ZRN_ADM"));
+}
+
+TEST(InstallationConfig, BadFilesGiveOneLineMessages)
+{
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(InstallationConfig::load(dir.filePath("none.ini"), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Ficheiro de instalação inexistente"))) << error.toStdString();
+
+    const QString bad = dir.filePath("bad.ini");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Aliases]\nZRNGERAL\\Driver=QMYSQL\nZRNGERAL\\Password=xyz\n");
+    f.close();
+    error.clear();
+    EXPECT_FALSE(InstallationConfig::load(bad, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("QMYSQL"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("xyz")));
+    EXPECT_FALSE(error.contains(QLatin1Char('\n')));
+}
+
+TEST(InstallationConfig, PathResolutionOrder)
+{
+    qputenv("RUVOVOVIDED_CONFIG", "/tmp/from-env.ini");
+    EXPECT_EQ(InstallationConfig::resolvePath(QStringLiteral("/x/explicit.ini")), QStringLiteral("/x/explicit.ini"));
+    EXPECT_EQ(InstallationConfig::resolvePath(), QStringLiteral("/tmp/from-env.ini"));
+    qunsetenv("RUVOVOVIDED_CONFIG");
+    qputenv("XDG_CONFIG_HOME", "/tmp/xdg");
+    EXPECT_EQ(InstallationConfig::resolvePath(), QStringLiteral("/tmp/xdg/ruvovovided/installation.ini"));
+    qunsetenv("XDG_CONFIG_HOME");
+}

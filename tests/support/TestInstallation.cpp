@@ -1,0 +1,91 @@
+// A small installation for tests.
+#include "TestInstallation.h"
+
+#include "data/PasswordHash.h"
+#include "data/Schema.h"
+#include "shell/LauncherRow.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+TestInstallation::TestInstallation(Backend backend)
+{
+    general = std::make_unique<TempDatabase>(backend, QStringLiteral("geral"));
+    company = std::make_unique<TempDatabase>(backend, QStringLiteral("emp"));
+    QString error;
+    EXPECT_TRUE(Schema::createGeneral(general->db(), &error)) << error.toStdString();
+    EXPECT_TRUE(Schema::createCompany(company->db(), &error)) << error.toStdString();
+    config.aliases.insert(QStringLiteral("ZRNGERAL"), general->alias(QStringLiteral("ZRNGERAL")));
+    config.aliases.insert(QStringLiteral("EMP0001"), company->alias(QStringLiteral("EMP0001")));
+    config.generalLogin = general->login();
+    config.reportNotice = QStringLiteral("Aviso");
+    config.productTag = QStringLiteral("Ruvovovided (ensaio)");
+
+    addCompany(1, QStringLiteral("Empresa Um"), QStringLiteral("EMP0001"));
+    addUtilPassword(QStringLiteral("ANA"), 1, databaseUser());
+    addUser(QStringLiteral("ANA"), QStringLiteral("SEGREDO"));
+    setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15), QStringLiteral("SEGREDO"));
+}
+
+QString TestInstallation::databaseUser() const
+{
+    return company->login().userName.isEmpty() ? QStringLiteral("ruvo") : company->login().userName;
+}
+
+void TestInstallation::addCompany(int number, const QString& name, const QString& alias)
+{
+    QSqlQuery q(general->db());
+    q.prepare(QStringLiteral("INSERT INTO EMPRESAS (EMPNRO, NOME, BDCONTAB, BDSIGLACONTAB) VALUES (?, ?, ?, 'SQS')"));
+    q.addBindValue(number);
+    q.addBindValue(name);
+    q.addBindValue(alias);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+}
+
+void TestInstallation::addUtilPassword(const QString& user, int companyNo, const QString& dbUser)
+{
+    QSqlQuery q(general->db());
+    q.prepare(QStringLiteral("INSERT INTO UTILPASSWORD (UTIL, EMPRESA, BDUSERNAME, BDPASSWORD) VALUES (?, ?, ?, ?)"));
+    q.addBindValue(user);
+    q.addBindValue(companyNo);
+    q.addBindValue(dbUser);
+    q.addBindValue(company->login().password);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+}
+
+void TestInstallation::addUser(const QString& code, const QString& password)
+{
+    QSqlQuery q(company->db());
+    q.prepare(QStringLiteral("INSERT INTO IMBUTILIZADORES (NRO, PASSWOR, NOM, SUPUTIL) VALUES (?, ?, ?, 'S')"));
+    q.addBindValue(code);
+    q.addBindValue(PasswordHash::hash(password, PasswordHash::Cost::Minimum));
+    q.addBindValue(code);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+}
+
+void TestInstallation::setLauncher(const QString& user, int companyNo, const QString& year, const QDate& date,
+                                   const QString& password, const QString& workstation)
+{
+    QString error;
+    EXPECT_TRUE(LauncherRow::write(general->db(),
+                                   LauncherEntry{workstation, user, companyNo, year, date, password}, &error))
+        << error.toStdString();
+}
+
+QString TestInstallation::writeFiles(const QString& workstation)
+{
+    config.workstationNameFile = dir.filePath(QStringLiteral("Computador.txt"));
+    config.workstationTypeFile = dir.filePath(QStringLiteral("TipoComputador.txt"));
+    for (const auto& [path, line] : {std::pair{config.workstationNameFile, workstation},
+                                     std::pair{config.workstationTypeFile, QStringLiteral("S")}}) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(line.toUtf8() + "\n");
+    }
+    const QString path = dir.filePath(QStringLiteral("installation.ini"));
+    QString error;
+    EXPECT_TRUE(config.save(path, &error)) << error.toStdString();
+    return path;
+}

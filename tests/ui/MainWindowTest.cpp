@@ -1,0 +1,86 @@
+// The main window opens the session on its first activation, or shows the refusal and ends.
+#include "RecordingDialogs.h"
+#include "TestInstallation.h"
+
+#include "shell/ui/UnitImbMenu.h"
+
+#include <QCalendarWidget>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QTest::qWait(20);
+    return done();
+}
+
+TEST(MainWindow, OpensTheSessionAndShowsCompanyAndWorkstation)
+{
+    TestInstallation inst(Backend::Sqlite);
+    RecordingDialogs dialogs;
+    MainWindowOptions options;
+    options.configPath = inst.writeFiles(QStringLiteral("POSTO1"));
+    options.dialogs = &dialogs;
+    TIMBFMENU window(options);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return window.context() != nullptr || !window.isVisible(); }));
+    ASSERT_NE(window.context(), nullptr) << dialogs.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("PARAMTMP_EMPNOM"))->text(), QStringLiteral("Empresa Um"));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("LabelComputador"))->text(), QStringLiteral("POSTO1"));
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("BotPassord"))->text(), QStringLiteral("ANA"));
+
+    // A working year that is not the current one paints the calendar panel light red; choosing a day of
+    // the current year makes that day's year the working year and the panel light blue again.
+    auto* panel = window.findChild<QWidget*>(QStringLiteral("PanelData"));
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0xFF, 0x80, 0x80));
+    auto* calendar = window.findChild<QCalendarWidget*>(QStringLiteral("Edit_Data"));
+    calendar->setSelectedDate(QDate::currentDate());
+    emit calendar->clicked(QDate::currentDate());
+    EXPECT_EQ(window.context()->session.workingYear, QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0xAF, 0xCA, 0xE4));
+    EXPECT_TRUE(window.grab().save(QStringLiteral("/tmp/ruvo-main-window-test.png")));
+}
+
+TEST(MainWindow, RefusedSessionShowsTheMessageAndEnds)
+{
+    TestInstallation inst(Backend::Sqlite);
+    inst.setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15), QStringLiteral("ERRADA"));
+    RecordingDialogs dialogs;
+    MainWindowOptions options;
+    options.configPath = inst.writeFiles(QStringLiteral("POSTO1"));
+    options.dialogs = &dialogs;
+    TIMBFMENU window(options);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return !window.isVisible(); }));
+    EXPECT_EQ(window.context(), nullptr);
+    EXPECT_EQ(window.exitCode(), 1);
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Palavra-passe Inválida")});
+    EXPECT_EQ(dialogs.beeps, 1);
+}
+
+TEST(MainWindow, EmptyWorkstationLineEndsBeforeTheSession)
+{
+    TestInstallation inst(Backend::Sqlite);
+    RecordingDialogs dialogs;
+    MainWindowOptions options;
+    options.configPath = inst.writeFiles(QStringLiteral("POSTO1\n\nPOSTO2"));
+    options.dialogs = &dialogs;
+    TIMBFMENU window(options);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return !window.isVisible(); }));
+    EXPECT_EQ(window.context(), nullptr);
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Parâmetros de Pc_Name não definidos ...")});
+}
+
+} // namespace
