@@ -1,0 +1,15 @@
+// Print form of the rates table.
+#include "tables/IMBPR002.h"
+
+const ReferenceTableReport& TIMBFPR002::definition()
+{
+    static const ReferenceTableReport r{
+        QStringLiteral("Taxas de Amortização e Reavaliações"),
+        QStringLiteral("Select * from IMBTAXAS Order By CODIGO"),
+        {
+            {QStringLiteral("Código"), QStringLiteral("CODIGO"), 20, ValueFormat::Integer},
+            {QStringLiteral("Taxa (%)"), QStringLiteral("TAXA"), 25, ValueFormat::Number, 2,
+             Qt::AlignRight | Qt::AlignVCenter},
+        }};
+    return r;
+}

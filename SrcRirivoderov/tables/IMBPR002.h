@@ -1,0 +1,15 @@
+// Print form of the rates table (IMBTAXAS): "Taxas de Amortização e Reavaliações".
+#pragma once
+
+#include "tables/ReferenceTableReport.h"
+
+class TIMBFPR002
+{
+public:
+    // Columns "Código", "Taxa (%)"; one line per rate in code order.
+    static const ReferenceTableReport& definition();
+    static LaidOutReport print(const AppContext& ctx, QString* error)
+    {
+        return definition().print(ctx, error);
+    }
+};

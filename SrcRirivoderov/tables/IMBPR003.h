@@ -1,0 +1,15 @@
+// Print form of the official codes table (IMBCODOFIC): "Códigos Oficiais".
+#pragma once
+
+#include "tables/ReferenceTableReport.h"
+
+class TIMBFPR003
+{
+public:
+    // Columns "Código", "Designação", "C.Tab", "C.Div", "C.Grupo", "Taxa até 1990", "Taxa Actual".
+    static const ReferenceTableReport& definition();
+    static LaidOutReport print(const AppContext& ctx, QString* error)
+    {
+        return definition().print(ctx, error);
+    }
+};

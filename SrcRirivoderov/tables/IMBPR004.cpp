@@ -1,0 +1,15 @@
+// Print form of the branches table.
+#include "tables/IMBPR004.h"
+
+const ReferenceTableReport& TIMBFPR004::definition()
+{
+    static const ReferenceTableReport r{
+        QStringLiteral("Sucursais"),
+        QStringLiteral("Select * from IMBSUCURSAL Order By CODIGO"),
+        {
+            {QStringLiteral("Código"), QStringLiteral("CODIGO"), 20, ValueFormat::Integer},
+            {QStringLiteral("Designação"), QStringLiteral("DESIGN"), 80, ValueFormat::Plain, -1,
+             Qt::AlignLeft | Qt::AlignVCenter, true},
+        }};
+    return r;
+}

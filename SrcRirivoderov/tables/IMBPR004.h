@@ -1,0 +1,15 @@
+// Print form of the branches table (IMBSUCURSAL): "Sucursais".
+#pragma once
+
+#include "tables/ReferenceTableReport.h"
+
+class TIMBFPR004
+{
+public:
+    // Columns "Código", "Designação"; one line per branch in code order.
+    static const ReferenceTableReport& definition();
+    static LaidOutReport print(const AppContext& ctx, QString* error)
+    {
+        return definition().print(ctx, error);
+    }
+};

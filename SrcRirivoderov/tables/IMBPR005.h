@@ -1,0 +1,15 @@
+// Print form of the legal norms table (IMBNORMATIVOS): "Normativos Legais".
+#pragma once
+
+#include "tables/ReferenceTableReport.h"
+
+class TIMBFPR005
+{
+public:
+    // Columns "Código", "Coeficiente", "Ano", "Decreto Lei"; by revaluation year, then code.
+    static const ReferenceTableReport& definition();
+    static LaidOutReport print(const AppContext& ctx, QString* error)
+    {
+        return definition().print(ctx, error);
+    }
+};

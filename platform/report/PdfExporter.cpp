@@ -1,0 +1,51 @@
+// Writes a laid-out report as a PDF file.
+#include "platform/report/PdfExporter.h"
+
+#include "platform/report/PageRenderer.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace {
+QPageSize pageSizeOf(const PageSetup& page)
+{
+    return QPageSize(page.paper == PageSetup::Paper::A4 ? QPageSize::A4 : QPageSize::Letter);
+}
+} // namespace
+
+bool PdfExporter::write(const LaidOutReport& report, const QString& path, QString* error)
+{
+    QPdfWriter writer(path);
+    writer.setCreator(QStringLiteral("Ruvovovided"));
+    writer.setTitle(report.title);
+    writer.setResolution(600);
+    const QPageLayout layout(pageSizeOf(report.page),
+                             report.page.orientation == PageSetup::Orientation::Landscape
+                                 ? QPageLayout::Landscape
+                                 : QPageLayout::Portrait,
+                             QMarginsF(0, 0, 0, 0));
+    writer.setPageLayout(layout);
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        if (error)
+            *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(path);
+        return false;
+    }
+    const PageRenderer renderer(report);
+    const double pxPerMm = writer.resolution() / 25.4;
+    for (int i = 0; i < report.pageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        renderer.draw(painter, i, pxPerMm);
+    }
+    painter.end();
+    if (!QFile::exists(path)) {
+        if (error)
+            *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(path);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,40 @@
+// Writes a laid-out report as PNG pictures.
+#include "platform/report/PngExporter.h"
+
+#include "platform/report/PageFileNames.h"
+#include "platform/report/PageRenderer.h"
+
+#include <QPainter>
+#include <cmath>
+
+QImage PngExporter::renderPage(const LaidOutReport& report, int pageIndex, double dpi)
+{
+    const double pxPerMm = dpi / 25.4;
+    const QSizeF mm = report.page.sizeMm();
+    QImage img(int(std::ceil(mm.width() * pxPerMm)), int(std::ceil(mm.height() * pxPerMm)),
+               QImage::Format_RGB32);
+    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+    img.setDotsPerMeterX(dotsPerMeter);
+    img.setDotsPerMeterY(dotsPerMeter);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    PageRenderer(report).draw(painter, pageIndex, pxPerMm);
+    painter.end();
+    return img;
+}
+
+bool PngExporter::write(const LaidOutReport& report, const QString& path, double dpi, QStringList* files,
+                        QString* error)
+{
+    for (int i = 0; i < report.pageCount(); ++i) {
+        const QString name = PageFileNames::forPage(path, i, report.pageCount());
+        if (!renderPage(report, i, dpi).save(name, "PNG")) {
+            if (error)
+                *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(name);
+            return false;
+        }
+        if (files)
+            files->append(name);
+    }
+    return true;
+}

@@ -1,0 +1,127 @@
+// The output formats of a laid-out report.
+#include "platform/report/ReportExport.h"
+
+#include "platform/report/CsvExporter.h"
+#include "platform/report/HtmlExporter.h"
+#include "platform/report/PdfExporter.h"
+#include "platform/report/PngExporter.h"
+#include "platform/report/RtfExporter.h"
+#include "platform/report/SvgExporter.h"
+#include "platform/report/TextExporter.h"
+#include "platform/report/XlsxExporter.h"
+#include "platform/report/XmlExporter.h"
+
+QList<ExportFormat> ReportExport::all()
+{
+    return {ExportFormat::Pdf, ExportFormat::Png, ExportFormat::Svg,  ExportFormat::Text, ExportFormat::Html,
+            ExportFormat::Xml, ExportFormat::Csv, ExportFormat::Xlsx, ExportFormat::Rtf};
+}
+
+QString ReportExport::key(ExportFormat f)
+{
+    switch (f) {
+    case ExportFormat::Pdf:
+        return QStringLiteral("pdf");
+    case ExportFormat::Png:
+        return QStringLiteral("png");
+    case ExportFormat::Svg:
+        return QStringLiteral("svg");
+    case ExportFormat::Text:
+        return QStringLiteral("txt");
+    case ExportFormat::Html:
+        return QStringLiteral("html");
+    case ExportFormat::Xml:
+        return QStringLiteral("xml");
+    case ExportFormat::Csv:
+        return QStringLiteral("csv");
+    case ExportFormat::Xlsx:
+        return QStringLiteral("xlsx");
+    case ExportFormat::Rtf:
+        return QStringLiteral("rtf");
+    }
+    return {};
+}
+
+std::optional<ExportFormat> ReportExport::fromKey(const QString& key)
+{
+    const QString k = key.trimmed().toLower();
+    for (ExportFormat f : all())
+        if (ReportExport::key(f) == k)
+            return f;
+    if (k == QLatin1String("text"))
+        return ExportFormat::Text;
+    if (k == QLatin1String("htm"))
+        return ExportFormat::Html;
+    return std::nullopt;
+}
+
+QString ReportExport::suffix(ExportFormat f)
+{
+    return key(f);
+}
+
+QString ReportExport::filter(ExportFormat f)
+{
+    switch (f) {
+    case ExportFormat::Pdf:
+        return QStringLiteral("Documento PDF (*.pdf)");
+    case ExportFormat::Png:
+        return QStringLiteral("Imagens PNG, uma por página (*.png)");
+    case ExportFormat::Svg:
+        return QStringLiteral("Desenhos SVG, um por página (*.svg)");
+    case ExportFormat::Text:
+        return QStringLiteral("Texto simples (*.txt)");
+    case ExportFormat::Html:
+        return QStringLiteral("Página HTML (*.html)");
+    case ExportFormat::Xml:
+        return QStringLiteral("Dados XML (*.xml)");
+    case ExportFormat::Csv:
+        return QStringLiteral("Valores separados (*.csv)");
+    case ExportFormat::Xlsx:
+        return QStringLiteral("Folha de cálculo (*.xlsx)");
+    case ExportFormat::Rtf:
+        return QStringLiteral("Texto formatado RTF (*.rtf)");
+    }
+    return {};
+}
+
+bool ReportExport::write(const LaidOutReport& report, ExportFormat f, const QString& path, QStringList* files,
+                         QString* error)
+{
+    if (report.pageCount() == 0) {
+        if (error)
+            *error = QStringLiteral("O relatório não tem páginas para gravar.");
+        return false;
+    }
+    bool ok = false;
+    switch (f) {
+    case ExportFormat::Pdf:
+        ok = PdfExporter::write(report, path, error);
+        break;
+    case ExportFormat::Png:
+        return PngExporter::write(report, path, 150.0, files, error);
+    case ExportFormat::Svg:
+        return SvgExporter::write(report, path, files, error);
+    case ExportFormat::Text:
+        ok = TextExporter::write(report, path, error);
+        break;
+    case ExportFormat::Html:
+        ok = HtmlExporter::write(report, path, error);
+        break;
+    case ExportFormat::Xml:
+        ok = XmlExporter::write(report, path, error);
+        break;
+    case ExportFormat::Csv:
+        ok = CsvExporter::write(report, path, error);
+        break;
+    case ExportFormat::Xlsx:
+        ok = XlsxExporter::write(report, path, error);
+        break;
+    case ExportFormat::Rtf:
+        ok = RtfExporter::write(report, path, error);
+        break;
+    }
+    if (ok && files)
+        files->append(path);
+    return ok;
+}

@@ -1,0 +1,39 @@
+// The output formats of a laid-out report and one entry point that writes any of them.
+#pragma once
+
+#include "platform/report/LaidOutReport.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+enum class ExportFormat
+{
+    Pdf,
+    Png,
+    Svg,
+    Text,
+    Html,
+    Xml,
+    Csv,
+    Xlsx,
+    Rtf
+};
+
+class ReportExport
+{
+public:
+    static QList<ExportFormat> all();
+    // Command-line key: pdf, png, svg, txt, html, xml, csv, xlsx, rtf.
+    static QString key(ExportFormat f);
+    static std::optional<ExportFormat> fromKey(const QString& key);
+    static QString suffix(ExportFormat f);
+    // File-dialog filter in Portuguese, e.g. "Documento PDF (*.pdf)".
+    static QString filter(ExportFormat f);
+
+    // Writes report to path; PNG and SVG write one file per page (see PageFileNames). The files written go
+    // to files. A report without pages is refused with a message.
+    static bool write(const LaidOutReport& report, ExportFormat f, const QString& path, QStringList* files,
+                      QString* error);
+};
