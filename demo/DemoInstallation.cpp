@@ -1,23 +1,29 @@
 // The demo installation: deterministic demo data for the general database and the company databases.
 #include "demo/DemoInstallation.h"
 
+#include "assets/AssetSelection.h"
 #include "data/Money.h"
 #include "data/SessionContext.h"
 #include "data/SqlDialect.h"
 #include "demo/DemoCatalog.h"
 #include "demo/OfficialCodes.h"
+#include "depreciation/CalculationRun.h"
+#include "depreciation/DepreciationEngine.h"
+#include "depreciation/DepreciationStore.h"
 #include "shell/AccessRights.h"
 
 #include <QHash>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
-const QVariant NullText = QVariant(QMetaType::fromType<QString>());
 const QVariant NullNumber = QVariant(QMetaType::fromType<double>());
 const QString Yes = QStringLiteral("S");
 const QString No = QStringLiteral("N");
@@ -32,10 +38,11 @@ QString yearText(int year)
     return QString::number(year).rightJustified(4, QLatin1Char('0'));
 }
 
-// First start-of-use year of the demo's assets: old enough for the revaluations of 1992 and 1998.
+// First start-of-use year of the demo's assets: old enough for the revaluations of 1982, 1984, 1992 and
+// 1998.
 int firstAssetYear(int workingYear)
 {
-    return qMin(1988, workingYear - 12);
+    return qMin(1980, workingYear - 12);
 }
 
 void setError(QString* error, const QString& text)
@@ -369,7 +376,9 @@ struct Movement
     double net, vatDeductible, vatNonDeductible;
 };
 
-bool fillAssets(const Fill& f)
+// The assets with their movements and cost-centre shares, all in use: the disposals the demo plans are
+// returned, to be marked once the history has reached them.
+bool fillAssets(const Fill& f, QList<DemoDisposal>* disposals)
 {
     QRandomGenerator rng(f.o.seed + (f.second ? 1000003u : 0u));
     const int count = f.second ? qMax(10, f.o.assetCount / 10) : f.o.assetCount;
@@ -431,8 +440,10 @@ bool fillAssets(const Fill& f)
             rate89 = officialCodes.value(cat.officialCode).rateTo1990;
         }
 
-        // Start of use: more recent years are more frequent.
-        const int startYear = firstYear + qMin(span - 1, int(span * std::sqrt(rng.generateDouble())));
+        // Start of use: more recent years are more frequent, with a quarter spread evenly so that some assets
+        // go back to the company's first years.
+        const double spread = rng.bounded(4) == 0 ? rng.generateDouble() : std::sqrt(rng.generateDouble());
+        const int startYear = firstYear + qMin(span - 1, int(span * spread));
         const QDate start = startYear == f.workingYear
                                 ? dayBetween(rng, startYear, f.workingDate)
                                 : QDate(startYear, 1 + int(rng.bounded(12)), 1 + int(rng.bounded(28)));
@@ -450,6 +461,7 @@ bool fillAssets(const Fill& f)
         if (startYear <= f.workingYear - 2 && rng.bounded(12) == 0) {
             disposal = dayBetween(rng, startYear + 1, f.workingDate);
             disposalValue = round2(value * (0.05 + 0.45 * rng.generateDouble()));
+            disposals->append(DemoDisposal{code, disposal, disposalValue});
         }
         const QDate lastDay = disposal.isValid() ? disposal : f.workingDate;
 
@@ -528,9 +540,9 @@ bool fillAssets(const Fill& f)
                                f.date(start),
                                branch,
                                chosen.first().code,
-                               disposal.isValid() ? Yes : No,
-                               disposal.isValid() ? f.date(disposal) : f.date(QDate()),
-                               disposal.isValid() ? QVariant(disposalValue) : NullNumber,
+                               No,
+                               f.date(QDate()),
+                               NullNumber,
                                No,
                                cat.acquisitionAccount,
                                startYear >= 2010 ? cat.debitAccountSnc : cat.debitAccountPoc,
@@ -562,104 +574,201 @@ bool fillAssets(const Fill& f)
     return true;
 }
 
-// One history row as the demo types it (year, order, norm, rate or coefficient, months) and its values.
-struct PlannedRow
+// Runs write in one transaction of db: committed when it succeeds, rolled back when it fails.
+bool inTransaction(QSqlDatabase db, QString* error, const std::function<bool()>& write)
 {
-    int year;
-    int detail;
-    int norm; // 0: yearly row
-    QString decree;
-    double rate; // rate in percent, or the norm's coefficient
-    int months;
-    double valorActual = 0, exercValor = 0, acumValor = 0, acumValLiq = 0;
-};
-
-struct AssetMovement
-{
-    int year;
-    double net;
-};
-
-// The values of the planned rows of one asset, year by year in the order of the rows: the gross value of a
-// year (movements up to it plus the increases of earlier revaluations), the depreciation released by the
-// year's write-downs, then the yearly step (rate, months, over-depreciation cut, small remainder absorbed
-// within difPerc) or the revaluation step (coefficient). Once the asset is fully depreciated its
-// revaluations are dropped, and its yearly rows too unless the year brings a movement.
-QList<PlannedRow> computeHistory(QList<PlannedRow> planned, const QList<AssetMovement>& moves, double difPerc)
-{
-    QList<PlannedRow> rows;
-    double amortAcum = 0;
-    auto grossValue = [&](int year) {
-        double s = 0;
-        for (const AssetMovement& m : moves)
-            if (m.year <= year)
-                s += m.net;
-        for (const PlannedRow& r : rows)
-            if (r.norm != 0 && r.year < year)
-                s += r.exercValor;
-        return round2(s);
-    };
-    auto released = [&](int year) {
-        double w = 0;
-        for (const AssetMovement& m : moves)
-            if (m.year == year && m.net < 0)
-                w += m.net;
-        const double a = round2(-w);
-        for (const PlannedRow& r : rows)
-            if (r.norm == 0 && r.year == year - 1) {
-                if (r.rate <= 0)
-                    return 0.0;
-                double v = a * r.rate / 100;
-                if (r.months > 0)
-                    v = v / 12 * r.months;
-                return v;
-            }
-        return 0.0;
-    };
-    for (PlannedRow row : planned) {
-        const bool yearHasMovement = std::any_of(moves.begin(), moves.end(),
-                                                 [&](const AssetMovement& m) { return m.year == row.year; });
-        // Nothing left to depreciate: no revaluation, and no yearly row unless the year moves the value.
-        if (!rows.isEmpty() && rows.last().acumValLiq == 0 && (row.norm != 0 || !yearHasMovement))
-            continue;
-        double valorActual = grossValue(row.year);
-        double acumValLiq = valorActual;
-        const double abate = released(row.year);
-        double exerc = 0;
-        if (row.norm == 0) {
-            if (row.rate > 0) {
-                exerc = row.rate * valorActual / 100;
-                if (row.months > 0)
-                    exerc = row.months * (exerc / 12);
-            }
-            amortAcum += exerc;
-            acumValLiq = round2(valorActual - amortAcum + abate);
-            if (acumValLiq < 0) {
-                amortAcum += acumValLiq;
-                exerc += acumValLiq;
-                acumValLiq = 0;
-            } else if (acumValLiq > 0 && acumValLiq < exerc && acumValLiq <= exerc * difPerc / 100) {
-                exerc += acumValLiq;
-                amortAcum += acumValLiq;
-                acumValLiq = 0;
-            }
-            amortAcum -= abate;
-        } else {
-            const double before = valorActual;
-            valorActual = round2(row.rate * valorActual);
-            exerc = valorActual - before;
-            amortAcum = row.rate * amortAcum;
-            acumValLiq = valorActual - amortAcum;
-            amortAcum = round2(amortAcum) - abate;
-        }
-        amortAcum = round2(amortAcum);
-        row.valorActual = valorActual;
-        row.exercValor = round2(exerc);
-        row.acumValor = amortAcum;
-        row.acumValLiq = acumValLiq;
-        rows << row;
+    if (!db.transaction())
+        return failed(error, QStringLiteral("a base de dados da empresa"), db.lastError());
+    if (!write()) {
+        db.rollback();
+        return false;
     }
-    return rows;
+    if (!db.commit()) {
+        failed(error, QStringLiteral("a base de dados da empresa"), db.lastError());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+// The year's Simulação as a user runs it with that working year: every selected asset is rebuilt, then the
+// year is computed for those not fully depreciated. Like the run's own selection, it leaves out the assets
+// already disposed of, unless disposedToo. rebuildOnly: "Só Reconstrução".
+bool runYear(QSqlDatabase db, int year, bool disposedToo, bool rebuildOnly, QString* error)
+{
+    SessionContext session;
+    session.chooseDay(QDate(year, 12, 31));
+    AssetSelection selection(AssetSelection::Variant::CalculationRun);
+    SelectionCriteria criteria = AssetSelection::everyAsset();
+    if (!disposedToo)
+        criteria.alienado = No;
+    selection.setCriteria(criteria);
+    CalculationRun run(db, session, selection);
+    if (run.simulacao(session.workingYear, 0, rebuildOnly) == CalculationRun::Outcome::Done)
+        return true;
+    setError(error, QStringLiteral("Demonstração: o cálculo das amortizações de %1 falhou: %2")
+                        .arg(session.workingYear, run.lastError()));
+    return false;
+}
+
+// Sets the rate of assets (code, rate), as a user changes it in the run's grid before a run.
+bool setRates(QSqlDatabase db, const QList<QPair<int, double>>& rates, QString* error)
+{
+    if (rates.isEmpty())
+        return true;
+    return inTransaction(db, error, [&]() {
+        QSqlQuery q(db);
+        if (!q.prepare(QStringLiteral("UPDATE IMBIMOBMAS SET TAXAACTUAL = ? WHERE CODIGO = ?")))
+            return failed(error, QStringLiteral("IMBIMOBMAS"), q.lastError());
+        for (const auto& [code, rate] : rates)
+            if (!execBound(q, {rate, code}, QStringLiteral("IMBIMOBMAS"), error))
+                return false;
+        return true;
+    });
+}
+
+// Marks assets disposed of, with the date and value of the disposal.
+bool markDisposed(QSqlDatabase db, const QList<DemoDisposal>& disposals, QString* error)
+{
+    if (disposals.isEmpty())
+        return true;
+    const SqlDialect& dialect = SqlDialect::of(db);
+    return inTransaction(db, error, [&]() {
+        QSqlQuery q(db);
+        if (!q.prepare(QStringLiteral(
+                "UPDATE IMBIMOBMAS SET ALIENADO = ?, DATALIENA = ?, VALORALIENA = ? WHERE CODIGO = ?")))
+            return failed(error, QStringLiteral("IMBIMOBMAS"), q.lastError());
+        for (const DemoDisposal& d : disposals)
+            if (!execBound(q, {Yes, dialect.dayValue(d.date), d.value, d.codigo},
+                           QStringLiteral("IMBIMOBMAS"), error))
+                return false;
+        return true;
+    });
+}
+
+// What the history needs of an asset beyond what the run reads.
+struct HistoryAsset
+{
+    int startYear = 0;
+    double rate89 = 0; // TAXASATE89
+    double rate = 0;   // TAXAACTUAL as the asset was entered
+};
+
+// The next rate of the rates table below rate; 0 when there is none.
+double slowerRate(const QList<double>& rates, double rate)
+{
+    double slower = 0;
+    for (double r : rates)
+        if (r > 0 && r < rate && r > slower)
+            slower = r;
+    return slower;
+}
+
+// Enters the revaluation rows of year, as a user enters them on the asset card before the year's run: under
+// each decree revaluing in that year, two assets in three among the revaluable ones in use and not fully
+// depreciated are revalued under the decree's norm for their start-of-use year, and one of them in four also
+// takes the next slower rate from then on (once: only while its rate is still that of its first row). The
+// row carries the norm's code, decree and coefficient; the computation fills its values.
+//
+// The year's own depreciation is computed on the gross value before the revaluation but from the revalued
+// accumulated depreciation, so on a heavily depreciated asset a revaluation would turn that year's amount
+// negative. Each candidate is first taken through the run's steps in memory, and revalued only when the
+// year's depreciation that follows stays positive.
+bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap<int, HistoryAsset>& assets,
+                     const QList<double>& rates, QString* error)
+{
+    const QString ano = yearText(year);
+    QStringList decrees; // every decree, in the order of the norms: its place helps choose the assets
+    QList<int> decreesOfYear;
+    for (const DemoCatalog::Norm& n : DemoCatalog::norms()) {
+        if (decrees.contains(n.decree))
+            continue;
+        decrees << n.decree;
+        if (n.year == ano)
+            decreesOfYear << int(decrees.size()) - 1;
+    }
+    if (decreesOfYear.isEmpty())
+        return true;
+
+    std::vector<AssetState> states;
+    {
+        SelectionCriteria criteria = AssetSelection::everyAsset();
+        criteria.alienado = No;
+        criteria.reavaliavel = Yes;
+        criteria.totReint = No;
+        AssetSelection selection;
+        selection.setCriteria(criteria);
+        DepreciationStore store(db);
+        QString readError;
+        if (!store.load(selection, DepreciationStore::Scope{}, &states, &readError)) {
+            setError(error, QStringLiteral("Demonstração: erro de leitura: %1").arg(readError));
+            return false;
+        }
+    }
+    DepreciationEngine engine(DepreciationStore::readImbParGer(db));
+    QList<QPair<int, HistoryRow>> chosen;
+    for (AssetState& state : states) {
+        const auto asset = assets.constFind(state.codigo);
+        if (asset == assets.constEnd() || state.rows.empty())
+            continue;
+        for (int d : decreesOfYear) {
+            const DemoCatalog::Norm* norm = nullptr;
+            for (const DemoCatalog::Norm& n : DemoCatalog::norms()) {
+                if (n.decree == decrees.at(d) && n.acquiredUpTo >= asset->startYear) {
+                    norm = &n;
+                    break;
+                }
+            }
+            if (!norm || (state.codigo + d + int(o.seed % 3)) % 3 == 0)
+                continue;
+            int highest = 0;
+            for (const HistoryRow& r : state.rows)
+                highest = qMax(highest, r.detail);
+            HistoryRow row;
+            row.ano = ano;
+            row.detail = highest + 1;
+            row.normLeg = norm->code;
+            row.normLegDescri = norm->decree;
+            row.exercTaxa = norm->coefficient;
+            row.exercNewTaxa = 0.0;
+            row.duodecimos = 0;
+            if ((state.codigo + year) % 4 == 0 && state.rows.front().exercTaxa == state.taxaActual) {
+                const double slower = slowerRate(rates, state.taxaActual.value_or(0));
+                if (slower > 0)
+                    row.exercNewTaxa = slower;
+            }
+
+            AssetState trial = state;
+            trial.rows.push_back(row);
+            engine.calculaReint(trial, true, ano);
+            if (trial.totReint != No || !(trial.taxaActual.value_or(0) > 0))
+                continue;
+            const YearRowResult computed = engine.simulaReint(trial, year, 0, ano);
+            if (!computed.rowInserted || !(trial.rows.back().exercValor.value_or(0) > 0))
+                continue;
+            state.rows.push_back(row);
+            chosen << qMakePair(state.codigo, row);
+        }
+    }
+    if (chosen.isEmpty())
+        return true;
+    return inTransaction(db, error, [&]() {
+        QSqlQuery q(db);
+        if (!prepareInsert(q, QStringLiteral("IMBIMOBREINT"),
+                           {QStringLiteral("CODIGO"), QStringLiteral("ANO"), QStringLiteral("DETAIL"),
+                            QStringLiteral("NORMLEG"), QStringLiteral("NORMLEG_DESCRI"),
+                            QStringLiteral("EXERC_TAXA"), QStringLiteral("EXERC_NEWTAXA"),
+                            QStringLiteral("DUODECIMOS")},
+                           error))
+            return false;
+        for (const auto& [code, r] : chosen)
+            if (!execBound(q,
+                           {code, r.ano, r.detail, r.normLeg, *r.normLegDescri, *r.exercTaxa, *r.exercNewTaxa,
+                            *r.duodecimos},
+                           QStringLiteral("IMBIMOBREINT"), error))
+                return false;
+        return true;
+    });
 }
 
 } // namespace
@@ -769,10 +878,11 @@ bool DemoInstallation::fillCompany(QSqlDatabase company, const DemoOptions& o, Q
                             .arg(f.company.number));
         return false;
     }
+    QList<DemoDisposal> disposals;
     if (!company.transaction())
         return failed(error, QStringLiteral("a base de dados da empresa"), company.lastError());
-    if (!fillReferenceTables(f) || !fillAccountingTables(f) || !fillUsersAndRights(f) || !fillAssets(f) ||
-        !fillHistory(company, o, error)) {
+    if (!fillReferenceTables(f) || !fillAccountingTables(f) || !fillUsersAndRights(f) ||
+        !fillAssets(f, &disposals)) {
         company.rollback();
         return false;
     }
@@ -781,136 +891,77 @@ bool DemoInstallation::fillCompany(QSqlDatabase company, const DemoOptions& o, Q
         company.rollback();
         return false;
     }
+    // The calculation run commits as it goes: the history cannot share the transaction above.
+    QString historyError;
+    if (!fillHistory(company, o, disposals, &historyError)) {
+        setError(error, QStringLiteral("%1\nA base de dados da empresa %2 ficou incompleta: crie-a de novo.")
+                            .arg(historyError)
+                            .arg(f.company.number));
+        return false;
+    }
     return true;
 }
 
-bool DemoInstallation::fillHistory(QSqlDatabase company, const DemoOptions& o, QString* error)
+bool DemoInstallation::fillHistory(QSqlDatabase company, const DemoOptions& o,
+                                   const QList<DemoDisposal>& disposals, QString* error)
 {
     const SqlDialect& dialect = SqlDialect::of(company);
     const int workingYear = workingDateOf(o).year();
 
-    QSqlQuery q(company);
-    double difPerc = 0;
-    if (q.exec(QStringLiteral("SELECT DIFPERC FROM IMBPARGER WHERE REGISTO = 1")) && q.next())
-        difPerc = q.value(0).toDouble();
-
-    QHash<int, QList<AssetMovement>> moves;
-    if (!q.exec(QStringLiteral("SELECT CODIGO, DATA, VALLIQUIDO FROM IMBIMOBAQUIS")))
-        return failed(error, QStringLiteral("IMBIMOBAQUIS"), q.lastError());
-    while (q.next())
-        moves[q.value(0).toInt()] << AssetMovement{dialect.toDateTime(q.value(1)).date().year(),
-                                                   q.value(2).toDouble()};
-
-    struct Asset
+    QMap<int, HistoryAsset> assets;
+    QList<double> rates;
+    int firstYear = workingYear;
     {
-        int code;
-        QDate start, disposal;
-        double rate89, rate, valAqui;
-        bool revaluable;
-    };
-    QList<Asset> assets;
-    if (!q.exec(
-            QStringLiteral("SELECT CODIGO, INIUTIL, TAXASATE89, TAXAACTUAL, TIPOIMOB, REAVALIAVEL, ALIENADO, "
-                           "DATALIENA, VALAQUI FROM IMBIMOBMAS ORDER BY CODIGO")))
-        return failed(error, QStringLiteral("IMBIMOBMAS"), q.lastError());
-    while (q.next()) {
-        const bool disposed = q.value(6).toString() == Yes;
-        assets << Asset{q.value(0).toInt(),
-                        dialect.toDateTime(q.value(1)).date(),
-                        disposed ? dialect.toDateTime(q.value(7)).date() : QDate(),
-                        q.value(2).toDouble(),
-                        q.value(3).toDouble(),
-                        q.value(8).toDouble(),
-                        q.value(4).toString() == QLatin1String("C") && q.value(5).toString() == Yes};
+        QSqlQuery q(company);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT CODIGO, INIUTIL, TAXASATE89, TAXAACTUAL FROM IMBIMOBMAS")))
+            return failed(error, QStringLiteral("IMBIMOBMAS"), q.lastError());
+        while (q.next())
+            assets.insert(q.value(0).toInt(), HistoryAsset{dialect.toDateTime(q.value(1)).date().year(),
+                                                           q.value(2).toDouble(), q.value(3).toDouble()});
+        if (!q.exec(QStringLiteral("SELECT MIN(DATA) FROM IMBIMOBAQUIS")))
+            return failed(error, QStringLiteral("IMBIMOBAQUIS"), q.lastError());
+        if (q.next() && !q.value(0).isNull())
+            firstYear = dialect.toDateTime(q.value(0)).date().year();
+        if (!q.exec(QStringLiteral("SELECT TAXA FROM IMBTAXAS")))
+            return failed(error, QStringLiteral("IMBTAXAS"), q.lastError());
+        while (q.next())
+            rates << q.value(0).toDouble();
     }
-    q.finish();
 
-    QSqlQuery insert(company), update(company);
-    if (!execSql(company, QStringLiteral("DELETE FROM IMBIMOBREINT"), {}, QStringLiteral("IMBIMOBREINT"),
-                 error) ||
-        !prepareInsert(insert, QStringLiteral("IMBIMOBREINT"),
-                       {QStringLiteral("CODIGO"), QStringLiteral("ANO"), QStringLiteral("DETAIL"),
-                        QStringLiteral("NORMLEG"), QStringLiteral("NORMLEG_DESCRI"),
-                        QStringLiteral("EXERC_TAXA"), QStringLiteral("EXERC_VALOR"),
-                        QStringLiteral("VALORACTUAL"), QStringLiteral("ACUM_VALOR"),
-                        QStringLiteral("ACUM_VALLIQ"), QStringLiteral("TAXAPERD"),
-                        QStringLiteral("EXERC_NEWTAXA"), QStringLiteral("DUODECIMOS")},
-                       error))
+    // Up to 1989 the yearly rows take the rate of that time (TAXASATE89), from 1990 on the asset's current
+    // rate: the rate changes before the run of 1990, as a user changes it in the run's grid.
+    QList<QPair<int, double>> ratesTo1989, ratesFrom1990;
+    for (auto it = assets.constBegin(); it != assets.constEnd(); ++it) {
+        if (it->startYear <= 1989 && it->rate89 > 0 && it->rate89 != it->rate) {
+            ratesTo1989 << qMakePair(it.key(), it->rate89);
+            ratesFrom1990 << qMakePair(it.key(), it->rate);
+        }
+    }
+    QMap<int, QList<DemoDisposal>> disposalsByYear;
+    for (const DemoDisposal& d : disposals)
+        disposalsByYear[qBound(firstYear, d.date.year(), workingYear)] << d;
+
+    bool currentRates = firstYear >= 1990;
+    if (!currentRates && !setRates(company, ratesTo1989, error))
         return false;
-    if (!update.prepare(
-            QStringLiteral("UPDATE IMBIMOBMAS SET VALORACTUAL = ?, VALAMORACUM = ?, VALAREINT = ?, "
-                           "TOTREINT = ?, DATAULTAMOR = ?, DATAULTREAV = ? WHERE CODIGO = ?")))
-        return failed(error, QStringLiteral("IMBIMOBMAS"), update.lastError());
-
-    QStringList decrees;
-    for (const DemoCatalog::Norm& n : DemoCatalog::norms())
-        if (!decrees.contains(n.decree))
-            decrees << n.decree;
-
-    for (const Asset& a : assets) {
-        if (!a.start.isValid())
-            continue;
-        const int startYear = a.start.year();
-        int lastYear = workingYear - 1;
-        if (a.disposal.isValid())
-            lastYear = qMin(lastYear, a.disposal.year());
-
-        // Revaluations: two thirds of the revaluable assets old enough for a decree are revalued under it.
-        QHash<int, DemoCatalog::Norm> revaluations;
-        for (int d = 0; d < decrees.size(); ++d) {
-            for (const DemoCatalog::Norm& n : DemoCatalog::norms()) {
-                if (n.decree != decrees.at(d) || n.acquiredUpTo < startYear)
-                    continue;
-                const int year = n.year.toInt();
-                if (a.revaluable && year > startYear && year <= lastYear &&
-                    (a.code + d + int(o.seed % 3)) % 3 != 0)
-                    revaluations.insert(year, n);
-                break;
-            }
-        }
-
-        QList<PlannedRow> planned;
-        int detail = 0;
-        for (int year = startYear; year <= lastYear; ++year) {
-            if (revaluations.contains(year)) {
-                const DemoCatalog::Norm& n = revaluations.value(year);
-                planned << PlannedRow{year, ++detail, n.code, n.decree, n.coefficient, 0};
-            }
-            int months = 0;
-            if (year == startYear && a.start.month() > 1)
-                months = 13 - a.start.month();
-            if (a.disposal.isValid() && year == a.disposal.year() && a.disposal.month() < 12)
-                months = year == startYear ? qMax(1, a.disposal.month() - a.start.month() + 1)
-                                           : a.disposal.month();
-            planned << PlannedRow{year, ++detail, 0, QString(), year <= 1989 ? a.rate89 : a.rate, months};
-        }
-        const QList<PlannedRow> rows = computeHistory(planned, moves.value(a.code), difPerc);
-
-        QString lastDepreciation, lastRevaluation;
-        for (const PlannedRow& r : rows) {
-            const bool yearly = r.norm == 0;
-            (yearly ? lastDepreciation : lastRevaluation) = yearText(r.year);
-            if (!execBound(insert,
-                           {a.code, yearText(r.year), r.detail, r.norm,
-                            yearly ? NullText : QVariant(r.decree), r.rate, r.exercValor, r.valorActual,
-                            r.acumValor, r.acumValLiq, NullNumber, yearly ? NullNumber : QVariant(0.0),
-                            r.months},
-                           QStringLiteral("IMBIMOBREINT"), error))
+    for (int year = firstYear; year < workingYear; ++year) {
+        if (year >= 1990 && !currentRates) {
+            if (!setRates(company, ratesFrom1990, error))
                 return false;
+            currentRates = true;
         }
-        const double valorActual = rows.isEmpty() ? a.valAqui : rows.last().valorActual;
-        const double amortAcum = rows.isEmpty() ? 0.0 : rows.last().acumValor;
-        const double netValue = rows.isEmpty() ? a.valAqui : rows.last().acumValLiq;
-        auto endOfYear = [&](const QString& year) {
-            return year.isEmpty() ? dialect.dateValue(QDateTime())
-                                  : dialect.dayValue(QDate(year.toInt(), 12, 31));
-        };
-        if (!execBound(update,
-                       {valorActual, amortAcum, netValue,
-                        rows.isEmpty() || rows.last().acumValLiq > 0 ? No : Yes, endOfYear(lastDepreciation),
-                        endOfYear(lastRevaluation), a.code},
-                       QStringLiteral("IMBIMOBMAS"), error))
+        if (!addRevaluations(company, o, year, assets, rates, error) ||
+            !runYear(company, year, false, false, error) ||
+            !markDisposed(company, disposalsByYear.value(year), error))
             return false;
     }
-    return true;
+    if (!currentRates && workingYear >= 1990 && !setRates(company, ratesFrom1990, error))
+        return false;
+    // Disposals of the working year, which is left to the user's own run.
+    if (!markDisposed(company, disposalsByYear.value(workingYear), error))
+        return false;
+    // A year's computation leaves the last year's dates in the records to the next rebuild: one closing
+    // rebuild of every asset, disposed of or not, leaves each record as the engine computes it.
+    return runYear(company, workingYear, true, true, error);
 }

@@ -5,6 +5,7 @@
 #include "data/PasswordHash.h"
 
 #include <QDate>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -25,6 +26,15 @@ struct DemoOptions
     quint32 seed = 20081; // the same seed and options give the same data
 };
 
+// An asset the demo disposes of: it is depreciated up to the year of its disposal and marked disposed once
+// that year has been computed.
+struct DemoDisposal
+{
+    int codigo = 0;
+    QDate date;
+    double value = 0;
+};
+
 class DemoInstallation
 {
 public:
@@ -38,13 +48,19 @@ public:
 
     // Fills a company database created with Schema::createCompany: reference tables, chart of accounts,
     // cost centres and movement types of the working year and the year before, programs and rights, users,
-    // the assets with their movements and cost-centre shares, and their history. One transaction. Refuses a
-    // database that already holds assets.
+    // the assets with their movements and cost-centre shares (one transaction), then their history
+    // (fillHistory, committed year by year). Refuses a database that already holds assets. When the history
+    // fails half-way the database is left incomplete and the message says so: create it again.
     static bool fillCompany(QSqlDatabase company, const DemoOptions& options, QString* error,
                             bool secondCompany = false);
 
-    // The history of every asset of the company database: yearly rows up to the year before the working
-    // year and revaluation rows under the legal norms, with their values, and the computed columns of the
-    // asset records. Runs in the caller's transaction; fillCompany calls it last.
-    static bool fillHistory(QSqlDatabase company, const DemoOptions& options, QString* error);
+    // The history of the company's assets, computed by the calculation run as a company would have run it
+    // year after year: for each year from the first acquisition to the year before the working year, the
+    // revaluation rows of that year's legal norms are entered (coefficient and decree of the norm, values
+    // left to the computation) and the year's Simulação runs over the assets not disposed of; disposals are
+    // marked once their year is computed; a closing rebuild of every asset leaves each record as the engine
+    // computes it. The assets must have no history rows yet. Commits as it goes, outside any transaction of
+    // the caller.
+    static bool fillHistory(QSqlDatabase company, const DemoOptions& options,
+                            const QList<DemoDisposal>& disposals, QString* error);
 };

@@ -1,9 +1,8 @@
 // ruvovovided-cli as a user runs it: demo installation, launcher log-in and session, on SQLite and PostgreSQL.
+#include "CliRunner.h"
 #include "TestDb.h"
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -12,24 +11,9 @@
 
 namespace {
 
-struct CliRun
+CliResult cli(const QStringList& args, const QByteArray& input = {})
 {
-    int code = -1;
-    QString out, err;
-};
-
-CliRun cli(const QStringList& args, const QByteArray& input = {}, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(RUVO_CLI_PATH), args);
-    if (!p.waitForStarted())
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(300000);
-    return CliRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-               QString::fromUtf8(p.readAllStandardError())};
+    return runCli(args, input);
 }
 
 class CliEndToEnd : public ::testing::TestWithParam<Backend>
@@ -81,7 +65,7 @@ protected:
 
 TEST_P(CliEndToEnd, DemoLoginAndSession)
 {
-    const CliRun demo = cli(demoArgs(), serverPassword());
+    const CliResult demo = cli(demoArgs(), serverPassword());
     ASSERT_EQ(demo.code, 0) << demo.err.toStdString();
 
     const QStringList login{QStringLiteral("login"), QStringLiteral("--config"), config, QStringLiteral("--user"),
@@ -90,7 +74,7 @@ TEST_P(CliEndToEnd, DemoLoginAndSession)
 
     // A wrong password at the launcher: the session is refused with its message and a non-zero exit.
     ASSERT_EQ(cli(login, "demo\n").code, 0);
-    CliRun r = cli(session);
+    CliResult r = cli(session);
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Palavra-passe Inválida"))) << r.err.toStdString();
 
@@ -121,13 +105,13 @@ TEST(CliUsage, HelpAndBadInput)
 {
     for (const char* command : {"setup", "demo", "login", "session"}) {
         SCOPED_TRACE(command);
-        const CliRun r = cli({QString::fromLatin1(command), QStringLiteral("--help")});
+        const CliResult r = cli({QString::fromLatin1(command), QStringLiteral("--help")});
         EXPECT_EQ(r.code, 0);
         EXPECT_FALSE(r.out.isEmpty());
     }
     EXPECT_NE(cli({QStringLiteral("nonsense")}).code, 0);
     QTemporaryDir dir;
-    const CliRun r = cli({QStringLiteral("session"), QStringLiteral("--config"), dir.filePath(QStringLiteral("missing.ini"))});
+    const CliResult r = cli({QStringLiteral("session"), QStringLiteral("--config"), dir.filePath(QStringLiteral("missing.ini"))});
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Ficheiro de instalação inexistente"))) << r.err.toStdString();
 }

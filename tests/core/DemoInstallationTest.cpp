@@ -1,8 +1,11 @@
 // The demo installation on every test backend: what it fills and the invariants the programs rely on.
 #include "demo/DemoInstallation.h"
+#include "assets/AssetSelection.h"
 #include "data/PasswordHash.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
+#include "depreciation/DepreciationEngine.h"
+#include "depreciation/DepreciationStore.h"
 #include "shell/AccessRights.h"
 #include "support/TestDb.h"
 
@@ -47,6 +50,93 @@ QStringList dump(QSqlDatabase db, const QString& sql)
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+// The first difference between an asset as stored and as the engine recomputes it; empty when none. Values
+// compare as the store compares them before writing (exactly).
+std::string firstDifference(const AssetState& stored, const AssetState& computed)
+{
+    auto number = [](const std::optional<double>& v) {
+        return v ? QString::number(*v, 'g', 17).toStdString() : std::string("NULL");
+    };
+    auto text = [](const std::optional<QString>& v) { return v ? v->toStdString() : std::string("NULL"); };
+    auto date = [](const QDateTime& d) { return d.toString(Qt::ISODate).toStdString(); };
+    const std::string asset = "asset " + std::to_string(stored.codigo) + " ";
+    auto amounts = [&](const char* column, const std::optional<double>& s, const std::optional<double>& c) {
+        return s == c ? std::string() : column + (" stored " + number(s) + ", computed " + number(c));
+    };
+    const std::string record[] = {
+        amounts("TAXAACTUAL", stored.taxaActual, computed.taxaActual),
+        amounts("VALAQUI", stored.valAqui, computed.valAqui),
+        amounts("VALORACTUAL", stored.valorActual, computed.valorActual),
+        amounts("VALAMORACUM", stored.valAmorAcum, computed.valAmorAcum),
+        amounts("VALAREINT", stored.valAReint, computed.valAReint),
+        stored.totReint == computed.totReint
+            ? std::string()
+            : "TOTREINT stored " + text(stored.totReint) + ", computed " + text(computed.totReint),
+        stored.dataUltAmor == computed.dataUltAmor
+            ? std::string()
+            : "DATAULTAMOR stored " + date(stored.dataUltAmor) + ", computed " + date(computed.dataUltAmor),
+        stored.dataUltReav == computed.dataUltReav
+            ? std::string()
+            : "DATAULTREAV stored " + date(stored.dataUltReav) + ", computed " + date(computed.dataUltReav),
+        stored.dataUltAqui == computed.dataUltAqui
+            ? std::string()
+            : "DATAULTAQUI stored " + date(stored.dataUltAqui) + ", computed " + date(computed.dataUltAqui),
+    };
+    for (const std::string& difference : record)
+        if (!difference.empty())
+            return asset + difference;
+    if (stored.rows.size() != computed.rows.size())
+        return asset + "row count changed";
+    for (size_t i = 0; i < stored.rows.size(); ++i) {
+        const HistoryRow& s = stored.rows[i];
+        const HistoryRow& c = computed.rows[i];
+        const std::string row = asset + s.ano.toStdString() + "/" + std::to_string(s.detail) + " ";
+        for (const std::string& difference : {amounts("VALORACTUAL", s.valorActual, c.valorActual),
+                                              amounts("EXERC_VALOR", s.exercValor, c.exercValor),
+                                              amounts("ACUM_VALOR", s.acumValor, c.acumValor),
+                                              amounts("ACUM_VALLIQ", s.acumValLiq, c.acumValLiq)})
+            if (!difference.empty())
+                return row + difference;
+        if (!(s == c))
+            return row + "changed";
+    }
+    return {};
+}
+
+// Rebuilds every asset of db in memory as the run's rebuild does (acquisition totals, then the history with
+// every year rewritten) and expects nothing to change: each stored figure is the one the engine computes.
+void expectEngineComputesEveryFigure(QSqlDatabase db)
+{
+    AssetSelection selection;
+    selection.setCriteria(AssetSelection::everyAsset());
+    std::vector<AssetState> assets;
+    QString error;
+    DepreciationStore store(db);
+    ASSERT_TRUE(store.load(selection, DepreciationStore::Scope{}, &assets, &error)) << error.toStdString();
+    DepreciationEngine engine(DepreciationStore::readImbParGer(db));
+    int rows = 0, differing = 0;
+    for (const AssetState& stored : assets) {
+        rows += int(stored.rows.size());
+        AssetState computed = stored;
+        DepreciationEngine::updateImobAqui(computed, engine.calculaAqui(computed));
+        engine.calculaReint(computed, true, QStringLiteral("9999"));
+        const std::string difference = firstDifference(stored, computed);
+        if (difference.empty())
+            continue;
+        if (++differing <= 5)
+            ADD_FAILURE() << difference;
+    }
+    EXPECT_EQ(differing, 0);
+    // Every asset and every history row took part.
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM IMBIMOBMAS), (SELECT COUNT(*) FROM IMBIMOBREINT)")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(int(assets.size()), q.value(0).toInt());
+    EXPECT_EQ(rows, q.value(1).toInt());
+    EXPECT_GT(rows, 0);
 }
 
 DemoOptions demoOptions()
@@ -205,10 +295,12 @@ TEST_P(DemoInstallationTest, AssetsAreCompleteAndConsistent)
         0);
     EXPECT_GT(count(db, QStringLiteral("SELECT COUNT(DISTINCT AGRUPACONTA) FROM IMBIMOBMAS")), 5);
 
-    // Official codes exist and give the asset's rate; branches and cost centres exist.
+    // Official codes exist and give the asset's rate, unless a revaluation gave it a new rate; branches and
+    // cost centres exist.
     EXPECT_EQ(count(db, QStringLiteral(
                             "SELECT COUNT(*) FROM IMBIMOBMAS M JOIN IMBCODOFIC C ON C.CODIGO = M.CODOFIC "
-                            "WHERE C.TAXAACTUAL <> M.TAXAACTUAL")),
+                            "WHERE C.TAXAACTUAL <> M.TAXAACTUAL AND NOT EXISTS (SELECT 1 FROM IMBIMOBREINT R "
+                            "WHERE R.CODIGO = M.CODIGO AND R.EXERC_NEWTAXA > 0)")),
               0);
     EXPECT_EQ(
         count(db, QStringLiteral("SELECT COUNT(*) FROM IMBIMOBMAS M WHERE M.CODOFIC <> 0 AND NOT EXISTS "
@@ -513,6 +605,266 @@ TEST_P(DemoInstallationTest, HistoryRowsAndAssetRecordsAgree)
     EXPECT_GT(fullyDepreciated, 20);
     EXPECT_LT(fullyDepreciated, withHistory);
 }
+
+TEST_P(DemoInstallationTest, EveryStoredFigureIsTheEnginesOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(fillAll());
+    {
+        SCOPED_TRACE("first company");
+        expectEngineComputesEveryFigure(companyADb());
+    }
+    {
+        SCOPED_TRACE("second company");
+        expectEngineComputesEveryFigure(companyBDb());
+    }
+}
+
+TEST_P(DemoInstallationTest, HistoryFollowsRevaluationsRatesAndDisposalsYearByYear)
+{
+    ASSERT_NO_FATAL_FAILURE(fillAll());
+    QSqlDatabase db = companyADb();
+
+    // Revaluations under several decrees, each in a year whose own depreciation follows it and stays
+    // positive.
+    EXPECT_GE(count(db, QStringLiteral(
+                            "SELECT COUNT(DISTINCT NORMLEG_DESCRI) FROM IMBIMOBREINT WHERE NORMLEG <> 0")),
+              3);
+    EXPECT_EQ(
+        count(db, QStringLiteral(
+                      "SELECT COUNT(*) FROM IMBIMOBREINT R WHERE R.NORMLEG <> 0 AND NOT EXISTS (SELECT 1 "
+                      "FROM IMBIMOBREINT Y WHERE Y.CODIGO = R.CODIGO AND Y.ANO = R.ANO AND Y.NORMLEG = 0 "
+                      "AND Y.DETAIL > R.DETAIL AND Y.EXERC_VALOR > 0)")),
+        0);
+
+    // Yearly rows take the rate of their time: TAXASATE89 up to 1989, then the asset's rate; a revaluation
+    // with a new rate gives that rate to its year and the years after.
+    const QString newRateBy =
+        QStringLiteral("EXISTS (SELECT 1 FROM IMBIMOBREINT N WHERE N.CODIGO = R.CODIGO AND "
+                       "N.EXERC_NEWTAXA > 0 AND N.ANO %1 R.ANO)");
+    const QString yearlyRows =
+        QStringLiteral("SELECT COUNT(*) FROM IMBIMOBREINT R JOIN IMBIMOBMAS M ON M.CODIGO = "
+                       "R.CODIGO WHERE R.NORMLEG = 0 AND ");
+    EXPECT_EQ(count(db, yearlyRows +
+                            QStringLiteral("R.ANO <= '1989' AND R.EXERC_TAXA <> M.TAXASATE89 AND NOT ") +
+                            newRateBy.arg(QLatin1String("<="))),
+              0);
+    EXPECT_EQ(count(db, yearlyRows +
+                            QStringLiteral("R.ANO >= '1990' AND R.EXERC_TAXA <> M.TAXAACTUAL AND NOT ") +
+                            newRateBy.arg(QLatin1String(">"))),
+              0);
+    EXPECT_EQ(count(db, yearlyRows + QStringLiteral("R.EXERC_TAXA <> M.TAXAACTUAL AND ") +
+                            newRateBy.arg(QLatin1String("<="))),
+              0);
+    EXPECT_GT(count(db, QStringLiteral("SELECT COUNT(*) FROM IMBIMOBREINT WHERE EXERC_NEWTAXA > 0")), 0);
+    EXPECT_EQ(count(db, QStringLiteral(
+                            "SELECT COUNT(*) FROM IMBIMOBREINT R JOIN IMBIMOBMAS M ON M.CODIGO = R.CODIGO "
+                            "WHERE R.EXERC_NEWTAXA > 0 AND M.TAXAACTUAL <> R.EXERC_NEWTAXA")),
+              0);
+
+    // Disposed assets carry their history up to the year of the disposal and no further.
+    const QString disposalYear = dialect().yearOf(QStringLiteral("M.DATALIENA"));
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM IMBIMOBREINT R JOIN IMBIMOBMAS M ON M.CODIGO = "
+                                       "R.CODIGO WHERE M.ALIENADO = 'S' AND CAST(R.ANO AS INTEGER) > %1")
+                            .arg(disposalYear)),
+              0);
+    EXPECT_GT(count(db, QStringLiteral("SELECT COUNT(*) FROM IMBIMOBREINT R JOIN IMBIMOBMAS M ON M.CODIGO = "
+                                       "R.CODIGO WHERE M.ALIENADO = 'S' AND R.NORMLEG = 0 AND "
+                                       "CAST(R.ANO AS INTEGER) = %1")
+                            .arg(disposalYear)),
+              2);
+
+    // Assets in use and not fully depreciated have their row of the year before the working year.
+    const QVariantList beforeWorkingYear{dialect().dayValue(QDate(2008, 1, 1))};
+    EXPECT_GT(count(db,
+                    QStringLiteral("SELECT COUNT(*) FROM IMBIMOBMAS WHERE ALIENADO = 'N' AND TOTREINT = 'N' "
+                                   "AND INIUTIL < ?"),
+                    beforeWorkingYear),
+              20);
+    EXPECT_EQ(
+        count(db,
+              QStringLiteral("SELECT COUNT(*) FROM IMBIMOBMAS M WHERE M.ALIENADO = 'N' AND M.TOTREINT = 'N' "
+                             "AND M.INIUTIL < ? AND NOT EXISTS (SELECT 1 FROM IMBIMOBREINT R WHERE "
+                             "R.CODIGO = M.CODIGO AND R.ANO = '2007' AND R.NORMLEG = 0)"),
+              beforeWorkingYear),
+        0);
+}
+
+// fillHistory on a handful of assets whose every figure is worked out by hand.
+class DemoHistoryTest : public ::testing::TestWithParam<Backend>
+{
+protected:
+    struct Asset
+    {
+        int code;
+        QDate start;
+        double rate89, rate;
+        bool revaluable;
+        double value;
+    };
+
+    void SetUp() override
+    {
+        db = std::make_unique<TempDatabase>(GetParam(), QStringLiteral("history"));
+        QString error;
+        ASSERT_TRUE(Schema::createCompany(db->db(), &error)) << error.toStdString();
+        execOrFail(db->db(), QStringLiteral("INSERT INTO IMBPARGER (REGISTO, DIFPERC, ANOARRANQUE) VALUES "
+                                            "(1, 5, '1987')"));
+        int code = 0;
+        for (double rate : {10.0, 12.5, 20.0, 25.0, 33.33})
+            execOrFail(
+                db->db(),
+                QStringLiteral("INSERT INTO IMBTAXAS (CODIGO, TAXA) VALUES (%1, %2)").arg(++code).arg(rate));
+    }
+
+    void addAsset(const Asset& a)
+    {
+        const SqlDialect& d = SqlDialect::of(db->db());
+        QSqlQuery q(db->db());
+        q.prepare(QStringLiteral(
+            "INSERT INTO IMBIMOBMAS (CODIGO, DESIGN, TIPOIMOB, ESTADO, TAXASATE89, TAXAACTUAL, INIUTIL, "
+            "ALIENADO, TOTREINT, REAVALIAVEL, VALAQUI, VALORACTUAL, VALAMORACUM, VALAREINT) VALUES (?, ?, "
+            "'C', "
+            "'N', ?, ?, ?, 'N', 'N', ?, ?, ?, 0, ?)"));
+        for (const QVariant& v :
+             QVariantList{a.code, QStringLiteral("Bem %1").arg(a.code), a.rate89, a.rate, d.dayValue(a.start),
+                          QString(a.revaluable ? "S" : "N"), a.value, a.value, a.value})
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        q.prepare(QStringLiteral(
+            "INSERT INTO IMBIMOBAQUIS (CODIGO, DATA, CODDES, DIARIO, DOCNRO, CODDESCRI, "
+            "VALLIQUIDO, VALIVADED, VALIVANDED) VALUES (?, ?, 1, '05', ?, 'Aquisição', ?, 0, 0)"));
+        for (const QVariant& v : QVariantList{a.code, d.dayValue(a.start), 100 + a.code, a.value})
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+
+    // Every history row of an asset: ANO|DETAIL|NORMLEG|EXERC_TAXA|EXERC_NEWTAXA|VALORACTUAL|EXERC_VALOR|
+    // ACUM_VALOR|ACUM_VALLIQ, amounts to the cent.
+    QStringList rowsOf(int code)
+    {
+        QStringList rows;
+        QSqlQuery q(db->db());
+        q.prepare(QStringLiteral("SELECT ANO, DETAIL, NORMLEG, EXERC_TAXA, EXERC_NEWTAXA, VALORACTUAL, "
+                                 "EXERC_VALOR, ACUM_VALOR, ACUM_VALLIQ FROM IMBIMOBREINT WHERE CODIGO = ? "
+                                 "ORDER BY ANO, DETAIL"));
+        q.addBindValue(code);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        while (q.next()) {
+            QStringList cells{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                              QString::number(q.value(3).toDouble()),
+                              q.value(4).isNull() ? QStringLiteral("-")
+                                                  : QString::number(q.value(4).toDouble())};
+            for (int i = 5; i < 9; ++i)
+                cells << QString::number(q.value(i).toDouble(), 'f', 2);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    // The asset record: TAXAACTUAL|VALORACTUAL|VALAMORACUM|VALAREINT|TOTREINT|DATAULTAMOR|DATAULTREAV|
+    // ALIENADO|DATALIENA|VALORALIENA.
+    QString recordOf(int code)
+    {
+        const SqlDialect& d = SqlDialect::of(db->db());
+        QSqlQuery q(db->db());
+        q.prepare(
+            QStringLiteral("SELECT TAXAACTUAL, VALORACTUAL, VALAMORACUM, VALAREINT, TOTREINT, DATAULTAMOR, "
+                           "DATAULTREAV, ALIENADO, DATALIENA, VALORALIENA FROM IMBIMOBMAS WHERE CODIGO = ?"));
+        q.addBindValue(code);
+        if (!q.exec() || !q.next()) {
+            ADD_FAILURE() << q.lastError().text().toStdString();
+            return {};
+        }
+        auto date = [&](int i) {
+            return q.value(i).isNull() ? QStringLiteral("-")
+                                       : d.toDateTime(q.value(i)).date().toString(Qt::ISODate);
+        };
+        return QStringList{QString::number(q.value(0).toDouble()),
+                           QString::number(q.value(1).toDouble(), 'f', 2),
+                           QString::number(q.value(2).toDouble(), 'f', 2),
+                           QString::number(q.value(3).toDouble(), 'f', 2),
+                           q.value(4).toString(),
+                           date(5),
+                           date(6),
+                           q.value(7).toString(),
+                           date(8),
+                           q.value(9).isNull() ? QStringLiteral("-") : QString::number(q.value(9).toDouble())}
+            .join(QLatin1Char('|'));
+    }
+
+    std::unique_ptr<TempDatabase> db;
+};
+
+TEST_P(DemoHistoryTest, YearByYearRunsGiveTheFiguresWorkedOutByHand)
+{
+    // A computer at 25 % until 1989 and 33.33 % after; revaluable machines and a heavily depreciated asset;
+    // disposals in 1991 and in the working year 1994. With seed 20081 the decree 264/92 of 1992 picks the
+    // assets 3, 5 and 8 among those in use (not 4), and gives asset 8 the next slower rate (10 %).
+    for (const Asset& a : {Asset{1, QDate(1987, 3, 10), 25, 33.33, false, 1000},
+                           Asset{2, QDate(1989, 5, 1), 12.5, 12.5, true, 8000},
+                           Asset{3, QDate(1988, 2, 1), 20, 20, true, 5000},
+                           Asset{4, QDate(1990, 1, 15), 12.5, 12.5, true, 4000},
+                           Asset{5, QDate(1989, 5, 1), 12.5, 12.5, true, 8000},
+                           Asset{8, QDate(1990, 1, 15), 12.5, 12.5, true, 10000}})
+        ASSERT_NO_FATAL_FAILURE(addAsset(a));
+    DemoOptions o;
+    o.workingDate = QDate(1994, 6, 30);
+    o.seed = 20081;
+    const QList<DemoDisposal> disposals{{2, QDate(1991, 9, 30), 3000}, {4, QDate(1994, 3, 31), 1500}};
+    QString error;
+    ASSERT_TRUE(DemoInstallation::fillHistory(db->db(), o, disposals, &error)) << error.toStdString();
+
+    // The rate of the time; the last year is cut to the net value left, and the asset is done.
+    EXPECT_EQ(rowsOf(1), (QStringList{QStringLiteral("1987|1|0|25|-|1000.00|250.00|250.00|750.00"),
+                                      QStringLiteral("1988|2|0|25|-|1000.00|250.00|500.00|500.00"),
+                                      QStringLiteral("1989|3|0|25|-|1000.00|250.00|750.00|250.00"),
+                                      QStringLiteral("1990|4|0|33.33|-|1000.00|250.00|1000.00|0.00")}));
+    EXPECT_EQ(recordOf(1), QStringLiteral("33.33|1000.00|1000.00|0.00|S|1990-12-31|-|N|-|-"));
+
+    // Disposed of in 1991: depreciated that year, then left out of the runs and of the revaluation.
+    EXPECT_EQ(rowsOf(2), (QStringList{QStringLiteral("1989|1|0|12.5|-|8000.00|1000.00|1000.00|7000.00"),
+                                      QStringLiteral("1990|2|0|12.5|-|8000.00|1000.00|2000.00|6000.00"),
+                                      QStringLiteral("1991|3|0|12.5|-|8000.00|1000.00|3000.00|5000.00")}));
+    EXPECT_EQ(recordOf(2), QStringLiteral("12.5|8000.00|3000.00|5000.00|N|1991-12-31|-|S|1991-09-30|3000"));
+
+    // 80 % depreciated: revalued by 1.26 its year of 1992 would go negative, so it is not revalued.
+    EXPECT_EQ(rowsOf(3), (QStringList{QStringLiteral("1988|1|0|20|-|5000.00|1000.00|1000.00|4000.00"),
+                                      QStringLiteral("1989|2|0|20|-|5000.00|1000.00|2000.00|3000.00"),
+                                      QStringLiteral("1990|3|0|20|-|5000.00|1000.00|3000.00|2000.00"),
+                                      QStringLiteral("1991|4|0|20|-|5000.00|1000.00|4000.00|1000.00"),
+                                      QStringLiteral("1992|5|0|20|-|5000.00|1000.00|5000.00|0.00")}));
+    EXPECT_EQ(recordOf(3), QStringLiteral("20|5000.00|5000.00|0.00|S|1992-12-31|-|N|-|-"));
+
+    // Not chosen for the revaluation; disposed of in the working year, marked after the history.
+    EXPECT_EQ(rowsOf(4), (QStringList{QStringLiteral("1990|1|0|12.5|-|4000.00|500.00|500.00|3500.00"),
+                                      QStringLiteral("1991|2|0|12.5|-|4000.00|500.00|1000.00|3000.00"),
+                                      QStringLiteral("1992|3|0|12.5|-|4000.00|500.00|1500.00|2500.00"),
+                                      QStringLiteral("1993|4|0|12.5|-|4000.00|500.00|2000.00|2000.00")}));
+    EXPECT_EQ(recordOf(4), QStringLiteral("12.5|4000.00|2000.00|2000.00|N|1993-12-31|-|S|1994-03-31|1500"));
+
+    // Revalued by 1.17 before the year's run: the year itself is computed on the gross value before the
+    // revaluation from the revalued accumulated depreciation; the next year on the revalued gross value.
+    EXPECT_EQ(rowsOf(5), (QStringList{QStringLiteral("1989|1|0|12.5|-|8000.00|1000.00|1000.00|7000.00"),
+                                      QStringLiteral("1990|2|0|12.5|-|8000.00|1000.00|2000.00|6000.00"),
+                                      QStringLiteral("1991|3|0|12.5|-|8000.00|1000.00|3000.00|5000.00"),
+                                      QStringLiteral("1992|4|7|1.17|0|9360.00|1360.00|3510.00|5850.00"),
+                                      QStringLiteral("1992|5|0|12.5|-|8000.00|1000.00|4510.00|3490.00"),
+                                      QStringLiteral("1993|6|0|12.5|-|9360.00|1170.00|5680.00|3680.00")}));
+    EXPECT_EQ(recordOf(5), QStringLiteral("12.5|9360.00|5680.00|3680.00|N|1993-12-31|1992-12-31|N|-|-"));
+
+    // Revalued by 1.09 with the new rate 10: the accumulated depreciation scaled by 10 / 12.5 first, and the
+    // years from 1992 on at 10 %.
+    EXPECT_EQ(rowsOf(8), (QStringList{QStringLiteral("1990|1|0|12.5|-|10000.00|1250.00|1250.00|8750.00"),
+                                      QStringLiteral("1991|2|0|12.5|-|10000.00|1250.00|2500.00|7500.00"),
+                                      QStringLiteral("1992|3|8|1.09|10|10900.00|900.00|2180.00|8720.00"),
+                                      QStringLiteral("1992|4|0|10|-|10000.00|1000.00|3180.00|6820.00"),
+                                      QStringLiteral("1993|5|0|10|-|10900.00|1090.00|4270.00|6630.00")}));
+    EXPECT_EQ(recordOf(8), QStringLiteral("10|10900.00|4270.00|6630.00|N|1993-12-31|1992-12-31|N|-|-"));
+
+    expectEngineComputesEveryFigure(db->db());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DemoHistoryTest, ::testing::ValuesIn(testBackends()), BackendName());
 
 TEST_P(DemoInstallationTest, SameSeedSameDataAndFilledDatabasesAreRefused)
 {

@@ -1,4 +1,5 @@
 // "ruvovovided-cli print": the reference-table reports written to files on this workstation's session.
+#include "CliRunner.h"
 #include "TestInstallation.h"
 
 #include <QDir>
@@ -11,24 +12,9 @@
 
 namespace {
 
-struct CliResult
-{
-    int code = -1;
-    QString out, err;
-};
-
 CliResult cli(const QStringList& args, const QByteArray& input = "SEGREDO\n")
 {
-    QProcess p;
-    p.start(QStringLiteral(RUVO_CLI_PATH), args);
-    if (!p.waitForStarted())
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return CliResult{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                     QString::fromUtf8(p.readAllStandardOutput()),
-                     QString::fromUtf8(p.readAllStandardError())};
+    return runCli(args, input, 120000);
 }
 
 class PrintCommand : public ::testing::TestWithParam<Backend>

@@ -1,0 +1,342 @@
+// The calculation and simulation run.
+#include "depreciation/CalculationRun.h"
+
+#include "data/Dialogs.h"
+#include "data/Money.h"
+#include "data/SessionContext.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace {
+
+// A transaction is closed after this long, so that a long run commits as it goes.
+const qint64 batchMilliseconds = 2000;
+
+} // namespace
+
+CalculationRun::CalculationRun(QSqlDatabase accounting, const SessionContext& session,
+                               AssetSelection& selection, Dialogs* dialogs)
+    : m_db(accounting), m_session(session), m_selection(selection), m_dialogs(dialogs), m_store(accounting)
+{
+    readImbParGer();
+}
+
+void CalculationRun::readImbParGer()
+{
+    m_engine.setDifPerc(DepreciationStore::readImbParGer(m_db));
+    bool ok = false;
+    const int start = DepreciationStore::readStartYear(m_db).toInt(&ok);
+    m_minimumYear = ok && start >= 1900 ? start : 1900;
+}
+
+QString CalculationRun::yearRangeError(const QString& year) const
+{
+    bool ok = false;
+    const int y = year.toInt(&ok);
+    if (year.size() != 4 || !ok || y < m_minimumYear || y > MaximumYear)
+        return QStringLiteral("O Exercício deve ser um ano de %1 a %2.").arg(m_minimumYear).arg(MaximumYear);
+    return {};
+}
+
+CalculationRun::Outcome CalculationRun::processar(Action action, const QString& year, int months,
+                                                  bool rebuildOnly)
+{
+    if (year != m_session.workingYear) {
+        if (m_dialogs) {
+            m_dialogs->beep();
+            m_dialogs->information(InvalidYearMessage);
+        }
+        return Outcome::InvalidYear;
+    }
+    switch (action) {
+    case Action::Visualizar:
+        return visualizar(year);
+    case Action::Simulacao:
+        if (m_dialogs && !m_dialogs->confirm(ConfirmSimulation))
+            return Outcome::Declined;
+        return simulacao(year, months, rebuildOnly);
+    case Action::Eliminacao:
+        if (m_dialogs && !m_dialogs->confirm(ConfirmElimination))
+            return Outcome::Declined;
+        return eliminacao(year);
+    }
+    return Outcome::Done;
+}
+
+CalculationRun::Outcome CalculationRun::visualizar(const QString& year)
+{
+    DepreciationStore::Scope scope;
+    scope.movements = false;
+    scope.onlyYear = year;
+    const Outcome o = runOverSelection(
+        scope, [&](AssetState& asset, int done, int total) { simulaImobMas(asset, year, done, total); });
+    if (o != Outcome::Done)
+        return o;
+    if (!loadGrid())
+        return fail(m_error);
+    calculaTotais();
+    return o;
+}
+
+CalculationRun::Outcome CalculationRun::simulacao(const QString& year, int months, bool rebuildOnly)
+{
+    // Every asset meeting the other criteria is rebuilt, fully depreciated or not; the year is computed
+    // and shown for those not fully depreciated after the rebuild, and shown only while they stay so.
+    m_selection.criteria().totReint = QStringLiteral("A");
+    const Outcome o =
+        runOverSelection(DepreciationStore::Scope{}, [&](AssetState& asset, int done, int total) {
+            reconstroiValores(asset, done, total);
+            const QString notFullyDepreciated = QStringLiteral("N");
+            if (rebuildOnly || !stillSelected(asset, notFullyDepreciated))
+                return;
+            simulaAmortizacoes(asset, year, months, done, total);
+            if (stillSelected(asset, notFullyDepreciated))
+                simulaImobMas(asset, year, done, total);
+        });
+    m_selection.criteria().totReint = QStringLiteral("N");
+    if (o != Outcome::Done || rebuildOnly)
+        return o;
+    if (!loadGrid())
+        return fail(m_error);
+    calculaTotais();
+    return o;
+}
+
+CalculationRun::Outcome CalculationRun::eliminacao(const QString& year)
+{
+    // The year's yearly rows of each selected asset go in the same transaction as that asset's rebuild:
+    // no asset keeps rows removed without being rebuilt, and no asset outside the selection loses any.
+    const Outcome o =
+        runOverSelection(DepreciationStore::Scope{}, [&](AssetState& asset, int done, int total) {
+            deleteSimulaAno(asset, year); // DeleteAno, for this asset
+            reconstroiValores(asset, done, total);
+            if (stillSelected(asset, m_selection.criteria().totReint))
+                simulaImobMas(asset, year, done, total);
+        });
+    if (o != Outcome::Done)
+        return o;
+    if (!loadGrid())
+        return fail(m_error);
+    calculaTotais();
+    return o;
+}
+
+void CalculationRun::reconstroiValores(AssetState& asset, int done, int total)
+{
+    report(Progress::Pass::Rebuild, QStringLiteral("Aquisição - Bem Nº : %1").arg(asset.codigo), done, total);
+    DepreciationEngine::updateImobAqui(asset, m_engine.calculaAqui(asset));
+    report(Progress::Pass::Rebuild, QStringLiteral("Reintegrações - Bem Nº : %1").arg(asset.codigo), done,
+           total);
+    m_engine.calculaReint(asset, true, m_session.workingYear);
+}
+
+void CalculationRun::simulaAmortizacoes(AssetState& asset, const QString& year, int months, int done,
+                                        int total)
+{
+    report(Progress::Pass::Simulation, QStringLiteral("A Processar o Bem : %1").arg(asset.codigo), done,
+           total);
+    // Assets with a rate of 0 or less keep whatever rows of the year they have.
+    if (!(asset.taxaActual.value_or(0) > 0))
+        return;
+    deleteSimulaAno(asset, year);
+    const YearRowResult r = m_engine.simulaReint(asset, year.toInt(), months, m_session.workingYear);
+    if (r.status == YearRowResult::Status::InvalidYear && m_dialogs) {
+        m_dialogs->beep();
+        m_dialogs->information(r.message);
+    }
+}
+
+void CalculationRun::simulaImobMas(AssetState& asset, const QString& year, int done, int total)
+{
+    report(Progress::Pass::Preparation, QStringLiteral("A processar o bem Nº : %1").arg(asset.codigo), done,
+           total);
+    // UpdateImobMas: the figures shown for the year, rounded to cents.
+    const HistoryRow* last = readAmortizacao(asset, year);
+    asset.sumulExerc = last ? round2(last->exercValor.value_or(0)) : 0.0;
+    asset.sumulValLiq = last ? round2(last->acumValLiq.value_or(0)) : 0.0;
+}
+
+const HistoryRow* CalculationRun::readAmortizacao(const AssetState& asset, const QString& year)
+{
+    const HistoryRow* last = nullptr;
+    for (const HistoryRow& r : asset.rows) { // in ANO, DETAIL order
+        if (r.ano == year && r.normLeg < 1)
+            last = &r;
+    }
+    return last;
+}
+
+void CalculationRun::deleteSimulaAno(AssetState& asset, const QString& year)
+{
+    asset.rows.erase(std::remove_if(asset.rows.begin(), asset.rows.end(),
+                                    [&](const HistoryRow& r) { return r.ano == year && r.normLeg < 1; }),
+                     asset.rows.end());
+}
+
+bool CalculationRun::stillSelected(const AssetState& asset, const QString& totReint) const
+{
+    // Of the columns the criteria compare, the engine writes only TOTREINT and TAXAACTUAL: the asset met the
+    // others when it was read.
+    const SelectionCriteria& c = m_selection.criteria();
+    if (totReint != QLatin1String("A") && asset.totReint != totReint)
+        return false;
+    if (c.ranges && (!asset.taxaActual || *asset.taxaActual < c.taxaFrom || *asset.taxaActual > c.taxaTo))
+        return false;
+    return true;
+}
+
+CalculationRun::Outcome
+CalculationRun::runOverSelection(const DepreciationStore::Scope& scope,
+                                 const std::function<void(AssetState&, int, int)>& steps)
+{
+    m_cancel = false;
+    std::vector<int> codes;
+    QString error;
+    if (!m_store.selectCodes(m_selection, &codes, &error))
+        return fail(error);
+    const int total = int(codes.size());
+    int done = 0;
+    std::vector<AssetState> window;
+    for (size_t start = 0; start < codes.size(); start += size_t(m_windowSize)) {
+        const size_t end = std::min(codes.size(), start + size_t(m_windowSize));
+        DepreciationStore::Scope windowScope = scope;
+        windowScope.codeFrom = codes[start];
+        windowScope.codeTo = codes[end - 1];
+        if (!m_store.load(m_selection, windowScope, &window, &error))
+            return fail(error);
+        for (AssetState& asset : window) {
+            if (m_cancel.load()) {
+                if (!finishBatch())
+                    return fail(m_error);
+                endRun();
+                return Outcome::Cancelled;
+            }
+            const AssetState before = asset;
+            steps(asset, ++done, total);
+            if (!writeAsset(before, asset))
+                return fail(m_error);
+        }
+    }
+    if (!finishBatch())
+        return fail(m_error);
+    endRun();
+    return Outcome::Done;
+}
+
+void CalculationRun::calculaTotais()
+{
+    m_totals = Totals{};
+    m_totals.count = int(m_grid.size());
+    for (const GridRow& r : m_grid) {
+        m_totals.exercicio += r.sumulExerc;
+        m_totals.valorLiquido += r.sumulValLiq;
+    }
+}
+
+bool CalculationRun::loadGrid()
+{
+    m_grid.clear();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(m_selection.selectSql(
+        QStringLiteral("CODIGO, DESIGN, TIPOIMOB, TAXAACTUAL, SUMUL_EXERC, SUMUL_VALLIQ")));
+    m_selection.bindValues(q, m_db);
+    if (!q.exec()) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        GridRow r;
+        r.codigo = q.value(0).toInt();
+        r.design = q.value(1).toString();
+        r.tipoImob = q.value(2).toString();
+        if (!q.value(3).isNull())
+            r.taxaActual = q.value(3).toDouble();
+        r.sumulExerc = q.value(4).toDouble();
+        r.sumulValLiq = q.value(5).toDouble();
+        m_grid.push_back(r);
+    }
+    return true;
+}
+
+bool CalculationRun::simulateCompanyYear(QSqlDatabase accounting, const QString& year, int months,
+                                         QString* error)
+{
+    SessionContext session;
+    session.workingYear = year;
+    session.workingYearNumber = quint16(year.toInt());
+    AssetSelection selection(AssetSelection::Variant::CalculationRun);
+    selection.setCriteria(AssetSelection::everyAsset());
+    CalculationRun run(accounting, session, selection);
+    const Outcome o = run.simulacao(year, months, false);
+    if (o != Outcome::Done && error)
+        *error = run.lastError();
+    return o == Outcome::Done;
+}
+
+void CalculationRun::report(Progress::Pass pass, const QString& status, int done, int total)
+{
+    if (!m_progress)
+        return;
+    Progress p;
+    p.pass = pass;
+    p.status = status;
+    p.done = done;
+    p.total = total;
+    p.percent = total > 0 ? int(qint64(done) * 100 / total) : 0;
+    m_progress(p);
+}
+
+void CalculationRun::endRun()
+{
+    if (!m_progress)
+        return;
+    Progress p;
+    p.visible = false;
+    m_progress(p);
+}
+
+bool CalculationRun::writeAsset(const AssetState& before, const AssetState& after)
+{
+    if (!DepreciationStore::differs(before, after))
+        return true;
+    if (!m_inTransaction) {
+        if (!m_store.begin(&m_error))
+            return false;
+        m_inTransaction = true;
+        m_inBatch = 0;
+        m_batchTimer.start();
+    }
+    if (!m_store.write(before, after, &m_error)) {
+        m_store.rollback();
+        m_inTransaction = false;
+        return false;
+    }
+    if (++m_inBatch >= m_batchSize || m_batchTimer.elapsed() >= batchMilliseconds)
+        return finishBatch();
+    return true;
+}
+
+bool CalculationRun::finishBatch()
+{
+    if (!m_inTransaction)
+        return true;
+    m_inTransaction = false;
+    m_inBatch = 0;
+    return m_store.commit(&m_error);
+}
+
+CalculationRun::Outcome CalculationRun::fail(const QString& message)
+{
+    if (m_inTransaction) {
+        m_store.rollback();
+        m_inTransaction = false;
+    }
+    m_error = message;
+    if (m_dialogs)
+        m_dialogs->error(message);
+    endRun();
+    return Outcome::Failed;
+}

@@ -1,0 +1,292 @@
+// The depreciation and revaluation engine.
+#include "depreciation/DepreciationEngine.h"
+
+#include "data/Money.h"
+
+#include <algorithm>
+
+namespace {
+
+double value(const std::optional<double>& v)
+{
+    return v.value_or(0.0);
+}
+
+} // namespace
+
+QDateTime DepreciationEngine::dayZero()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+}
+
+QDateTime DepreciationEngine::endOfYear(const QString& year)
+{
+    return QDateTime(QDate(year.toInt(), 12, 31), QTime(0, 0), Qt::UTC);
+}
+
+QString DepreciationEngine::invalidYearMessage(const QString& previousYear)
+{
+    return QStringLiteral("Ano Inválido ") + previousYear;
+}
+
+void DepreciationEngine::calculaValorInicial(const AssetState& asset, int year)
+{
+    double s1 = 0;
+    for (const AcquisitionMovement& m : asset.movements) {
+        if (m.data.date().year() <= year)
+            s1 += m.valLiquido;
+    }
+    double s2 = 0;
+    for (const HistoryRow& r : asset.rows) {
+        if (r.normLeg != 0 && r.ano.toInt() < year)
+            s2 += value(r.exercValor);
+    }
+    m_v.valorActual = round2(s1 + s2);
+    m_v.acumValLiq = m_v.valorActual;
+}
+
+void DepreciationEngine::calculaValorAbate(const AssetState& asset, int year)
+{
+    double w = 0;
+    for (const AcquisitionMovement& m : asset.movements) {
+        if (m.data.date().year() == year && m.valLiquido < 0)
+            w += m.valLiquido;
+    }
+    const double a = round2(-w);
+
+    // The previous year's yearly row with the lowest DETAIL (rows are in ANO, DETAIL order).
+    const QString previous = QString::number(year - 1);
+    double r = 0;
+    int m = 0;
+    for (const HistoryRow& row : asset.rows) {
+        if (row.ano == previous && row.normLeg == 0) {
+            r = value(row.exercTaxa);
+            m = row.duodecimos.value_or(0);
+            break;
+        }
+    }
+    m_v.valAbate = 0;
+    if (r > 0) {
+        m_v.valAbate = a * r / 100;
+        if (m > 0)
+            m_v.valAbate = m_v.valAbate / 12 * m;
+    }
+}
+
+void DepreciationEngine::yearlyStep(double rate, int months)
+{
+    m_v.valExercicio = 0;
+    if (rate > 0) {
+        m_v.valExercicio = rate * m_v.valorActual / 100;
+        if (months > 0)
+            m_v.valExercicio = months * (m_v.valExercicio / 12);
+    }
+    m_v.valAmortAcum = m_v.valAmortAcum + m_v.valExercicio;
+    m_v.acumValLiq = round2(m_v.valorActual - m_v.valAmortAcum + m_v.valAbate);
+    if (m_v.acumValLiq < 0) {
+        // Over-depreciation: the year's amount is cut so that the net value ends at 0.
+        m_v.valAmortAcum = m_v.valAmortAcum + m_v.acumValLiq;
+        m_v.valExercicio = m_v.valExercicio + m_v.acumValLiq;
+        m_v.acumValLiq = 0;
+    } else if (m_v.acumValLiq > 0 && m_v.acumValLiq < m_v.valExercicio) {
+        // A small remainder within the tolerance is taken in this year rather than carried on.
+        m_v.limiteResidual = m_v.valExercicio * m_difPerc / 100;
+        if (m_v.acumValLiq <= m_v.limiteResidual) {
+            m_v.valExercicio = m_v.valExercicio + m_v.acumValLiq;
+            m_v.valAmortAcum = m_v.valAmortAcum + m_v.acumValLiq;
+            m_v.acumValLiq = 0;
+        }
+    }
+    m_v.valAmortAcum = m_v.valAmortAcum - m_v.valAbate;
+}
+
+void DepreciationEngine::calculaValorReavaliacao(const HistoryRow& row)
+{
+    const double c = value(row.exercTaxa);
+    const double n = value(row.exercNewTaxa);
+    if (n > 0 && n != m_v.taxaInicial) {
+        // The accumulated depreciation is rescaled from the first rate to the new one. Without a first
+        // rate there is nothing to scale from: the new rate is taken and the accumulated value stays.
+        if (m_v.taxaInicial != 0) {
+            const double k = n * 100 / m_v.taxaInicial / 100;
+            m_v.valAmortAcum = m_v.valAmortAcum * k;
+        }
+        m_v.taxaCorrente = n;
+    }
+    const double p = m_v.valorActual;
+    m_v.valorActual = round2(c * m_v.valorActual);
+    m_v.valExercicio = m_v.valorActual - p;
+    m_v.valAmortAcum = c * m_v.valAmortAcum;
+    m_v.acumValLiq = m_v.valorActual - m_v.valAmortAcum;
+    m_v.valAmortAcum = round2(m_v.valAmortAcum);
+}
+
+void DepreciationEngine::calculaReint(AssetState& asset, bool rewriteEarlierYears, const QString& workingYear)
+{
+    m_v.taxaInicial = 0;
+    m_v.taxaCorrente = value(asset.taxaActual);
+    m_v.valorActual = 0;
+    m_v.valExercicio = 0;
+    m_v.valAmortAcum = 0;
+    m_v.acumValLiq = 0;
+    m_v.anoUltAmor.clear();
+    m_v.anoUltReav.clear();
+    int counter = 0;
+
+    for (HistoryRow& row : asset.rows) {
+        const int year = row.ano.toInt();
+        calculaValorInicial(asset, year);
+        m_v.valAbate = 0;
+        calculaValorAbate(asset, year);
+        if (++counter == 1)
+            m_v.taxaInicial = value(row.exercTaxa);
+        m_v.valExercicio = 0;
+        if (row.normLeg <= 0) {
+            yearlyStep(value(row.exercTaxa), row.duodecimos.value_or(0));
+            m_v.anoUltAmor = row.ano;
+        } else {
+            calculaValorReavaliacao(row);
+            m_v.anoUltReav = row.ano;
+            m_v.valAmortAcum = m_v.valAmortAcum - m_v.valAbate;
+        }
+        m_v.valAmortAcum = round2(m_v.valAmortAcum);
+        m_v.valExercicio = round2(m_v.valExercicio);
+
+        // A row of an earlier year that may not be rewritten keeps its stored values; its computed values
+        // still carry into the following rows through the working values.
+        if (rewriteEarlierYears || !(row.ano < workingYear))
+            updateImobReint(row);
+    }
+    if (asset.rows.empty()) {
+        m_v.valorActual = value(asset.valAqui);
+        m_v.acumValLiq = m_v.valorActual;
+    }
+    updateImobMasReint(asset);
+}
+
+void DepreciationEngine::updateImobReint(HistoryRow& row) const
+{
+    row.acumValLiq = m_v.acumValLiq;
+    row.exercValor = m_v.valExercicio;
+    row.acumValor = m_v.valAmortAcum;
+    row.valorActual = m_v.valorActual;
+}
+
+void DepreciationEngine::updateImobMasReint(AssetState& asset) const
+{
+    if (!m_v.anoUltAmor.isEmpty())
+        asset.dataUltAmor = endOfYear(m_v.anoUltAmor);
+    if (!m_v.anoUltReav.isEmpty())
+        asset.dataUltReav = endOfYear(m_v.anoUltReav);
+    // The last row as the table holds it now decides whether the asset is fully depreciated.
+    asset.totReint = !asset.rows.empty() && !(value(asset.rows.back().acumValLiq) > 0) ? QStringLiteral("S")
+                                                                                       : QStringLiteral("N");
+    asset.valorActual = m_v.valorActual;
+    asset.valAmorAcum = m_v.valAmortAcum;
+    asset.valAReint = m_v.acumValLiq;
+    asset.taxaActual = m_v.taxaCorrente;
+}
+
+YearRowResult DepreciationEngine::simulaReint(AssetState& asset, int year, int months,
+                                              const QString& workingYear)
+{
+    YearRowResult result;
+    const QString previous = QString::number(year - 1);
+    if (previous < QLatin1String("1900")) {
+        result.status = YearRowResult::Status::InvalidYear;
+        result.message = invalidYearMessage(previous);
+        return result;
+    }
+    m_v.valorActual = 0;
+    m_v.valExercicio = 0;
+    m_v.valAmortAcum = 0;
+    m_v.acumValLiq = 0;
+
+    calculaValorInicial(asset, year);
+    m_v.valAbate = 0;
+    calculaValorAbate(asset, year);
+    if (m_v.acumValLiq == 0) {
+        result.status = YearRowResult::Status::ZeroValue;
+        return result;
+    }
+
+    simulaFindDetail(asset);
+    yearlyStep(value(asset.taxaActual), months);
+    const QString yearText = QString::number(year);
+    if (!(yearText < workingYear)) {
+        simulaUpdateImobReint(asset, yearText, months);
+        result.rowInserted = true;
+    }
+    simulaUpdateImobMasReint(asset);
+    result.status = YearRowResult::Status::Computed;
+    return result;
+}
+
+void DepreciationEngine::simulaFindDetail(const AssetState& asset)
+{
+    // The next DETAIL and the accumulated depreciation of the last remaining row.
+    int highest = 0;
+    for (const HistoryRow& r : asset.rows)
+        highest = std::max(highest, r.detail);
+    m_v.proximoDetail = highest + 1;
+    m_v.valAmortAcum = asset.rows.empty() ? 0.0 : value(asset.rows.back().acumValor);
+}
+
+void DepreciationEngine::simulaUpdateImobReint(AssetState& asset, const QString& yearText, int months)
+{
+    m_v.valExercicio = round2(m_v.valExercicio);
+    m_v.valAmortAcum = round2(m_v.valAmortAcum);
+    m_v.valorActual = round2(m_v.valorActual);
+    m_v.acumValLiq = round2(m_v.acumValLiq);
+
+    HistoryRow row;
+    row.ano = yearText;
+    row.detail = m_v.proximoDetail;
+    row.normLeg = 0;
+    row.exercTaxa = asset.taxaActual;
+    row.exercValor = m_v.valExercicio;
+    row.acumValor = m_v.valAmortAcum;
+    row.acumValLiq = m_v.acumValLiq;
+    row.valorActual = m_v.valorActual;
+    row.duodecimos = months;
+    const auto at = std::find_if(asset.rows.begin(), asset.rows.end(), [&](const HistoryRow& r) {
+        return r.ano > row.ano || (r.ano == row.ano && r.detail >= row.detail);
+    });
+    // The key is new by construction; were it present, its row would take the values.
+    if (at != asset.rows.end() && at->ano == row.ano && at->detail == row.detail)
+        *at = row;
+    else
+        asset.rows.insert(at, row);
+}
+
+void DepreciationEngine::simulaUpdateImobMasReint(AssetState& asset) const
+{
+    // DATAULTAMOR, DATAULTREAV and TAXAACTUAL are left to the next recomputation of the history.
+    asset.valorActual = m_v.valorActual;
+    asset.valAmorAcum = m_v.valAmortAcum;
+    asset.valAReint = round2(m_v.valorActual - m_v.valAmortAcum);
+    asset.totReint = m_v.acumValLiq > 0 ? QStringLiteral("N") : QStringLiteral("S");
+}
+
+AcquisitionTotals DepreciationEngine::calculaAqui(const AssetState& asset) const
+{
+    AcquisitionTotals t;
+    t.lastDate = dayZero();
+    bool any = false;
+    for (const AcquisitionMovement& m : asset.movements) {
+        t.sumLiquido += m.valLiquido;
+        t.sumIvaDed += m.valIvaDed;
+        t.sumIvaNDed += m.valIvaNDed;
+        if (!any || m.data > t.lastDate)
+            t.lastDate = m.data;
+        any = true;
+    }
+    t.valAqui = t.sumLiquido + t.sumIvaNDed;
+    return t;
+}
+
+void DepreciationEngine::updateImobAqui(AssetState& asset, const AcquisitionTotals& totals)
+{
+    asset.valAqui = totals.valAqui;
+    asset.dataUltAqui = totals.lastDate;
+}

@@ -1,0 +1,312 @@
+// Benchmark: Simulação of the year over a generated company, against a floor measured in the same run.
+#include "bench/common/CompanyGenerator.h"
+#include "data/SessionContext.h"
+#include "depreciation/CalculationRun.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+// Sizes: RUVO_BENCH_SIZES (comma-separated asset counts, default 1000,10000,100000). SQLite always;
+// PostgreSQL too when RUVO_BENCH_PG holds "host=... port=... user=... password=...".
+//
+// For each size: a company with 10 years of history and 2 movements per asset is generated; then, timed:
+//   floor   reading the same records, movements and history rows, and inserting one row per asset with
+//           a prepared statement in one transaction;
+//   first   Simulação of the working year (the year's rows do not exist yet);
+//   second  the same Simulação again (nothing changed but the year's rows).
+// Reported: first/floor, second/first, assets and history rows per second, and the peak resident memory
+// during the first Simulação.
+
+namespace {
+
+const int kWorkingYear = 2024;
+
+struct PgServer
+{
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 5432;
+    QString user, password;
+};
+
+PgServer pgServer()
+{
+    PgServer s;
+    for (const QString& part :
+         qEnvironmentVariable("RUVO_BENCH_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString key = part.section(QLatin1Char('='), 0, 0), value = part.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("host"))
+            s.host = value;
+        else if (key == QLatin1String("port"))
+            s.port = value.toInt();
+        else if (key == QLatin1String("user"))
+            s.user = value;
+        else if (key == QLatin1String("password"))
+            s.password = value;
+    }
+    return s;
+}
+
+double statusMegabytes(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Resets the peak resident size so that VmHWM measures what follows.
+void resetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// A database for one benchmark: a SQLite file or a new PostgreSQL database, gone afterwards.
+class BenchDatabase
+{
+public:
+    BenchDatabase(bool postgres, const QString& name) : m_postgres(postgres), m_connection(name)
+    {
+        if (!postgres) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+            db.setDatabaseName(m_dir.filePath(QStringLiteral("company.sqlite")));
+            m_ok = db.open();
+            return;
+        }
+        m_dbName = QStringLiteral("ruvo_bench_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(10));
+        runAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_dbName));
+        QSqlDatabase db = connection(m_connection, m_dbName);
+        m_ok = db.open();
+    }
+    ~BenchDatabase()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+        if (m_postgres)
+            runAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_dbName));
+    }
+    bool ok() const { return m_ok; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_connection, false); }
+
+private:
+    static QSqlDatabase connection(const QString& name, const QString& dbName)
+    {
+        const PgServer s = pgServer();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(s.host);
+        db.setPort(s.port);
+        db.setUserName(s.user);
+        db.setPassword(s.password);
+        db.setDatabaseName(dbName);
+        return db;
+    }
+    void runAdmin(const QString& sql)
+    {
+        const QString name = m_connection + QStringLiteral("_admin");
+        {
+            QSqlDatabase admin = connection(name, QStringLiteral("postgres"));
+            if (admin.open()) {
+                QSqlQuery q(admin);
+                q.exec(sql);
+            }
+            admin.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    bool m_postgres;
+    QString m_connection, m_dbName;
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
+
+// The floor: the same rows read, one row per asset inserted in one transaction. Returns the rows read.
+qint64 floorPass(QSqlDatabase db, int assets, QString* error)
+{
+    qint64 values = 0, rows = 0;
+    const char* selects[] = {
+        "SELECT CODIGO, TAXAACTUAL, VALAQUI, VALORACTUAL, VALAMORACUM, VALAREINT, TOTREINT, DATAULTAMOR, "
+        "DATAULTREAV, DATAULTAQUI, SUMUL_EXERC, SUMUL_VALLIQ FROM IMBIMOBMAS ORDER BY CODIGO",
+        "SELECT CODIGO, DATA, VALLIQUIDO, VALIVADED, VALIVANDED FROM IMBIMOBAQUIS ORDER BY CODIGO, DATA, "
+        "DOCNRO",
+        "SELECT CODIGO, ANO, DETAIL, NORMLEG, NORMLEG_DESCRI, EXERC_TAXA, EXERC_NEWTAXA, DUODECIMOS, "
+        "VALORACTUAL, "
+        "EXERC_VALOR, ACUM_VALOR, ACUM_VALLIQ, TAXAPERD FROM IMBIMOBREINT ORDER BY CODIGO, ANO, DETAIL"};
+    for (const char* sql : selects) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QString::fromLatin1(sql))) {
+            *error = q.lastError().text();
+            return -1;
+        }
+        const int n = q.record().count();
+        while (q.next()) {
+            ++rows;
+            for (int i = 0; i < n; ++i) {
+                QVariant v = q.value(i);
+                benchmark::DoNotOptimize(v);
+                ++values;
+            }
+        }
+    }
+    db.transaction();
+    {
+        QSqlQuery ins(db);
+        ins.prepare(QStringLiteral("INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG, EXERC_TAXA, "
+                                   "EXERC_VALOR, ACUM_VALOR, ACUM_VALLIQ, VALORACTUAL, DUODECIMOS) "
+                                   "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, 0)"));
+        for (int codigo = 1; codigo <= assets; ++codigo) {
+            ins.bindValue(0, codigo);
+            ins.bindValue(1, QStringLiteral("9999"));
+            ins.bindValue(2, 999);
+            ins.bindValue(3, 10.0);
+            ins.bindValue(4, 100.0 + codigo);
+            ins.bindValue(5, 200.0 + codigo);
+            ins.bindValue(6, 300.0 + codigo);
+            ins.bindValue(7, 400.0 + codigo);
+            if (!ins.exec()) {
+                *error = ins.lastError().text();
+                db.rollback();
+                return -1;
+            }
+        }
+    }
+    db.commit();
+    benchmark::DoNotOptimize(values);
+    return rows;
+}
+
+void removeFloorRows(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("DELETE FROM IMBIMOBREINT WHERE ANO = '9999'"));
+}
+
+void Simulacao(benchmark::State& state, bool postgres)
+{
+    const int assets = int(state.range(0));
+    for (auto _ : state) {
+        BenchDatabase bench(postgres, QStringLiteral("bench_calc_%1_%2").arg(postgres).arg(assets));
+        if (!bench.ok()) {
+            state.SkipWithError("database not reachable");
+            return;
+        }
+        QSqlDatabase db = bench.db();
+        bench::CompanyShape shape;
+        shape.assets = assets;
+        shape.workingYear = kWorkingYear;
+        QString error;
+        QElapsedTimer t;
+        t.start();
+        if (!bench::CompanyGenerator::generate(db, shape, &error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        const double generateMs = double(t.elapsed());
+
+        t.restart();
+        const qint64 rowsRead = floorPass(db, assets, &error);
+        const double floorMs = double(t.nsecsElapsed()) / 1e6;
+        if (rowsRead < 0) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        removeFloorRows(db);
+
+        SessionContext session;
+        session.chooseDay(QDate(kWorkingYear, 12, 31));
+        AssetSelection selection(AssetSelection::Variant::CalculationRun);
+        selection.applyDefaults(session);
+
+        resetPeakMemory();
+        const double rssBefore = statusMegabytes("VmRSS");
+        double firstMs = 0, secondMs = 0;
+        int inserted = 0;
+        {
+            CalculationRun run(db, session, selection);
+            t.restart();
+            if (run.simulacao(QString::number(kWorkingYear), 0, false) != CalculationRun::Outcome::Done) {
+                state.SkipWithError(qPrintable(run.lastError()));
+                return;
+            }
+            firstMs = double(t.nsecsElapsed()) / 1e6;
+            inserted = run.writeCounts().rowsInserted;
+        }
+        const double peak = statusMegabytes("VmHWM");
+        int secondWrites = 0;
+        {
+            CalculationRun run(db, session, selection);
+            t.restart();
+            if (run.simulacao(QString::number(kWorkingYear), 0, false) != CalculationRun::Outcome::Done) {
+                state.SkipWithError(qPrintable(run.lastError()));
+                return;
+            }
+            secondMs = double(t.nsecsElapsed()) / 1e6;
+            const auto& c = run.writeCounts();
+            secondWrites = c.rowsInserted + c.rowsDeleted + c.rowsUpdated;
+        }
+        state.SetIterationTime(firstMs / 1000.0);
+        state.counters["floor_ms"] = floorMs;
+        state.counters["first_ms"] = firstMs;
+        state.counters["second_ms"] = secondMs;
+        state.counters["first/floor"] = firstMs / floorMs;
+        state.counters["second/first"] = secondMs / firstMs;
+        state.counters["assets/s"] = assets / (firstMs / 1000.0);
+        state.counters["rows_read/s"] = double(rowsRead) / (firstMs / 1000.0);
+        state.counters["peak_MB"] = peak;
+        state.counters["run_MB"] = peak - rssBefore;
+        std::printf("%s %d assets: generated in %.0f ms; %lld rows read by the floor; %d year rows inserted; "
+                    "second run rewrote %d history rows\n",
+                    postgres ? "PostgreSQL" : "SQLite", assets, generateMs, qlonglong(rowsRead), inserted,
+                    secondWrites);
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QList<int> sizes{1000, 10000, 100000};
+    if (qEnvironmentVariableIsSet("RUVO_BENCH_SIZES")) {
+        sizes.clear();
+        for (const QString& s :
+             qEnvironmentVariable("RUVO_BENCH_SIZES").split(QLatin1Char(','), Qt::SkipEmptyParts))
+            sizes << s.trimmed().toInt();
+    }
+    benchmark::Initialize(&argc, argv);
+    for (bool postgres : {false, true}) {
+        if (postgres && qEnvironmentVariableIsEmpty("RUVO_BENCH_PG"))
+            continue;
+        for (int n : sizes) {
+            benchmark::RegisterBenchmark(postgres ? "Simulacao/PostgreSQL" : "Simulacao/SQLite",
+                                         [postgres](benchmark::State& s) { Simulacao(s, postgres); })
+                ->Arg(n)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,265 @@
+// "calc": the year's depreciation of a selection of assets shown, computed or removed, as the calculation
+// form does it, on the session of this workstation.
+#include "CliCommand.h"
+#include "CliSession.h"
+#include "ConsoleDialogs.h"
+
+#include "assets/AssetSelection.h"
+#include "data/Money.h"
+#include "depreciation/CalculationRun.h"
+#include "shell/AccessRights.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTextStream>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+void onInterrupt(int)
+{
+    g_interrupted = true;
+}
+
+// The criteria options, each the text a user would type into its field.
+struct CriterionOption
+{
+    const char* name;
+    const char* description;
+    AssetSelection::Field field;
+};
+
+const CriterionOption criterionOptions[] = {
+    {"code-from", "Do Bem Nº (de).", AssetSelection::Field::CodigoFrom},
+    {"code-to", "Do Bem Nº (até).", AssetSelection::Field::CodigoTo},
+    {"official-from", "Código oficial (de).", AssetSelection::Field::CodOficFrom},
+    {"official-to", "Código oficial (até).", AssetSelection::Field::CodOficTo},
+    {"branch-from", "Sucursal (de).", AssetSelection::Field::SucursalFrom},
+    {"branch-to", "Sucursal (até).", AssetSelection::Field::SucursalTo},
+    {"supplier-from", "Fornecedor (de).", AssetSelection::Field::FornecFrom},
+    {"supplier-to", "Fornecedor (até).", AssetSelection::Field::FornecTo},
+    {"cost-centre-from", "Centro de custo (de).", AssetSelection::Field::CCustoFrom},
+    {"cost-centre-to", "Centro de custo (até).", AssetSelection::Field::CCustoTo},
+    {"start-from", "Início de utilização (de), DD/MM/AAAA.", AssetSelection::Field::IniUtilFrom},
+    {"start-to", "Início de utilização (até), DD/MM/AAAA; 31/12 do ano de trabalho por omissão.",
+     AssetSelection::Field::IniUtilTo},
+    {"rate-from", "Taxa (de).", AssetSelection::Field::TaxaFrom},
+    {"rate-to", "Taxa (até).", AssetSelection::Field::TaxaTo},
+    {"account-from", "Conta de quebra (de).", AssetSelection::Field::QuebraFrom},
+    {"account-to", "Conta de quebra (até).", AssetSelection::Field::QuebraTo},
+    {"type", "Tipo de imobilizado: C, I ou A (ambos).", AssetSelection::Field::TipoImob},
+    {"revaluable", "Reavaliáveis: S, N ou A.", AssetSelection::Field::Reavaliavel},
+    {"state", "Estado: N (novos), U (usados) ou A.", AssetSelection::Field::Estado},
+    {"fully-depreciated", "Totalmente reintegrados: S, N ou A (N por omissão).",
+     AssetSelection::Field::TotReint},
+    {"disposed", "Alienados: S, N ou A (N por omissão).", AssetSelection::Field::Alienado},
+};
+
+// A progress bar on standard error, redrawn when the percentage or the second changes.
+class ProgressBar
+{
+public:
+    explicit ProgressBar(bool enabled) : m_enabled(enabled) { m_clock.start(); }
+
+    void show(const CalculationRun::Progress& p)
+    {
+        if (!m_enabled)
+            return;
+        if (!p.visible) {
+            if (m_drawn)
+                std::fprintf(stderr, "\r%80s\r", "");
+            m_drawn = false;
+            return;
+        }
+        if (p.percent == m_lastPercent && m_clock.elapsed() < 200)
+            return;
+        m_lastPercent = p.percent;
+        m_clock.restart();
+        const int width = 30;
+        const int filled = p.percent * width / 100;
+        const QByteArray status = p.status.left(40).toUtf8();
+        std::fprintf(stderr, "\r[%s%s] %3d%% %-40s", QByteArray(filled, '#').constData(),
+                     QByteArray(width - filled, ' ').constData(), p.percent, status.constData());
+        std::fflush(stderr);
+        m_drawn = true;
+    }
+
+private:
+    bool m_enabled;
+    bool m_drawn = false;
+    int m_lastPercent = -1;
+    QElapsedTimer m_clock;
+};
+
+int runCalc(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Cálculo e Simulação de Amortizações: show (Visualizar), simulate (Simulação) ou eliminate "
+        "(Eliminação) do exercício, sobre os bens seleccionados."));
+    parser.addHelpOption();
+    CliSession::addOptions(parser);
+    parser.addPositionalArgument(QStringLiteral("acção"), QStringLiteral("show, simulate ou eliminate"));
+    parser.addOption({QStringLiteral("year"), QStringLiteral("Exercício (o ano de trabalho por omissão)."),
+                      QStringLiteral("ano")});
+    parser.addOption({QStringLiteral("months"), QStringLiteral("Duodécimos, 0 a 11 (0 = ano completo)."),
+                      QStringLiteral("n"), QStringLiteral("0")});
+    parser.addOption(
+        {QStringLiteral("rebuild-only"), QStringLiteral("Simulação: só reconstrução dos valores.")});
+    parser.addOption({QStringLiteral("yes"), QStringLiteral("Não pede confirmação.")});
+    for (const CriterionOption& o : criterionOptions)
+        parser.addOption(
+            {QString::fromLatin1(o.name), QString::fromUtf8(o.description), QStringLiteral("valor")});
+    parser.process(QStringList{QStringLiteral("ruvovovided-cli calc")} + args);
+
+    QTextStream out(stdout), err(stderr);
+    const QStringList positional = parser.positionalArguments();
+    const QString verb = positional.value(0);
+    CalculationRun::Action action;
+    if (positional.size() == 1 && verb == QLatin1String("show"))
+        action = CalculationRun::Action::Visualizar;
+    else if (positional.size() == 1 && verb == QLatin1String("simulate"))
+        action = CalculationRun::Action::Simulacao;
+    else if (positional.size() == 1 && verb == QLatin1String("eliminate"))
+        action = CalculationRun::Action::Eliminacao;
+    else {
+        err << "Indique a acção: show, simulate ou eliminate.\n";
+        return 2;
+    }
+    bool monthsOk = false;
+    const int months = parser.value(QStringLiteral("months")).toInt(&monthsOk);
+    if (!monthsOk || months < 0 || months > 11) {
+        err << "Duodécimos inválidos: de 0 a 11.\n";
+        return 2;
+    }
+    const bool rebuildOnly = parser.isSet(QStringLiteral("rebuild-only"));
+    if (rebuildOnly && action != CalculationRun::Action::Simulacao) {
+        err << "--rebuild-only só se aplica a simulate.\n";
+        return 2;
+    }
+
+    ConsoleDialogs dialogs(parser.isSet(QStringLiteral("yes")));
+    QString error;
+    std::unique_ptr<AppContext> ctx = CliSession::open(parser, &dialogs, &error);
+    if (!ctx) {
+        err << error << "\n";
+        return 1;
+    }
+    const SessionContext& session = ctx->session;
+    QSqlDatabase accounting = ctx->accounting();
+
+    // Without the right to process, the user can only look.
+    if (action != CalculationRun::Action::Visualizar) {
+        const AccessRights rights = AccessRights::load(accounting, session);
+        if (!rights
+                 .formRights(RightsFamily::D, QStringLiteral("Process/Relatorios"),
+                             QStringLiteral("Calculo de Amortizacoes"))
+                 .processar) {
+            err << "O utilizador " << session.userCode
+                << " não tem acesso a \"Cálculo e Simulação de Amortizações\" nesta empresa: só pode usar "
+                   "show.\n";
+            return 1;
+        }
+    }
+
+    // The criteria: the run's defaults, then each option as if typed into its field.
+    AssetSelection selection(AssetSelection::Variant::CalculationRun);
+    selection.applyDefaults(session);
+    for (const CriterionOption& o : criterionOptions) {
+        const QString name = QString::fromLatin1(o.name);
+        if (!parser.isSet(name))
+            continue;
+        const AssetSelection::FieldCheck check = selection.leaveField(o.field, parser.value(name));
+        if (!check.accepted) {
+            err << "--" << name << ": "
+                << (check.message.isEmpty() ? QStringLiteral("valor inválido \"%1\".").arg(parser.value(name))
+                                            : check.message)
+                << "\n";
+            return 2;
+        }
+    }
+    const QStringList faults = selection.validate();
+    if (!faults.isEmpty()) {
+        for (const QString& f : faults)
+            err << f << "\n";
+        return 2;
+    }
+
+    CalculationRun run(accounting, session, selection, &dialogs);
+    const QString year =
+        parser.isSet(QStringLiteral("year")) ? parser.value(QStringLiteral("year")) : session.workingYear;
+    const QString yearError = run.yearRangeError(year);
+    if (!yearError.isEmpty()) {
+        err << yearError << "\n";
+        return 2;
+    }
+
+    ProgressBar bar(isatty(STDERR_FILENO));
+    run.setProgressHandler([&](const CalculationRun::Progress& p) {
+        if (g_interrupted)
+            run.cancel();
+        bar.show(p);
+    });
+    g_interrupted = false;
+    const auto previous = std::signal(SIGINT, onInterrupt);
+    const CalculationRun::Outcome outcome = run.processar(action, year, months, rebuildOnly);
+    std::signal(SIGINT, previous);
+    err.flush();
+
+    switch (outcome) {
+    case CalculationRun::Outcome::Done:
+        break;
+    case CalculationRun::Outcome::InvalidYear: // the message was shown
+    case CalculationRun::Outcome::Failed:
+        return 1;
+    case CalculationRun::Outcome::Declined:
+        err << "Nada foi processado.\n";
+        return 1;
+    case CalculationRun::Outcome::Cancelled:
+        err << "Interrompido: os bens já processados ficam gravados.\n";
+        return 1;
+    }
+    if (rebuildOnly) {
+        // The figures of the year are not shown again by a rebuild: list them as they are stored.
+        if (!run.loadGrid()) {
+            err << run.lastError() << "\n";
+            return 1;
+        }
+        run.calculaTotais();
+        out << "Reconstrução concluída; valores do exercício como estão gravados:\n";
+    }
+
+    const QLocale locale(ctx->config.currencyLocale);
+    out << QStringLiteral("%1  %2 %3 %4 %5 %6\n")
+               .arg(QStringLiteral("Código Bem"), 10)
+               .arg(QStringLiteral("Designação do Bem"), -50)
+               .arg(QStringLiteral("T.Imo"), -5)
+               .arg(QStringLiteral("Taxa"), 8)
+               .arg(QStringLiteral("Amort.Exercício"), 18)
+               .arg(QStringLiteral("Valor Líquido"), 18);
+    for (const CalculationRun::GridRow& r : run.grid()) {
+        out << QStringLiteral("%1  %2 %3 %4 %5 %6\n")
+                   .arg(r.codigo, 10)
+                   .arg(r.design.left(50), -50)
+                   .arg(r.tipoImob, -5)
+                   .arg(r.taxaActual ? locale.toString(*r.taxaActual, 'f', 2) : QString(), 8)
+                   .arg(formatCurrency(r.sumulExerc, locale, 18))
+                   .arg(formatCurrency(r.sumulValLiq, locale, 18));
+    }
+    const CalculationRun::Totals& t = run.totals();
+    out << "Nº de Bens : " << t.count << "\n"
+        << "Totais : " << formatCurrency(t.exercicio, locale, 18) << " "
+        << formatCurrency(t.valorLiquido, locale, 18) << "\n";
+    return 0;
+}
+
+CliRegistrar reg({QStringLiteral("calc"), QStringLiteral("Cálculo e simulação de amortizações do exercício"),
+                  &runCalc});
+
+} // namespace

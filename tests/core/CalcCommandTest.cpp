@@ -1,0 +1,213 @@
+// "ruvovovided-cli calc" as a user runs it on the demo installation, on SQLite and PostgreSQL.
+#include "support/TestDb.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <ostream>
+
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+struct CliRun
+{
+    int code = -1;
+    QString out, err;
+};
+
+CliRun cli(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(RUVO_CLI_PATH), args);
+    if (!p.waitForStarted())
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(300000);
+    return CliRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                  QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+class CalcCommand : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        config = dir.filePath(QStringLiteral("installation.ini"));
+        prefix = QStringLiteral("ruvo_calc_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(10));
+        QStringList demo{
+            QStringLiteral("demo"),          QStringLiteral("--config"),  config,
+            QStringLiteral("--workstation"), QStringLiteral("POSTO-C"),   QStringLiteral("--fast-hash"),
+            QStringLiteral("--date"),        QStringLiteral("2008-06-30")};
+        QByteArray input;
+        if (GetParam() == Backend::Sqlite) {
+            demo << QStringLiteral("--data-dir") << dir.filePath(QStringLiteral("data"));
+        } else {
+            TempDatabase probe(Backend::Postgres, QStringLiteral("probe"));
+            const DatabaseAlias server = probe.alias(QStringLiteral("X"));
+            demo << QStringLiteral("--pg-host") << server.host << QStringLiteral("--pg-port")
+                 << QString::number(server.port) << QStringLiteral("--pg-user") << probe.login().userName
+                 << QStringLiteral("--pg-prefix") << prefix << QStringLiteral("--pg-password-stdin");
+            input = probe.login().password.toUtf8() + "\n";
+        }
+        const CliRun r = cli(demo, input);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (GetParam() != Backend::Postgres)
+            return;
+        TempDatabase server(Backend::Postgres, QStringLiteral("cleanup"));
+        QSqlQuery q(server.db());
+        for (const char* suffix : {"geral", "empresa1", "empresa2"})
+            q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1_%2 WITH (FORCE)")
+                       .arg(prefix, QLatin1String(suffix)));
+    }
+
+    void login(const QString& user, const QByteArray& password)
+    {
+        ASSERT_EQ(cli({QStringLiteral("login"), QStringLiteral("--config"), config, QStringLiteral("--user"),
+                       user, QStringLiteral("--company"), QStringLiteral("1")},
+                      password + "\n")
+                      .code,
+                  0);
+    }
+
+    // calc with the session's password typed again (the launcher's row is used up by each session).
+    CliRun calc(QStringList args, const QByteArray& input = "DEMO\n")
+    {
+        args.prepend(QStringLiteral("calc"));
+        args << QStringLiteral("--config") << config << QStringLiteral("--password-stdin");
+        return cli(args, input);
+    }
+
+    // Runs a statement on the first company's database.
+    void onCompany(const QString& sql)
+    {
+        const QString name =
+            QStringLiteral("calc_company_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+        {
+            QSqlDatabase db;
+            if (GetParam() == Backend::Sqlite) {
+                db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(dir.filePath(QStringLiteral("data/empresa1.sqlite")));
+            } else {
+                TempDatabase probe(Backend::Postgres, QStringLiteral("probe"));
+                const DatabaseAlias server = probe.alias(QStringLiteral("X"));
+                db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+                db.setHostName(server.host);
+                db.setPort(server.port);
+                db.setUserName(probe.login().userName);
+                db.setPassword(probe.login().password);
+                db.setDatabaseName(prefix + QStringLiteral("_empresa1"));
+            }
+            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    static QString totalsLine(const QString& out)
+    {
+        const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return lines.isEmpty() ? QString() : lines.last();
+    }
+
+    static int count(const QString& out)
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Nº de Bens : (\\d+)")).match(out);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+
+    QTemporaryDir dir;
+    QString config;
+    QString prefix;
+};
+
+TEST_P(CalcCommand, SimulateThenShowGiveTheSameGridAndTotals)
+{
+    login(QStringLiteral("ADMIN"), "DEMO");
+    const CliRun sim = calc({QStringLiteral("simulate"), QStringLiteral("--yes")});
+    ASSERT_EQ(sim.code, 0) << sim.err.toStdString();
+    EXPECT_TRUE(sim.out.startsWith(QStringLiteral("Código Bem"))) << sim.out.toStdString();
+    const int n = count(sim.out);
+    EXPECT_GT(n, 0);
+    // One line per asset between the header and the count.
+    EXPECT_EQ(sim.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), n + 3);
+    EXPECT_TRUE(totalsLine(sim.out).startsWith(QStringLiteral("Totais : ")));
+    EXPECT_TRUE(totalsLine(sim.out).contains(QStringLiteral("€")));
+
+    const CliRun show = calc({QStringLiteral("show")});
+    ASSERT_EQ(show.code, 0) << show.err.toStdString();
+    EXPECT_EQ(show.out, sim.out);
+
+    // Running it again gives the same figures.
+    const CliRun again = calc({QStringLiteral("simulate"), QStringLiteral("--yes")});
+    ASSERT_EQ(again.code, 0);
+    EXPECT_EQ(again.out, sim.out);
+
+    // One asset's year removed: that asset shows zero, the others keep theirs.
+    const QString firstCode = sim.out.split(QLatin1Char('\n'))[1].trimmed().section(QLatin1Char(' '), 0, 0);
+    const CliRun elim =
+        calc({QStringLiteral("eliminate"), QStringLiteral("--yes"), QStringLiteral("--code-from"), firstCode,
+              QStringLiteral("--code-to"), firstCode});
+    ASSERT_EQ(elim.code, 0) << elim.err.toStdString();
+    EXPECT_EQ(count(elim.out), 1);
+    EXPECT_TRUE(totalsLine(elim.out).contains(QStringLiteral("0,00"))) << elim.out.toStdString();
+    const CliRun after = calc({QStringLiteral("show")});
+    EXPECT_EQ(count(after.out), n);
+    EXPECT_NE(totalsLine(after.out), totalsLine(sim.out));
+}
+
+TEST_P(CalcCommand, RefusalsAndMistakesEndWithoutSuccess)
+{
+    login(QStringLiteral("ADMIN"), "DEMO");
+    // Not the working year (2008).
+    CliRun r = calc({QStringLiteral("simulate"), QStringLiteral("--yes"), QStringLiteral("--year"),
+                     QStringLiteral("2009")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Ano inválido, altere a data de Menu ...")))
+        << r.err.toStdString();
+    // Confirmation answered No.
+    r = calc({QStringLiteral("eliminate")}, "DEMO\nn\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Tem a certeza que deseja Eliminar !!! Confirma ?")));
+    EXPECT_TRUE(r.out.isEmpty());
+    // Criteria checked as the dialog checks them.
+    r = calc({QStringLiteral("show"), QStringLiteral("--rate-from"), QStringLiteral("10"),
+              QStringLiteral("--rate-to"), QStringLiteral("5")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Lim.Taxas"))) << r.err.toStdString();
+    r = calc({QStringLiteral("show"), QStringLiteral("--type"), QStringLiteral("X")});
+    EXPECT_EQ(r.code, 2);
+    r = calc({QStringLiteral("show"), QStringLiteral("--months"), QStringLiteral("12")});
+    EXPECT_EQ(r.code, 2);
+    r = calc({QStringLiteral("show"), QStringLiteral("--supplier-from"), QStringLiteral("' OR '1'='1"),
+              QStringLiteral("--supplier-to"), QStringLiteral("' OR '1'='1")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(count(r.out), 0);
+
+    // A user whose right to the program says "N" can look but not process.
+    onCompany(QStringLiteral("UPDATE APLICACAODET SET ACEDER = 'N' WHERE UTIL = 'USER' AND "
+                             "PROGRAMA = 'Calculo de Amortizacoes'"));
+    login(QStringLiteral("USER"), "UTIL");
+    r = calc({QStringLiteral("simulate"), QStringLiteral("--yes")}, "UTIL\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("não tem acesso"))) << r.err.toStdString();
+    EXPECT_EQ(calc({QStringLiteral("show")}, "UTIL\n").code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CalcCommand, ::testing::ValuesIn(testBackends()), BackendName());
+
+} // namespace

@@ -1,0 +1,627 @@
+// Tests of the calculation run over a company database: Visualizar, Simulação and Eliminação.
+#include "depreciation/CalculationRun.h"
+#include "data/Money.h"
+#include "data/Schema.h"
+#include "data/SessionContext.h"
+#include "data/SqlDialect.h"
+#include "support/RecordingDialogs.h"
+#include "support/TestDb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+// Readable QString values in failure messages.
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+class CalculationRunTest : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        m_temp = std::make_unique<TempDatabase>(GetParam(), QStringLiteral("calc"));
+        QString error;
+        ASSERT_TRUE(Schema::createCompany(db(), &error)) << error.toStdString();
+        exec(QStringLiteral("INSERT INTO IMBPARGER (REGISTO, DIFPERC, ANOARRANQUE) VALUES (?, ?, ?)"),
+             {1, 0.0, QStringLiteral("2000")});
+        session.workingYear = QStringLiteral("2021");
+        session.workingYearNumber = 2021;
+        session.workingDate = QDateTime(QDate(2021, 6, 30), QTime(0, 0));
+        selection.applyDefaults(session);
+    }
+
+    QSqlDatabase db() const { return m_temp->db(); }
+
+    void exec(const QString& sql, const QVariantList& values = {})
+    {
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        ASSERT_TRUE(q.exec()) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+
+    void addAsset(int codigo, double rate, const QString& totReint = QStringLiteral("N"))
+    {
+        const SqlDialect& d = SqlDialect::of(db());
+        exec(QStringLiteral(
+                 "INSERT INTO IMBIMOBMAS (CODIGO, DESIGN, TIPOIMOB, ESTADO, CODOFIC, SUCURSAL, FORNEC, "
+                 "CCUSTO, INIUTIL, TAXAACTUAL, AGRUPACONTA, REAVALIAVEL, TOTREINT, ALIENADO) "
+                 "VALUES (?, ?, 'C', 'N', 1, 1, '2211', '1', ?, ?, '4231', 'S', ?, 'N')"),
+             {codigo, QStringLiteral("Bem %1").arg(codigo), d.dayValue(QDate(2018, 1, 1)), rate, totReint});
+    }
+
+    void addMovement(int codigo, const QDate& date, double net, int doc = 1)
+    {
+        exec(QStringLiteral(
+                 "INSERT INTO IMBIMOBAQUIS (CODIGO, DATA, CODDES, DIARIO, DOCNRO, VALLIQUIDO, VALIVADED, "
+                 "VALIVANDED) VALUES (?, ?, 0, '', ?, ?, 0, 0)"),
+             {codigo, SqlDialect::of(db()).dayValue(date), doc, net});
+    }
+
+    void addYearly(int codigo, const QString& year, int detail, double rate, int months = 0)
+    {
+        exec(QStringLiteral("INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG, EXERC_TAXA, DUODECIMOS, "
+                            "EXERC_NEWTAXA) VALUES (?, ?, ?, 0, ?, ?, 0)"),
+             {codigo, year, detail, rate, months});
+    }
+
+    void addRevaluation(int codigo, const QString& year, int detail, double coefficient, double newRate = 0)
+    {
+        exec(QStringLiteral(
+                 "INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG, NORMLEG_DESCRI, EXERC_TAXA, "
+                 "DUODECIMOS, EXERC_NEWTAXA) VALUES (?, ?, ?, 3, '264/92', ?, 0, ?)"),
+             {codigo, year, detail, coefficient, newRate});
+    }
+
+    AssetState read(int codigo)
+    {
+        DepreciationStore store(db());
+        AssetState a;
+        QString error;
+        EXPECT_TRUE(store.loadOne(codigo, &a, &error)) << error.toStdString();
+        return a;
+    }
+
+    const HistoryRow* rowOf(const AssetState& a, const QString& year, int normLeg = 0)
+    {
+        for (const HistoryRow& r : a.rows)
+            if (r.ano == year && r.normLeg == normLeg)
+                return &r;
+        return nullptr;
+    }
+
+    int count(const QString& sql)
+    {
+        QSqlQuery q(db());
+        if (!q.exec(sql) || !q.next()) {
+            ADD_FAILURE() << q.lastError().text().toStdString();
+            return -1;
+        }
+        return q.value(0).toInt();
+    }
+
+    // Three plain assets bought in 2018 with yearly rows for 2018 to 2020 (values not yet computed).
+    void threePlainAssets()
+    {
+        for (int c = 1; c <= 3; ++c) {
+            addAsset(c, 10 * c);
+            addMovement(c, QDate(2018, 3, 1), 1000 * c);
+            addYearly(c, QStringLiteral("2018"), 1, 10 * c);
+            addYearly(c, QStringLiteral("2019"), 2, 10 * c);
+            addYearly(c, QStringLiteral("2020"), 3, 10 * c);
+        }
+    }
+
+    std::unique_ptr<TempDatabase> m_temp;
+    SessionContext session;
+    AssetSelection selection{AssetSelection::Variant::CalculationRun};
+    RecordingDialogs dialogs;
+};
+
+TEST_P(CalculationRunTest, SimulationComputesTheYearAndShowsIt)
+{
+    threePlainAssets();
+    CalculationRun run(db(), session, selection, &dialogs);
+    ASSERT_EQ(run.processar(CalculationRun::Action::Simulacao, QStringLiteral("2021")),
+              CalculationRun::Outcome::Done)
+        << run.lastError().toStdString();
+    EXPECT_EQ(dialogs.confirmations, QStringList{QStringLiteral("Simulação de Armotizações !!! Confirma ?")});
+
+    // Asset 1: 10 % of 1 000.00 a year. Asset 2: 20 % of 2 000.00. Asset 3: 30 % of 3 000.00, which
+    // over-depreciates in 2021 (net 100.00 would be -800.00) and becomes fully depreciated.
+    const AssetState a1 = read(1);
+    ASSERT_EQ(a1.rows.size(), 4u);
+    const HistoryRow* r = rowOf(a1, QStringLiteral("2021"));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->detail, 4);
+    EXPECT_EQ(r->exercTaxa, 10);
+    EXPECT_EQ(r->duodecimos, 0);
+    EXPECT_EQ(r->valorActual, 1000);
+    EXPECT_EQ(r->exercValor, 100);
+    EXPECT_EQ(r->acumValor, 400);
+    EXPECT_EQ(r->acumValLiq, 600);
+    EXPECT_EQ(a1.valAmorAcum, 400);
+    EXPECT_EQ(a1.valAReint, 600);
+    EXPECT_EQ(a1.totReint, QStringLiteral("N"));
+    EXPECT_EQ(a1.valAqui, 1000);
+    EXPECT_EQ(a1.sumulExerc, 100);
+    EXPECT_EQ(a1.sumulValLiq, 600);
+    // The rebuild before the year also wrote the earlier rows.
+    EXPECT_EQ(rowOf(a1, QStringLiteral("2019"))->acumValor, 200);
+
+    const AssetState a3 = read(3);
+    EXPECT_EQ(rowOf(a3, QStringLiteral("2021"))->exercValor, 300); // 900 × 3 = 2 700, 300 left
+    EXPECT_EQ(rowOf(a3, QStringLiteral("2021"))->acumValLiq, 0);
+    EXPECT_EQ(a3.totReint, QStringLiteral("S"));
+    EXPECT_FALSE(a3.sumulExerc.has_value()); // not shown: it left the selection in this run
+
+    // Asset 3 became fully depreciated in this run: it leaves the grid and the totals.
+    ASSERT_EQ(run.grid().size(), 2);
+    EXPECT_EQ(run.grid()[0].codigo, 1);
+    EXPECT_EQ(run.grid()[1].codigo, 2);
+    EXPECT_EQ(run.grid()[1].sumulExerc, 400);
+    EXPECT_EQ(run.grid()[1].sumulValLiq, 400);
+    EXPECT_EQ(run.totals().count, 2);
+    EXPECT_EQ(run.totals().exercicio, 500);
+    EXPECT_EQ(run.totals().valorLiquido, 1000);
+    // The criterion stays at "N" afterwards.
+    EXPECT_EQ(selection.criteria().totReint, QStringLiteral("N"));
+}
+
+TEST_P(CalculationRunTest, SimulationTwiceGivesTheSameRowsAndWritesNoRowTheSecondTime)
+{
+    threePlainAssets();
+    addAsset(4, 25);
+    addMovement(4, QDate(2018, 1, 5), 1200, 1);
+    addMovement(4, QDate(2021, 4, 5), -200, 2);
+    addYearly(4, QStringLiteral("2019"), 1, 25);
+    addRevaluation(4, QStringLiteral("2019"), 2, 1.25);
+    addYearly(4, QStringLiteral("2020"), 5, 25, 6);
+
+    CalculationRun run(db(), session, selection);
+    ASSERT_EQ(run.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done);
+    std::vector<AssetState> first;
+    for (int c = 1; c <= 4; ++c)
+        first.push_back(read(c));
+    const auto totals1 = run.totals();
+    const auto grid1 = run.grid();
+
+    CalculationRun again(db(), session, selection);
+    ASSERT_EQ(again.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done);
+    for (int c = 1; c <= 4; ++c) {
+        const AssetState a = read(c);
+        EXPECT_EQ(a.rows, first[size_t(c - 1)].rows) << "asset " << c;
+        EXPECT_EQ(a.valAmorAcum, first[size_t(c - 1)].valAmorAcum);
+        EXPECT_EQ(a.valAReint, first[size_t(c - 1)].valAReint);
+        // Only the recomputation sets the date of the last depreciation: now the run's year.
+        EXPECT_EQ(a.dataUltAmor, QDateTime(QDate(2021, 12, 31), QTime(0, 0), Qt::UTC));
+    }
+    // Dates are stored as the day itself, whatever the time zone.
+    {
+        QSqlQuery q(db());
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT DATAULTAMOR, DATAULTAQUI FROM IMBIMOBMAS WHERE CODIGO = 4")) &&
+            q.next());
+        const SqlDialect& d = SqlDialect::of(db());
+        EXPECT_EQ(d.toDateTime(q.value(0)).date(), QDate(2021, 12, 31));
+        EXPECT_EQ(d.toDateTime(q.value(0)).time(), QTime(0, 0));
+        EXPECT_EQ(d.toDateTime(q.value(1)).date(), QDate(2021, 4, 5));
+    }
+    EXPECT_EQ(again.totals().count, totals1.count);
+    EXPECT_EQ(again.totals().exercicio, totals1.exercicio);
+    EXPECT_EQ(again.totals().valorLiquido, totals1.valorLiquido);
+    ASSERT_EQ(again.grid().size(), grid1.size());
+    // Nothing but the records' date changed: no history row was deleted, inserted or rewritten.
+    EXPECT_EQ(again.writeCounts().rowsInserted, 0);
+    EXPECT_EQ(again.writeCounts().rowsDeleted, 0);
+    EXPECT_EQ(again.writeCounts().rowsUpdated, 0);
+
+    // Asset 4: 1 200.00 less 200.00 written down in 2021; revalued by 1.25 in 2019 (+300.00).
+    const AssetState& a4 = first[3];
+    const HistoryRow* y2021 = rowOf(a4, QStringLiteral("2021"));
+    ASSERT_NE(y2021, nullptr);
+    // Gross 2021: 1 000 + 300 = 1 300; year 325; 2020 ran 6 months at 25 %: share 200 × 25 % / 12 × 6 = 25.
+    EXPECT_EQ(y2021->valorActual, 1300);
+    EXPECT_EQ(y2021->exercValor, 325);
+}
+
+TEST_P(CalculationRunTest, RevaluationAfterTheYearsRowMakesASecondRunDiffer)
+{
+    // The year's revaluation row follows its yearly row: the first run's rebuild computes the
+    // revaluation on the yearly row it deletes next, so a second run starts from other figures.
+    addAsset(1, 10);
+    addMovement(1, QDate(2019, 2, 1), 1000);
+    addYearly(1, QStringLiteral("2020"), 1, 10);
+    addYearly(1, QStringLiteral("2021"), 2, 10);
+    addRevaluation(1, QStringLiteral("2021"), 3, 1.5);
+
+    auto yearsRow = [&] { return *rowOf(read(1), QStringLiteral("2021")); };
+    auto revaluationRow = [&] { return *rowOf(read(1), QStringLiteral("2021"), 3); };
+
+    ASSERT_EQ(CalculationRun(db(), session, selection).simulacao(QStringLiteral("2021"), 0, false),
+              CalculationRun::Outcome::Done);
+    EXPECT_EQ(revaluationRow().acumValor, 300); // (100 + 100) × 1.5
+    EXPECT_EQ(yearsRow().detail, 4);
+    EXPECT_EQ(yearsRow().acumValor, 400);
+    EXPECT_EQ(yearsRow().acumValLiq, 600);
+
+    ASSERT_EQ(CalculationRun(db(), session, selection).simulacao(QStringLiteral("2021"), 0, false),
+              CalculationRun::Outcome::Done);
+    EXPECT_EQ(revaluationRow().acumValor, 150); // 100 × 1.5: the year's row now comes after it
+    EXPECT_EQ(yearsRow().acumValor, 250);
+    EXPECT_EQ(yearsRow().acumValLiq, 750);
+
+    // From then on the runs agree.
+    ASSERT_EQ(CalculationRun(db(), session, selection).simulacao(QStringLiteral("2021"), 0, false),
+              CalculationRun::Outcome::Done);
+    EXPECT_EQ(yearsRow().acumValor, 250);
+}
+
+TEST_P(CalculationRunTest, OnlySelectedAssetsAreReadAndWrittenWhateverTheGaps)
+{
+    // Assets 1 to 6 and 40; 3 and 5 are intangible and left out. Windows whose codes are dense ({1, 2},
+    // {4, 6}, {1, 2, 4}) are read by code range with the left-out assets skipped; sparse ones ({6, 40} with
+    // windows of three, all five in one window) through the selection.
+    for (int c : {1, 2, 3, 4, 5, 6, 40}) {
+        addAsset(c, 10);
+        addMovement(c, QDate(2019, 3, 1), 1000);
+        addYearly(c, QStringLiteral("2020"), 1, 10);
+    }
+    exec(QStringLiteral("UPDATE IMBIMOBMAS SET TIPOIMOB = 'I' WHERE CODIGO IN (3, 5)"));
+    selection.criteria().tipoImob = QStringLiteral("C");
+    for (int window : {2, 3, 1000}) {
+        SCOPED_TRACE(window);
+        CalculationRun run(db(), session, selection);
+        run.setWindowSize(window);
+        ASSERT_EQ(run.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done);
+        for (int c : {1, 2, 4, 6, 40}) {
+            const HistoryRow* r = rowOf(read(c), QStringLiteral("2021"));
+            ASSERT_NE(r, nullptr) << c;
+            EXPECT_EQ(r->acumValor, 200) << c;
+            EXPECT_EQ(read(c).valAReint, 800) << c;
+        }
+        for (int c : {3, 5}) {
+            EXPECT_EQ(read(c).rows.size(), 1u) << c;
+            EXPECT_FALSE(read(c).rows[0].acumValor.has_value()) << c;
+            EXPECT_FALSE(read(c).valAqui.has_value()) << c;
+        }
+        EXPECT_EQ(run.totals().count, 5);
+        EXPECT_EQ(run.totals().exercicio, 500);
+    }
+}
+
+TEST_P(CalculationRunTest, RebuildOnlyRewritesValuesButNotTheYear)
+{
+    threePlainAssets();
+    addYearly(2, QStringLiteral("2021"), 4, 20);
+    exec(QStringLiteral("UPDATE IMBIMOBMAS SET SUMUL_EXERC = 7, SUMUL_VALLIQ = 8"));
+
+    CalculationRun run(db(), session, selection);
+    ASSERT_EQ(run.simulacao(QStringLiteral("2021"), 0, true), CalculationRun::Outcome::Done);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IMBIMOBREINT WHERE ANO = '2021'")), 1);
+    EXPECT_EQ(read(1).rows.size(), 3u);
+    EXPECT_EQ(rowOf(read(1), QStringLiteral("2020"))->acumValor, 300);
+    EXPECT_EQ(read(1).valAqui, 1000);
+    // The existing 2021 row of asset 2 was recomputed, not replaced.
+    EXPECT_EQ(rowOf(read(2), QStringLiteral("2021"))->detail, 4);
+    EXPECT_EQ(rowOf(read(2), QStringLiteral("2021"))->acumValor, 1600);
+    // The grid, its count and the shown amounts are not refreshed.
+    EXPECT_TRUE(run.grid().isEmpty());
+    EXPECT_EQ(run.totals().count, 0);
+    EXPECT_EQ(read(1).sumulExerc, 7);
+    EXPECT_EQ(run.writeCounts().rowsInserted, 0);
+    EXPECT_EQ(run.writeCounts().rowsDeleted, 0);
+}
+
+TEST_P(CalculationRunTest, EmptySelectionDoesNothingAndTotalsZero)
+{
+    threePlainAssets();
+    selection.criteria().codigoFrom = 100;
+    selection.criteria().codigoTo = 200;
+    int progressCalls = 0;
+    CalculationRun run(db(), session, selection);
+    run.setProgressHandler([&](const CalculationRun::Progress& p) {
+        if (p.visible)
+            ++progressCalls;
+    });
+    ASSERT_EQ(run.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done);
+    EXPECT_EQ(progressCalls, 0);
+    EXPECT_EQ(run.totals().count, 0);
+    EXPECT_EQ(run.totals().exercicio, 0);
+    EXPECT_EQ(run.totals().valorLiquido, 0);
+    EXPECT_EQ(formatCurrency(run.totals().exercicio, QLocale(QLocale::Portuguese, QLocale::Portugal)),
+              QStringLiteral("0,00") + QChar(0xA0) + QStringLiteral("€"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IMBIMOBREINT WHERE ACUM_VALOR IS NOT NULL")), 0);
+    EXPECT_EQ(run.writeCounts().recordsUpdated, 0);
+}
+
+TEST_P(CalculationRunTest, AssetWithRateZeroKeepsItsRowOfTheYearAndShowsIt)
+{
+    addAsset(1, 0);
+    addMovement(1, QDate(2018, 3, 1), 1000);
+    addYearly(1, QStringLiteral("2020"), 1, 10);
+    addYearly(1, QStringLiteral("2021"), 2, 10);
+    CalculationRun run(db(), session, selection);
+    ASSERT_EQ(run.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done);
+    const AssetState a = read(1);
+    ASSERT_EQ(a.rows.size(), 2u);
+    EXPECT_EQ(rowOf(a, QStringLiteral("2021"))->detail, 2);
+    EXPECT_EQ(rowOf(a, QStringLiteral("2021"))->acumValor, 200);
+    ASSERT_EQ(run.grid().size(), 1);
+    EXPECT_EQ(run.grid()[0].sumulExerc, 100);
+    EXPECT_EQ(run.grid()[0].sumulValLiq, 800);
+}
+
+TEST_P(CalculationRunTest, EliminationOfOneAssetKeepsRevaluationsAndOtherAssets)
+{
+    threePlainAssets();
+    addRevaluation(1, QStringLiteral("2021"), 4, 1.5);
+    addYearly(1, QStringLiteral("2021"), 5, 10);
+    addYearly(2, QStringLiteral("2021"), 4, 20);
+    {
+        // Bring both to computed values first.
+        CalculationRun all(db(), session, selection);
+        ASSERT_EQ(all.simulacao(QStringLiteral("2021"), 0, true), CalculationRun::Outcome::Done);
+    }
+    ASSERT_EQ(rowOf(read(1), QStringLiteral("2021"))->acumValor, 550);
+    selection.criteria().codigoFrom = 1;
+    selection.criteria().codigoTo = 1;
+    CalculationRun run(db(), session, selection, &dialogs);
+    ASSERT_EQ(run.processar(CalculationRun::Action::Eliminacao, QStringLiteral("2021")),
+              CalculationRun::Outcome::Done);
+    EXPECT_EQ(dialogs.confirmations,
+              QStringList{QStringLiteral("Tem a certeza que deseja Eliminar !!! Confirma ?")});
+
+    const AssetState a1 = read(1);
+    EXPECT_EQ(rowOf(a1, QStringLiteral("2021")), nullptr);
+    const HistoryRow* reval = rowOf(a1, QStringLiteral("2021"), 3);
+    ASSERT_NE(reval, nullptr);
+    // The record shows the rebuilt history: the revaluation is now its last row.
+    EXPECT_EQ(reval->valorActual, 1500);
+    EXPECT_EQ(reval->acumValor, 450); // 300 × 1.5
+    EXPECT_EQ(a1.valorActual, 1500);
+    EXPECT_EQ(a1.valAmorAcum, 450);
+    EXPECT_EQ(a1.valAReint, 1050);
+    EXPECT_EQ(a1.dataUltAmor, QDateTime(QDate(2020, 12, 31), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(a1.dataUltReav, QDateTime(QDate(2021, 12, 31), QTime(0, 0), Qt::UTC));
+    // Shown: no yearly row of the year any more.
+    ASSERT_EQ(run.grid().size(), 1);
+    EXPECT_EQ(run.grid()[0].sumulExerc, 0);
+    EXPECT_EQ(run.grid()[0].sumulValLiq, 0);
+    // Asset 2, outside the selection, keeps its row of the year.
+    EXPECT_NE(rowOf(read(2), QStringLiteral("2021")), nullptr);
+    EXPECT_EQ(run.writeCounts().rowsDeleted, 1);
+}
+
+TEST_P(CalculationRunTest, MonthsGiveEveryComputedRowHalfAYear)
+{
+    threePlainAssets();
+    CalculationRun run(db(), session, selection);
+    ASSERT_EQ(run.simulacao(QStringLiteral("2021"), 6, false), CalculationRun::Outcome::Done);
+    for (int c = 1; c <= 2; ++c) {
+        const HistoryRow* r = rowOf(read(c), QStringLiteral("2021"));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->duodecimos, 6);
+        EXPECT_EQ(r->exercValor, 1000.0 * c * 10 * c / 100 / 2);
+    }
+}
+
+TEST_P(CalculationRunTest, ChangedRateIsUsedUnlessARevaluationSetsAnother)
+{
+    threePlainAssets();
+    addRevaluation(2, QStringLiteral("2020"), 4, 1.0, 5); // new rate 5 against the first rate 20
+    exec(QStringLiteral("UPDATE IMBIMOBMAS SET TAXAACTUAL = 25 WHERE CODIGO IN (1, 2)"));
+    CalculationRun run(db(), session, selection);
+    ASSERT_EQ(run.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done);
+    EXPECT_EQ(rowOf(read(1), QStringLiteral("2021"))->exercTaxa, 25);
+    EXPECT_EQ(rowOf(read(1), QStringLiteral("2021"))->exercValor, 250);
+    EXPECT_EQ(read(2).taxaActual, 5);
+    EXPECT_EQ(rowOf(read(2), QStringLiteral("2021"))->exercTaxa, 5);
+}
+
+TEST_P(CalculationRunTest, FullyDepreciatedAssetsAreRebuiltBeforeTheYear)
+{
+    // Marked fully depreciated but, recomputed, it is not: the rebuild over every asset puts it back.
+    threePlainAssets();
+    exec(QStringLiteral("UPDATE IMBIMOBMAS SET TOTREINT = 'S' WHERE CODIGO = 1"));
+    CalculationRun run(db(), session, selection);
+    ASSERT_EQ(run.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done);
+    EXPECT_NE(rowOf(read(1), QStringLiteral("2021")), nullptr);
+    EXPECT_EQ(run.grid().value(0).codigo, 1);
+}
+
+TEST_P(CalculationRunTest, YearOtherThanTheWorkingYearRunsNothing)
+{
+    threePlainAssets();
+    CalculationRun run(db(), session, selection, &dialogs);
+    EXPECT_EQ(run.processar(CalculationRun::Action::Simulacao, QStringLiteral("2020")),
+              CalculationRun::Outcome::InvalidYear);
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Ano inválido, altere a data de Menu ...")});
+    EXPECT_TRUE(dialogs.confirmations.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IMBIMOBREINT WHERE ACUM_VALOR IS NOT NULL")), 0);
+    // The upper bound of the year field is 9999, the lower one the start year.
+    EXPECT_TRUE(run.yearRangeError(QStringLiteral("2031")).isEmpty());
+    EXPECT_TRUE(run.yearRangeError(QStringLiteral("9999")).isEmpty());
+    EXPECT_FALSE(run.yearRangeError(QStringLiteral("1999")).isEmpty());
+    EXPECT_FALSE(run.yearRangeError(QStringLiteral("20x1")).isEmpty());
+}
+
+TEST_P(CalculationRunTest, DeclinedConfirmationRunsNothing)
+{
+    threePlainAssets();
+    dialogs.answer = false;
+    CalculationRun run(db(), session, selection, &dialogs);
+    EXPECT_EQ(run.processar(CalculationRun::Action::Eliminacao, QStringLiteral("2021")),
+              CalculationRun::Outcome::Declined);
+    EXPECT_EQ(run.processar(CalculationRun::Action::Simulacao, QStringLiteral("2021")),
+              CalculationRun::Outcome::Declined);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IMBIMOBREINT")), 9);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IMBIMOBREINT WHERE ACUM_VALOR IS NOT NULL")), 0);
+}
+
+TEST_P(CalculationRunTest, VisualizarShowsTheLastYearlyRowRounded)
+{
+    addAsset(1, 10);
+    addMovement(1, QDate(2018, 3, 1), 1000);
+    exec(QStringLiteral("INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG, EXERC_TAXA, EXERC_VALOR, "
+                        "ACUM_VALLIQ) VALUES (1, '2021', 1, 0, 10, 10.005, 1.125)"));
+    exec(QStringLiteral("INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG, EXERC_TAXA, EXERC_VALOR, "
+                        "ACUM_VALLIQ) VALUES (1, '2021', 2, 0, 10, 20.004, 2.675)"));
+    exec(QStringLiteral("INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG, EXERC_TAXA, EXERC_VALOR, "
+                        "ACUM_VALLIQ) VALUES (1, '2021', 3, 5, 1.5, 99, 99)"));
+    CalculationRun run(db(), session, selection);
+    ASSERT_EQ(run.visualizar(QStringLiteral("2021")), CalculationRun::Outcome::Done);
+    ASSERT_EQ(run.grid().size(), 1);
+    EXPECT_EQ(run.grid()[0].sumulExerc, 20.0);
+    EXPECT_EQ(run.grid()[0].sumulValLiq, 2.68);
+    // Showing writes only the display columns.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IMBIMOBREINT WHERE ACUM_VALOR IS NOT NULL")), 0);
+    ASSERT_EQ(run.visualizar(QStringLiteral("2020")), CalculationRun::Outcome::Done);
+    EXPECT_EQ(run.grid()[0].sumulExerc, 0);
+}
+
+TEST_P(CalculationRunTest, ProgressNamesEveryAssetOfEveryPass)
+{
+    threePlainAssets();
+    QStringList statuses;
+    QList<int> percents;
+    int hidden = 0;
+    CalculationRun run(db(), session, selection);
+    run.setProgressHandler([&](const CalculationRun::Progress& p) {
+        if (!p.visible) {
+            ++hidden;
+            return;
+        }
+        statuses << p.status;
+        percents << p.percent;
+    });
+    ASSERT_EQ(run.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done);
+    // Each asset goes through the rebuild, the computing pass and the showing pass in turn; asset 3
+    // becomes fully depreciated in its computing pass and is not shown.
+    QStringList expected;
+    for (int c = 1; c <= 3; ++c) {
+        expected << QStringLiteral("Aquisição - Bem Nº : %1").arg(c)
+                 << QStringLiteral("Reintegrações - Bem Nº : %1").arg(c)
+                 << QStringLiteral("A Processar o Bem : %1").arg(c);
+        if (c < 3)
+            expected << QStringLiteral("A processar o bem Nº : %1").arg(c);
+    }
+    EXPECT_EQ(statuses, expected);
+    EXPECT_EQ(percents, (QList<int>{33, 33, 33, 33, 66, 66, 66, 66, 100, 100, 100}));
+    EXPECT_EQ(hidden, 1);
+}
+
+TEST_P(CalculationRunTest, CancelledRunKeepsTheAssetsDoneAndCanBeRunAgain)
+{
+    threePlainAssets();
+    addAsset(4, 10);
+    addMovement(4, QDate(2019, 3, 1), 500);
+    CalculationRun run(db(), session, selection);
+    run.setBatchSize(1);
+    run.setProgressHandler([&](const CalculationRun::Progress& p) {
+        if (p.pass == CalculationRun::Progress::Pass::Simulation && p.visible && p.done == 2)
+            run.cancel();
+    });
+    ASSERT_EQ(run.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Cancelled);
+    EXPECT_NE(rowOf(read(1), QStringLiteral("2021")), nullptr);
+    EXPECT_NE(rowOf(read(2), QStringLiteral("2021")), nullptr);
+    EXPECT_EQ(rowOf(read(3), QStringLiteral("2021")), nullptr);
+    EXPECT_TRUE(read(4).rows.empty());
+    const auto done1 = read(1);
+
+    CalculationRun again(db(), session, selection);
+    ASSERT_EQ(again.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done);
+    EXPECT_EQ(read(1).rows, done1.rows);
+    EXPECT_NE(rowOf(read(3), QStringLiteral("2021")), nullptr);
+    EXPECT_EQ(rowOf(read(4), QStringLiteral("2021"))->exercValor, 50);
+}
+
+TEST_P(CalculationRunTest, DatabaseErrorStopsTheRunAndKeepsWhatWasCommitted)
+{
+    threePlainAssets();
+    addAsset(4, 10);
+    addMovement(4, QDate(2019, 3, 1), 500);
+    if (GetParam() == Backend::Sqlite) {
+        execOrFail(db(),
+                   QStringLiteral("CREATE TRIGGER refuse3 BEFORE INSERT ON IMBIMOBREINT WHEN NEW.CODIGO = 3 "
+                                  "BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    } else {
+        execOrFail(db(), QStringLiteral(
+                             "CREATE FUNCTION refuse3() RETURNS trigger AS $$ BEGIN IF NEW.CODIGO = 3 "
+                             "THEN RAISE EXCEPTION 'recusado'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+        execOrFail(db(), QStringLiteral("CREATE TRIGGER refuse3 BEFORE INSERT ON IMBIMOBREINT FOR EACH ROW "
+                                        "EXECUTE FUNCTION refuse3()"));
+    }
+    CalculationRun run(db(), session, selection, &dialogs);
+    run.setBatchSize(1);
+    EXPECT_EQ(run.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Failed);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("recusado"))) << dialogs.errors[0].toStdString();
+    EXPECT_NE(rowOf(read(2), QStringLiteral("2021")), nullptr);
+    // Asset 3's writes were one transaction: none of them stayed, not even its rebuild.
+    const AssetState a3 = read(3);
+    EXPECT_EQ(rowOf(a3, QStringLiteral("2021")), nullptr);
+    EXPECT_FALSE(a3.valAmorAcum.has_value());
+    EXPECT_FALSE(a3.rows[0].acumValor.has_value());
+    EXPECT_TRUE(read(4).rows.empty());
+    EXPECT_FALSE(read(4).valAqui.has_value());
+}
+
+TEST_P(CalculationRunTest, CompanyYearByYearBuildsTheHistory)
+{
+    addAsset(1, 25);
+    addMovement(1, QDate(2017, 5, 1), 800);
+    addAsset(2, 50);
+    addMovement(2, QDate(2019, 5, 1), 100);
+    exec(QStringLiteral("UPDATE IMBIMOBMAS SET ALIENADO = 'S', TAXAACTUAL = NULL WHERE CODIGO = 2"));
+    for (int y = 2017; y <= 2020; ++y) {
+        QString error;
+        ASSERT_TRUE(CalculationRun::simulateCompanyYear(db(), QString::number(y), 0, &error))
+            << error.toStdString();
+    }
+    const AssetState a1 = read(1);
+    ASSERT_EQ(a1.rows.size(), 4u);
+    EXPECT_EQ(a1.rows.back().ano, QStringLiteral("2020"));
+    EXPECT_EQ(a1.rows.back().acumValLiq, 0);
+    EXPECT_EQ(a1.totReint, QStringLiteral("S"));
+    // Every asset is rebuilt, whatever its criteria columns; a rate of NULL computes nothing.
+    EXPECT_TRUE(read(2).rows.empty());
+    EXPECT_EQ(read(2).valAqui, 100);
+}
+
+TEST_P(CalculationRunTest, ToleranceComesFromTheGeneralParameters)
+{
+    EXPECT_EQ(DepreciationStore::readImbParGer(db()), 0);
+    exec(QStringLiteral("UPDATE IMBPARGER SET DIFPERC = 10"));
+    exec(QStringLiteral("INSERT INTO IMBPARGER (REGISTO, DIFPERC) VALUES (0, 3)"));
+    EXPECT_EQ(DepreciationStore::readImbParGer(db()), 10);
+    exec(QStringLiteral("DELETE FROM IMBPARGER WHERE REGISTO = 1"));
+    EXPECT_EQ(DepreciationStore::readImbParGer(db()), 3);
+    exec(QStringLiteral("DELETE FROM IMBPARGER"));
+    EXPECT_EQ(DepreciationStore::readImbParGer(db()), 0);
+
+    // 1 000.00 at 10 %, 890.00 after 2020: the 10.00 left after 2021 is taken in with DIFPERC 10.
+    exec(QStringLiteral("INSERT INTO IMBPARGER (REGISTO, DIFPERC, ANOARRANQUE) VALUES (1, 10, '2000')"));
+    addAsset(1, 10);
+    addMovement(1, QDate(2018, 3, 1), 1000);
+    addYearly(1, QStringLiteral("2020"), 1, 89);
+    CalculationRun run(db(), session, selection);
+    EXPECT_EQ(run.difPerc(), 10);
+    EXPECT_EQ(run.minimumYear(), 2000);
+    ASSERT_EQ(run.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done);
+    EXPECT_EQ(rowOf(read(1), QStringLiteral("2021"))->exercValor, 110);
+    EXPECT_EQ(read(1).totReint, QStringLiteral("S"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CalculationRunTest, ::testing::ValuesIn(testBackends()), BackendName());
+
+} // namespace
