@@ -5,7 +5,7 @@
 
 struct AcquisitionMovement
 {
-    QDateTime data;        // DATA, a civil date-time without zone (Qt::UTC spec, see AssetState)
+    QDateTime data;        // DATA, a civil date-time without zone (held as Qt::UTC, see AssetState)
     double valLiquido = 0; // VALLIQUIDO: signed net amount, negative for a write-down
     double valIvaDed = 0;  // VALIVADED: deductible VAT
     double valIvaNDed = 0; // VALIVANDED: non-deductible VAT, part of the acquisition value

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-// Date-times here are civil date-times without a zone, held with the Qt::UTC spec so that reading,
+// Date-times here are civil date-times without a zone, held as Qt::UTC date-times so that reading,
 // comparing and building them never consults the local time zone; they are stored as they read.
 struct AssetState
 {

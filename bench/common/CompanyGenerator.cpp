@@ -254,6 +254,12 @@ bool CompanyGenerator::generate(QSqlDatabase db, const CompanyShape& shape, QStr
         *error = db.lastError().text();
         return false;
     }
+    // Statistics for the planner after a bulk load, as the server's own maintenance would gather them.
+    QSqlQuery analyze(db);
+    if (!analyze.exec(QStringLiteral("ANALYZE"))) {
+        *error = analyze.lastError().text();
+        return false;
+    }
     return true;
 }
 

@@ -90,6 +90,15 @@ protected:
         return cli(args, input);
     }
 
+    // calc on the session just registered with login: standard input holds only the answers.
+    CliRun calcAfterLogin(QStringList args, const QByteArray& answers)
+    {
+        login(QStringLiteral("ADMIN"), "DEMO");
+        args.prepend(QStringLiteral("calc"));
+        args << QStringLiteral("--config") << config;
+        return cli(args, answers);
+    }
+
     // Runs a statement on the first company's database.
     void onCompany(const QString& sql)
     {
@@ -179,11 +188,15 @@ TEST_P(CalcCommand, RefusalsAndMistakesEndWithoutSuccess)
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Ano inválido, altere a data de Menu ...")))
         << r.err.toStdString();
-    // Confirmation answered No.
-    r = calc({QStringLiteral("eliminate")}, "DEMO\nn\n");
+    // The confirmation: No runs nothing, Yes runs.
+    r = calcAfterLogin({QStringLiteral("simulate")}, "n\n");
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Tem a certeza que deseja Eliminar !!! Confirma ?")));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Simulação de Armotizações !!! Confirma ?")));
     EXPECT_TRUE(r.out.isEmpty());
+    r = calcAfterLogin({QStringLiteral("eliminate")}, "s\n");
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Tem a certeza que deseja Eliminar !!! Confirma ?")));
+    EXPECT_GT(count(r.out), 0);
     // Criteria checked as the dialog checks them.
     r = calc({QStringLiteral("show"), QStringLiteral("--rate-from"), QStringLiteral("10"),
               QStringLiteral("--rate-to"), QStringLiteral("5")});
