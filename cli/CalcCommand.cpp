@@ -1,5 +1,6 @@
 // "calc": the year's depreciation of a selection of assets shown, computed or removed, as the calculation
 // form does it, on the session of this workstation.
+#include "platform/report/ValueFormatter.h"
 #include "CliCommand.h"
 #include "CliSession.h"
 #include "ConsoleDialogs.h"
@@ -235,7 +236,8 @@ int runCalc(const QStringList& args)
         out << "Reconstrução concluída; valores do exercício como estão gravados:\n";
     }
 
-    const QLocale locale(ctx->config.currencyLocale);
+    const ValueFormatter fmt = ValueFormatter::forLocaleName(ctx->config.currencyLocale);
+    const auto money = [&](double v) { return fmt.currency(v).rightJustified(18, QLatin1Char(' ')); };
     out << QStringLiteral("%1  %2 %3 %4 %5 %6\n")
                .arg(QStringLiteral("Código Bem"), 10)
                .arg(QStringLiteral("Designação do Bem"), -50)
@@ -248,14 +250,13 @@ int runCalc(const QStringList& args)
                    .arg(r.codigo, 10)
                    .arg(r.design.left(50), -50)
                    .arg(r.tipoImob, -5)
-                   .arg(r.taxaActual ? locale.toString(*r.taxaActual, 'f', 2) : QString(), 8)
-                   .arg(formatCurrency(r.sumulExerc, locale, 18))
-                   .arg(formatCurrency(r.sumulValLiq, locale, 18));
+                   .arg(r.taxaActual ? fmt.number(*r.taxaActual, 2) : QString(), 8)
+                   .arg(money(r.sumulExerc))
+                   .arg(money(r.sumulValLiq));
     }
     const CalculationRun::Totals& t = run.totals();
     out << "Nº de Bens : " << t.count << "\n"
-        << "Totais : " << formatCurrency(t.exercicio, locale, 18) << " "
-        << formatCurrency(t.valorLiquido, locale, 18) << "\n";
+        << "Totais : " << money(t.exercicio) << " " << money(t.valorLiquido) << "\n";
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // Opening the session of this workstation for a command.
 #include "CliSession.h"
+#include "ConsoleInput.h"
 
 #include "data/Dialogs.h"
 
@@ -37,8 +38,7 @@ QString readPassword(const QString& prompt)
         quiet.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
-    QTextStream in(stdin);
-    const QString line = in.readLine();
+    const QString line = readConsoleLine();
     if (tty) {
         tcsetattr(STDIN_FILENO, TCSANOW, &old);
         QTextStream(stderr) << "\n";

@@ -1,5 +1,6 @@
 // Dialogs on the terminal.
 #include "ConsoleDialogs.h"
+#include "ConsoleInput.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -28,7 +29,6 @@ bool ConsoleDialogs::confirm(const QString& text)
     QTextStream err(stderr);
     err << text << " [s/N] ";
     err.flush();
-    QTextStream in(stdin);
-    const QString answer = in.readLine().trimmed().toLower();
+    const QString answer = readConsoleLine().trimmed().toLower();
     return answer == QLatin1String("s") || answer == QLatin1String("sim") || answer == QLatin1String("y");
 }

@@ -1,4 +1,4 @@
-// Amounts: rounding to cents and the currency format.
+// Amounts: rounding to cents.
 #include "data/Money.h"
 
 #include <cmath>
@@ -75,10 +75,4 @@ double round2(double value)
         }
     }
     return roundOnText(value);
-}
-
-QString formatCurrency(double value, const QLocale& locale, int width)
-{
-    const QString text = locale.toCurrencyString(value == 0.0 ? 0.0 : value);
-    return width > 0 ? text.rightJustified(width, QLatin1Char(' ')) : text;
 }

@@ -1,13 +1,8 @@
-// Amounts: rounding to cents as the stored figures require, and the currency format of screens and reports.
+// Amounts: rounding to cents as the stored figures require.
 #pragma once
 
-#include <QLocale>
-#include <QString>
 
 // Rounds to 2 decimals, halves away from zero, on the value's decimal expansion of 15 significant digits:
 // 1.005 gives 1.01, 2.675 gives 2.68, -0.125 gives -0.13. Not the same as std::round(x * 100) / 100,
 // which sees the binary value (1.00499999...) and gives 1.00.
 double round2(double value);
-
-// An amount in the currency format of a locale, right-aligned to width characters (no padding for 0).
-QString formatCurrency(double value, const QLocale& locale, int width = 0);

@@ -197,6 +197,10 @@ TEST_P(CalcCommand, RefusalsAndMistakesEndWithoutSuccess)
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("Tem a certeza que deseja Eliminar !!! Confirma ?")));
     EXPECT_GT(count(r.out), 0);
+    // The password and the answer come in turn from the same standard input.
+    r = calc({QStringLiteral("simulate")}, "DEMO\ns\n");
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_GT(count(r.out), 0);
     // Criteria checked as the dialog checks them.
     r = calc({QStringLiteral("show"), QStringLiteral("--rate-from"), QStringLiteral("10"),
               QStringLiteral("--rate-to"), QStringLiteral("5")});

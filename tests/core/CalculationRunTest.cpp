@@ -337,8 +337,6 @@ TEST_P(CalculationRunTest, EmptySelectionDoesNothingAndTotalsZero)
     EXPECT_EQ(run.totals().count, 0);
     EXPECT_EQ(run.totals().exercicio, 0);
     EXPECT_EQ(run.totals().valorLiquido, 0);
-    EXPECT_EQ(formatCurrency(run.totals().exercicio, QLocale(QLocale::Portuguese, QLocale::Portugal)),
-              QStringLiteral("0,00") + QChar(0xA0) + QStringLiteral("€"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IMBIMOBREINT WHERE ACUM_VALOR IS NOT NULL")), 0);
     EXPECT_EQ(run.writeCounts().recordsUpdated, 0);
 }

@@ -1,0 +1,11 @@
+// One buffered reader of standard input shared by every prompt of a command.
+#include "ConsoleInput.h"
+
+#include <QTextStream>
+#include <cstdio>
+
+QString readConsoleLine()
+{
+    static QTextStream in(stdin);
+    return in.readLine();
+}
