@@ -75,26 +75,9 @@ void splitPlaceholders(const QString& sql, QString* positional, QStringList* nam
     }
 }
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isIntegral(const QVariant& v)
 {
-    return isNumber(v) && v.metaType().id() != QMetaType::Double && v.metaType().id() != QMetaType::Float;
+    return DataSet::isNumber(v) && v.metaType().id() != QMetaType::Double && v.metaType().id() != QMetaType::Float;
 }
 
 // Equality for locate: numbers by value whatever their type, everything else by text.
@@ -102,7 +85,7 @@ bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
-    if (isNumber(a) && isNumber(b)) {
+    if (DataSet::isNumber(a) && DataSet::isNumber(b)) {
         if (isIntegral(a) && isIntegral(b))
             return a.toLongLong() == b.toLongLong();
         return a.toDouble() == b.toDouble();
@@ -1063,4 +1046,21 @@ void DataSet::cancelUpdates()
     m_eof = m_rows.empty();
     emit rowsReset();
     emit currentChanged(m_current);
+}
+
+bool DataSet::isNumber(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
 }

@@ -45,6 +45,9 @@ public:
     explicit DataSet(QObject* parent = nullptr);
     ~DataSet() override;
 
+    // Whether a field value is a number (integer or floating) rather than text, date or empty.
+    static bool isNumber(const QVariant& v);
+
     // --- Configuration ---
     void setDatabase(const QSqlDatabase& db) { m_connection = db.connectionName(); }
     void setConnectionName(const QString& name) { m_connection = name; }

@@ -1,27 +1,6 @@
 // Table model over a DataSet for grids.
 #include "data/DataSetModel.h"
 
-namespace {
-
-bool isNumber(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent)
     : QAbstractTableModel(parent), m_dataSet(dataSet)
 {
@@ -135,7 +114,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return value;
     case Qt::TextAlignmentRole:
-        if (isNumber(value))
+        if (DataSet::isNumber(value))
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default:

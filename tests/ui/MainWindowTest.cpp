@@ -22,16 +22,26 @@ bool waitFor(const std::function<bool()>& done, int ms = 10000)
     return done();
 }
 
+MainWindowOptions optionsFor(TestInstallation& inst, RecordingDialogs& dialogs, const QString& workstationFile)
+{
+    MainWindowOptions options;
+    options.configPath = inst.writeFiles(workstationFile);
+    options.dialogs = &dialogs;
+    return options;
+}
+
+void showActive(TIMBFMENU& window)
+{
+    window.show();
+    window.activateWindow();
+}
+
 TEST(MainWindow, OpensTheSessionAndShowsCompanyAndWorkstation)
 {
     TestInstallation inst(Backend::Sqlite);
     RecordingDialogs dialogs;
-    MainWindowOptions options;
-    options.configPath = inst.writeFiles(QStringLiteral("POSTO1"));
-    options.dialogs = &dialogs;
-    TIMBFMENU window(options);
-    window.show();
-    window.activateWindow();
+    TIMBFMENU window(optionsFor(inst, dialogs, QStringLiteral("POSTO1")));
+    showActive(window);
     ASSERT_TRUE(waitFor([&] { return window.context() != nullptr || !window.isVisible(); }));
     ASSERT_NE(window.context(), nullptr) << dialogs.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("PARAMTMP_EMPNOM"))->text(), QStringLiteral("Empresa Um"));
@@ -55,12 +65,8 @@ TEST(MainWindow, RefusedSessionShowsTheMessageAndEnds)
     TestInstallation inst(Backend::Sqlite);
     inst.setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15), QStringLiteral("ERRADA"));
     RecordingDialogs dialogs;
-    MainWindowOptions options;
-    options.configPath = inst.writeFiles(QStringLiteral("POSTO1"));
-    options.dialogs = &dialogs;
-    TIMBFMENU window(options);
-    window.show();
-    window.activateWindow();
+    TIMBFMENU window(optionsFor(inst, dialogs, QStringLiteral("POSTO1")));
+    showActive(window);
     ASSERT_TRUE(waitFor([&] { return !window.isVisible(); }));
     EXPECT_EQ(window.context(), nullptr);
     EXPECT_EQ(window.exitCode(), 1);
@@ -72,12 +78,8 @@ TEST(MainWindow, EmptyWorkstationLineEndsBeforeTheSession)
 {
     TestInstallation inst(Backend::Sqlite);
     RecordingDialogs dialogs;
-    MainWindowOptions options;
-    options.configPath = inst.writeFiles(QStringLiteral("POSTO1\n\nPOSTO2"));
-    options.dialogs = &dialogs;
-    TIMBFMENU window(options);
-    window.show();
-    window.activateWindow();
+    TIMBFMENU window(optionsFor(inst, dialogs, QStringLiteral("POSTO1\n\nPOSTO2")));
+    showActive(window);
     ASSERT_TRUE(waitFor([&] { return !window.isVisible(); }));
     EXPECT_EQ(window.context(), nullptr);
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Parâmetros de Pc_Name não definidos ...")});
