@@ -54,7 +54,7 @@ const CriterionOption criterionOptions[] = {
     {"rate-to", "Taxa (até).", AssetSelection::Field::TaxaTo},
     {"account-from", "Conta de quebra (de).", AssetSelection::Field::QuebraFrom},
     {"account-to", "Conta de quebra (até).", AssetSelection::Field::QuebraTo},
-    {"type", "Tipo de imobilizado: C, I ou A (ambos).", AssetSelection::Field::TipoImob},
+    {"type", "Tipo de Ruvovovided: C, I ou A (ambos).", AssetSelection::Field::TipoImob},
     {"revaluable", "Reavaliáveis: S, N ou A.", AssetSelection::Field::Reavaliavel},
     {"state", "Estado: N (novos), U (usados) ou A.", AssetSelection::Field::Estado},
     {"fully-depreciated", "Totalmente reintegrados: S, N ou A (N por omissão).",

@@ -128,10 +128,10 @@ const QList<MovementType>& movementTypes()
 {
     const QString S = QStringLiteral("S"), N = QStringLiteral("N");
     static const QList<MovementType> list{
-        {Acquisition, QStringLiteral("Aquisição de imobilizado"), QStringLiteral("05"), S, N, 1},
+        {Acquisition, QStringLiteral("Aquisição de bens"), QStringLiteral("05"), S, N, 1},
         {Improvement, QStringLiteral("Reparação e beneficiação"), QStringLiteral("05"), S, N, 1},
         {WriteDown, QStringLiteral("Abate e desvalorização"), QStringLiteral("09"), S, N, 3},
-        {4, QStringLiteral("Alienação de imobilizado"), QStringLiteral("09"), S, S, 2},
+        {4, QStringLiteral("Alienação de bens"), QStringLiteral("09"), S, S, 2},
         {10, QStringLiteral("Compras a crédito"), QStringLiteral("02"), N, N, 1},
         {11, QStringLiteral("Vendas a crédito"), QStringLiteral("01"), N, N, 2},
         {20, QStringLiteral("Pagamentos a fornecedores"), QStringLiteral("03"), N, S, 4},

@@ -20,8 +20,8 @@ struct PgServer
 PgServer pgServer()
 {
     PgServer s;
-    const QString spec = QString::fromLocal8Bit(qgetenv("RUVO_TEST_PG"));
-    for (const QString& part : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString setting = QString::fromLocal8Bit(qgetenv("RUVO_TEST_PG"));
+    for (const QString& part : setting.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const int eq = part.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
