@@ -1,4 +1,5 @@
 // Benchmark: Simulação of the year over a generated company, against a floor measured in the same run.
+#include "bench/common/ProcessMemory.h"
 #include "bench/common/CompanyGenerator.h"
 #include "data/SessionContext.h"
 #include "depreciation/CalculationRun.h"
@@ -54,19 +55,6 @@ PgServer pgServer()
             s.password = value;
     }
     return s;
-}
-
-double statusMegabytes(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
 }
 
 // Resets the peak resident size so that VmHWM measures what follows.

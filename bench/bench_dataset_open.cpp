@@ -1,4 +1,5 @@
 // Benchmark: opening a DataSet over a wide asset table, against a plain forward-only read of the same rows.
+#include "bench/common/ProcessMemory.h"
 #include "bench/common/WideAssetTable.h"
 #include "data/DataSet.h"
 
@@ -21,20 +22,6 @@ namespace {
 const QString kConnection = QStringLiteral("bench_dataset");
 const QString kSelect = QStringLiteral("SELECT * FROM IMBIMOBMAS ORDER BY CODIGO");
 int g_rows = 100000;
-
-// A line of /proc/self/status in megabytes ("VmHWM", "VmRSS").
-double statusMegabytes(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 // Floor: what any reader pays, every value of every row fetched into a QVariant.
 void PlainRead(benchmark::State& state)

@@ -1,5 +1,6 @@
 // Benchmark: laying out and writing a 2,000-page legal-map-like report as PDF, against writing the same
 // number of pages of plain text lines with QPdfWriter directly.
+#include "bench/common/ProcessMemory.h"
 #include "bench/common/LegalMapLikeReport.h"
 #include "platform/report/PdfExporter.h"
 #include "platform/report/ReportLayout.h"
@@ -27,18 +28,6 @@ int g_pages = 2000;
 int g_lines = 0;        // summary lines giving g_pages pages
 int g_linesPerPage = 0; // text lines per page, for the floor
 QString g_dir;
-
-double statusMegabytes(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
 
 // Floor: the same number of A4 landscape pages, each with as many lines of plain text as the report's
 // pages hold, every line one drawText of the same text a summary line prints (its code, designation, years
