@@ -4,6 +4,7 @@
 
 #include "data/Dialogs.h"
 
+#include "platform/credentials/Credentials.h"
 #include "shell/LauncherRow.h"
 #include "shell/SessionOpener.h"
 #include "shell/WorkstationFiles.h"
@@ -63,13 +64,8 @@ std::unique_ptr<AppContext> openWith(const QString& path, bool passwordFromStdin
         const QString password = readPassword(QStringLiteral("Palavra-passe: "));
         // The launcher's row gets the password just typed; the rest of the row stays as it is.
         ConnectionRegistry connections;
-        const auto alias = config->alias(config->generalAlias);
-        if (!alias) {
-            if (error)
-                *error = QStringLiteral("Alias de base de dados desconhecido: %1").arg(config->generalAlias);
-            return nullptr;
-        }
-        if (!connections.connect(LogicalDb::General, *alias, config->generalLogin, error))
+        const Login login{Credentials::userName(*config), Credentials::password(*config)};
+        if (!connections.connect(LogicalDb::General, *config, config->generalAlias, login, error))
             return nullptr;
         auto row = LauncherRow::read(connections.database(LogicalDb::General), ws.name, error);
         if (!row) {

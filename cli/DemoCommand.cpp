@@ -73,9 +73,9 @@ int runDemo(const QStringList& args)
     ConnectionRegistry connections;
     const Login login = o.pgHost.isEmpty() ? Login{} : o.pgLogin;
     const Login accountingLogin = o.pgHost.isEmpty() ? Login{QStringLiteral("ruvo"), QString()} : o.pgLogin;
-    if (!connections.connect(QStringLiteral("DEMO_GERAL"), *config->alias(config->generalAlias), login, &error) ||
-        !connections.connect(QStringLiteral("DEMO_A"), *config->alias(d.accountingAlias), login, &error) ||
-        !connections.connect(QStringLiteral("DEMO_B"), *config->alias(d.accountingAliasB), login, &error)) {
+    if (!connections.connect(QStringLiteral("DEMO_GERAL"), *config, config->generalAlias, login, &error) ||
+        !connections.connect(QStringLiteral("DEMO_A"), *config, d.accountingAlias, login, &error) ||
+        !connections.connect(QStringLiteral("DEMO_B"), *config, d.accountingAliasB, login, &error)) {
         err << error << "\n";
         return 1;
     }

@@ -2,6 +2,7 @@
 #include "CliCommand.h"
 #include "CliSession.h"
 
+#include "platform/credentials/Credentials.h"
 #include "shell/LauncherRow.h"
 #include "shell/WorkstationFiles.h"
 
@@ -39,12 +40,8 @@ int runLogin(const QStringList& args)
         return 1;
     }
     ConnectionRegistry connections;
-    const auto alias = config->alias(config->generalAlias);
-    if (!alias) {
-        err << "Alias de base de dados desconhecido: " << config->generalAlias << "\n";
-        return 1;
-    }
-    if (!connections.connect(LogicalDb::General, *alias, config->generalLogin, &error)) {
+    const Login login{Credentials::userName(*config), Credentials::password(*config)};
+    if (!connections.connect(LogicalDb::General, *config, config->generalAlias, login, &error)) {
         err << error << "\n";
         return 1;
     }

@@ -70,6 +70,18 @@ bool ConnectionRegistry::connect(const QString& logicalName, const DatabaseAlias
     return true;
 }
 
+bool ConnectionRegistry::connect(const QString& logicalName, const InstallationConfig& config,
+                                 const QString& aliasName, const Login& login, QString* error)
+{
+    const auto alias = config.alias(aliasName);
+    if (!alias) {
+        if (error)
+            *error = QStringLiteral("Alias de base de dados desconhecido: %1").arg(aliasName);
+        return false;
+    }
+    return connect(logicalName, *alias, login, error);
+}
+
 QSqlDatabase ConnectionRegistry::database(const QString& logicalName) const
 {
     auto it = m_names.constFind(logicalName);

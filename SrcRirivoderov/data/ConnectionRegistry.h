@@ -25,6 +25,9 @@ public:
     // Opens logicalName on alias with login (an empty login takes the alias's own). On failure returns
     // false and a one-line message naming the alias; the message never holds a password.
     bool connect(const QString& logicalName, const DatabaseAlias& alias, const Login& login, QString* error);
+    // The same on the installation file's alias of that name; an unknown alias is refused with a message.
+    bool connect(const QString& logicalName, const InstallationConfig& config, const QString& aliasName,
+                 const Login& login, QString* error);
 
     // The open connection of a logical name (an invalid one when it was never connected).
     QSqlDatabase database(const QString& logicalName) const;

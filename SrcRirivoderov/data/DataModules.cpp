@@ -149,13 +149,7 @@ bool TDTDATABASE::create(AppContext& ctx, QString* error)
         aliasName = ctx.config.defaultAccountingAlias;
         login = ctx.config.defaultAccountingLogin;
     }
-    const auto alias = ctx.config.alias(aliasName);
-    if (!alias) {
-        if (error)
-            *error = QStringLiteral("Alias de base de dados desconhecido: %1").arg(aliasName);
-        return false;
-    }
-    return ctx.connections.connect(LogicalDb::Accounting, *alias, login, error);
+    return ctx.connections.connect(LogicalDb::Accounting, ctx.config, aliasName, login, error);
 }
 
 bool TDTVERSAO::checkVersion(AppContext& ctx, QString* error, const std::function<void(const QString&)>& progress)

@@ -171,7 +171,7 @@ std::optional<InstallationConfig> InstallationSetup::create(const SetupOptions& 
 
     ConnectionRegistry connections;
     const Login login = pg ? o.pgLogin : Login{};
-    if (!connections.connect(QStringLiteral("SETUP_GERAL"), *c.alias(c.generalAlias), login, error))
+    if (!connections.connect(QStringLiteral("SETUP_GERAL"), c, c.generalAlias, login, error))
         return std::nullopt;
     QSqlDatabase general = connections.database(QStringLiteral("SETUP_GERAL"));
     if (!Schema::createGeneral(general, error))
@@ -180,7 +180,7 @@ std::optional<InstallationConfig> InstallationSetup::create(const SetupOptions& 
     for (const SetupCompany& company : o.companies) {
         const QString aliasName = companyAlias(company.number);
         const QString logical = QStringLiteral("SETUP_") + aliasName;
-        if (!connections.connect(logical, *c.alias(aliasName), login, error))
+        if (!connections.connect(logical, c, aliasName, login, error))
             return std::nullopt;
         if (!Schema::createCompany(connections.database(logical), error))
             return std::nullopt;

@@ -81,11 +81,8 @@ SessionOpenResult SessionOpener::open(const InstallationConfig& config, const QS
 
     // 1. The general database, with the log-in of the credential calls.
     s.generalLogin = Login{Credentials::userName(config), Credentials::password(config)};
-    const auto generalAlias = config.alias(config.generalAlias);
-    if (!generalAlias)
-        return fail(QStringLiteral("Alias de base de dados desconhecido: %1").arg(config.generalAlias), false);
     QString error;
-    if (!ctx->connections.connect(LogicalDb::General, *generalAlias, s.generalLogin, &error))
+    if (!ctx->connections.connect(LogicalDb::General, config, config.generalAlias, s.generalLogin, &error))
         return fail(error, false);
     QSqlDatabase general = ctx->general();
     const SqlDialect& generalDialect = SqlDialect::of(general);
