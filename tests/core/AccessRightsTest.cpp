@@ -1,0 +1,64 @@
+// Access rights: the menu and the four form families read the same row differently.
+#include "TestInstallation.h"
+
+#include "shell/AccessRights.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+void grant(QSqlDatabase db, const QString& user, int company, const QString& chapter, const QString& program,
+           const QString& aceder, const QString& inserir, const QString& imprimir)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO APLICACAODET (APLICACAO, CAPITULO, PROGRAMA, EMPNRO, UTIL, ACEDER, "
+                             "INSERIR, ALTERAR, ELIMINAR, IMPORTAR, IMPRIMIR, ARQUIVAR, MAIL, SCANNER) "
+                             "VALUES ('RIRIVODEROV', ?, ?, ?, ?, ?, ?, 'N', 'S', 'N', ?, 'N', 'N', 'N')"));
+    for (const QVariant& v : {QVariant(chapter), QVariant(program), QVariant(company), QVariant(user),
+                              QVariant(aceder), QVariant(inserir), QVariant(imprimir)})
+        q.addBindValue(v);
+    ASSERT_TRUE(q.exec());
+}
+
+TEST(AccessRights, FamiliesAndMenuReadTheRowAsEachIsMeantTo)
+{
+    TestInstallation inst(Backend::Sqlite);
+    QSqlDatabase db = inst.company->db();
+    const QString tab = QStringLiteral("Tabelas");
+    grant(db, "ANA", 1, tab, "Taxas", "S", "s", "S");                    // lower-case "s" grants nothing in A
+    grant(db, "ANA", 1, tab, "Sucursais", "", "S", "N");                 // empty ACEDER still enables the menu
+    grant(db, "ANA", 1, "Mapas Legais", "32.2", "N", "S", "S");          // "32.1 - Incorpóreo" is program 32.2
+    grant(db, "ANA", 1, "Process/Relatorios", "Mapa de Reintegracoes", "X", "N", "N");
+    grant(db, "ANA", 2, tab, "Codigos Oficiais", "S", "S", "S");         // another company's row counts nowhere
+
+    SessionContext s;
+    s.userCode = QStringLiteral("ANA");
+    s.companyNumber = 1;
+    const AccessRights rights = AccessRights::load(db, s);
+
+    EXPECT_TRUE(rights.menuEnabled(tab, "Taxas"));
+    EXPECT_TRUE(rights.menuEnabled(tab, "Sucursais"));
+    EXPECT_FALSE(rights.menuEnabled("Mapas Legais", "32.2"));
+    EXPECT_FALSE(rights.menuEnabled(tab, "Codigos Oficiais"));
+
+    const FormRights a = rights.formRights(RightsFamily::A, tab, "Taxas");
+    EXPECT_FALSE(a.inserir);
+    EXPECT_TRUE(a.eliminar);
+    EXPECT_TRUE(a.imprimir);
+    EXPECT_FALSE(rights.formRights(RightsFamily::A, tab, "Codigos Oficiais").eliminar); // missing: all "N"
+
+    // Family B ends the application on a missing row or ACEDER "N"; any other value lets it in.
+    EXPECT_TRUE(rights.formRights(RightsFamily::B, "Mapas Legais", "32.2").terminate);
+    EXPECT_TRUE(rights.formRights(RightsFamily::B, "Mapas Legais", "32.1").terminate);
+    const FormRights b = rights.formRights(RightsFamily::B, "Process/Relatorios", "Mapa de Reintegracoes");
+    EXPECT_FALSE(b.terminate);
+    EXPECT_FALSE(b.imprimir);
+
+    // Family D: "&Processar" shows unless ACEDER is "N" or the row is missing.
+    EXPECT_TRUE(rights.formRights(RightsFamily::D, tab, "Sucursais").processar);
+    EXPECT_FALSE(rights.formRights(RightsFamily::D, "Mapas Legais", "32.2").processar);
+    EXPECT_FALSE(rights.formRights(RightsFamily::D, "Process/Relatorios", "Calculo de Amortizacoes").processar);
+}
+
+} // namespace
