@@ -1,5 +1,6 @@
 // "calc": the year's depreciation of a selection of assets shown, computed or removed, as the calculation
 // form does it, on the session of this workstation.
+#include "data/DataModules.h"
 #include "platform/report/ValueFormatter.h"
 #include "CliCommand.h"
 #include "CliSession.h"
@@ -157,7 +158,7 @@ int runCalc(const QStringList& args)
 
     // Without the right to process, the user can only look.
     if (action != CalculationRun::Action::Visualizar) {
-        const AccessRights rights = AccessRights::load(accounting, session);
+        const AccessRights rights = AccessRights::fromDataSet(ctx->modules->empresas.APLICACAODET, session);
         if (!rights
                  .formRights(RightsFamily::D, QStringLiteral("Process/Relatorios"),
                              QStringLiteral("Calculo de Amortizacoes"))

@@ -1,22 +1,6 @@
 // Access rights: programs table, look-up of the user's rows and the per-family form checks.
 #include "shell/AccessRights.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
-namespace {
-
-const QString kSelect = QStringLiteral(
-    "SELECT CAPITULO, PROGRAMA, ACEDER, INSERIR, ALTERAR, ELIMINAR, IMPORTAR, IMPRIMIR, ARQUIVAR, MAIL, SCANNER "
-    "FROM APLICACAODET WHERE APLICACAO = :app AND UTIL = :util AND EMPNRO = :emp");
-
-AccessRight rightFrom(const QSqlQuery& q)
-{
-    auto s = [&](int i) { return q.value(i).toString(); };
-    return AccessRight{s(2), s(3), s(4), s(5), s(6), s(7), s(8), s(9), s(10)};
-}
-
-} // namespace
 
 const QList<GuardedProgram>& AccessRights::programs()
 {
@@ -46,23 +30,33 @@ const QList<GuardedProgram>& AccessRights::programs()
     return list;
 }
 
-AccessRights AccessRights::load(QSqlDatabase accounting, const SessionContext& session, QString* error)
+AccessRights AccessRights::fromDataSet(const DataSet& det, const SessionContext& session)
 {
     AccessRights r;
-    QSqlQuery q(accounting);
-    q.setForwardOnly(true);
-    q.prepare(kSelect);
-    q.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
-    q.bindValue(QStringLiteral(":util"), session.userCode);
-    q.bindValue(QStringLiteral(":emp"), session.companyNumber);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-        return r;
+    for (int row = 0; row < det.rowCount(); ++row) {
+        auto text = [&](const char* field) { return det.value(row, QLatin1String(field)).toString(); };
+        if (text("APLICACAO") != SessionContext::ApplicationName || text("UTIL") != session.userCode ||
+            det.value(row, QStringLiteral("EMPNRO")).toInt() != session.companyNumber)
+            continue;
+        r.m_rows.append(Row{text("CAPITULO"), text("PROGRAMA"),
+                            AccessRight{text("ACEDER"), text("INSERIR"), text("ALTERAR"), text("ELIMINAR"),
+                                        text("IMPORTAR"), text("IMPRIMIR"), text("ARQUIVAR"), text("MAIL"),
+                                        text("SCANNER")}});
     }
-    while (q.next())
-        r.m_rows.append(Row{q.value(0).toString(), q.value(1).toString(), rightFrom(q)});
     return r;
+}
+
+AccessRights AccessRights::load(QSqlDatabase accounting, const SessionContext& session, QString* error)
+{
+    DataSet det;
+    det.setDatabase(accounting);
+    det.setSql(QStringLiteral("SELECT * FROM APLICACAODET WHERE APLICACAO = :app AND UTIL = :util AND EMPNRO = :emp"));
+    det.setParam(QStringLiteral("app"), SessionContext::ApplicationName);
+    det.setParam(QStringLiteral("util"), session.userCode);
+    det.setParam(QStringLiteral("emp"), session.companyNumber);
+    if (!det.open() && error)
+        *error = det.lastError();
+    return fromDataSet(det, session);
 }
 
 std::optional<AccessRight> AccessRights::lookup(QSqlDatabase accounting, const SessionContext& session,

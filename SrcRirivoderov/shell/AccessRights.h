@@ -1,6 +1,7 @@
 // Access rights of the session's user: the programs they guard, the look-up and the form checks.
 #pragma once
 
+#include "data/DataSet.h"
 #include "data/SessionContext.h"
 
 #include <QList>
@@ -44,7 +45,11 @@ public:
     // The programs of the main program, in menu-check order.
     static const QList<GuardedProgram>& programs();
 
-    // Reads the user's rows for the session's company (the rights as they are when the session opens).
+    // The user's rows for the session's company among the rights rows the session opened with (the data
+    // module's APLICACAODET set): rights changed later take effect at the next start.
+    static AccessRights fromDataSet(const DataSet& aplicacaoDet, const SessionContext& session);
+
+    // The same, read from the table now.
     static AccessRights load(QSqlDatabase accounting, const SessionContext& session, QString* error = nullptr);
 
     // One-off look-up straight from the table.
