@@ -276,6 +276,16 @@ QList<TableDef> companyTables()
                    real("ACUM_VALOR"), real("ACUM_VALLIQ"), real("TAXAPERD"), real("EXERC_NEWTAXA"),
                    smallInt("DUODECIMOS")},
                   keys({"CODIGO", "ANO", "DETAIL"}), {}, {keys({"ANO", "NORMLEG"})});
+    // What the last Simulação of each asset left, for running it again without recomputing assets that
+    // have not changed. Kept true by triggers on the asset tables (see createCalculationMarksIfMissing).
+    {
+        TableDef t = appTable("IMBCALCMARCA", K::Company,
+                              {integer("CODIGO"), text("ASSINATURA", 200), text("FICHA", 400),
+                               text("FICHA_FINAL", 400)},
+                              keys({"CODIGO"}));
+        t.createdWithTriggers = true;
+        l << t;
+    }
 
     // Legal-map work tables, one set of rows per user.
     l << appTable("IMBMAPALEG", K::Company, {text("UTIL", 15), text("CONTA", 20), text("DESIGNACAO", 40)}, {},
@@ -316,12 +326,12 @@ QList<TableDef> companyTables()
 bool createAll(QSqlDatabase db, DatabaseKind kind, QString* error)
 {
     for (const TableDef& t : Schema::tables()) {
-        if (t.createdByUpgrade || !t.belongsTo(kind))
+        if (t.createdByUpgrade || t.createdWithTriggers || !t.belongsTo(kind))
             continue;
         if (!Schema::createTableIfMissing(db, t, error))
             return false;
     }
-    return true;
+    return kind != DatabaseKind::Company || Schema::createCalculationMarksIfMissing(db, error);
 }
 
 } // namespace
@@ -395,6 +405,48 @@ bool createTableIfMissing(QSqlDatabase db, const TableDef& t, QString* error)
 bool createVersionTableIfMissing(QSqlDatabase db, QString* error)
 {
     return createTableIfMissing(db, table(QStringLiteral("ACTUAL_VERSAO")), error);
+}
+
+bool createCalculationMarksIfMissing(QSqlDatabase db, QString* error)
+{
+    const SqlDialect& dialect = SqlDialect::of(db);
+    const TableDef& marks = table(QStringLiteral("IMBCALCMARCA"));
+    if (dialect.tableExists(db, marks.name))
+        return true;
+    // A mark says that nothing the computation reads has changed since it was written: any change to an
+    // asset's movements or history rows, and the creation, removal or renumbering of an asset, deletes the
+    // asset's mark. The record's own columns are compared by value when the mark is read. The table and its
+    // triggers are made in one transaction, so the table never exists without them.
+    QStringList statements = dialect.createTableSql(marks);
+    statements += dialect.clearOnChangeTriggerSql(QStringLiteral("IMBIMOBAQUIS"), marks.name,
+                                                  QStringLiteral("CODIGO"), {});
+    statements += dialect.clearOnChangeTriggerSql(QStringLiteral("IMBIMOBREINT"), marks.name,
+                                                  QStringLiteral("CODIGO"), {});
+    statements += dialect.clearOnChangeTriggerSql(QStringLiteral("IMBIMOBMAS"), marks.name,
+                                                  QStringLiteral("CODIGO"), {QStringLiteral("CODIGO")});
+    // The caller holds no transaction.
+    if (!db.transaction()) {
+        if (error)
+            *error = QStringLiteral("Erro ao criar a tabela %1: %2").arg(marks.name, db.lastError().text());
+        return false;
+    }
+    for (const QString& sql : statements) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            if (error)
+                *error = QStringLiteral("Erro ao criar a tabela %1: %2").arg(marks.name, q.lastError().text());
+            q.finish();
+            db.rollback();
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        if (error)
+            *error = QStringLiteral("Erro ao criar a tabela %1: %2").arg(marks.name, db.lastError().text());
+        db.rollback();
+        return false;
+    }
+    return true;
 }
 
 bool createSodTablesIfMissing(QSqlDatabase db, QString* error)

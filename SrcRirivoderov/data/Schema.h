@@ -46,6 +46,7 @@ struct TableDef
     QList<QStringList> indexes;
     bool suiteReadOnly = false;    // filled by other programs of the suite
     bool createdByUpgrade = false; // ACTUAL_VERSAO and the SOD tables: created by the version upgrade only
+    bool createdWithTriggers = false; // created with its triggers by its own function only
     bool inBothDatabases = false;  // ACTUAL_VERSAO lives in the general and in every company database
     // SQL Server only: collation of the text columns; empty keeps the database's default.
     QString serverCollation;
@@ -78,5 +79,9 @@ bool createTableIfMissing(QSqlDatabase db, const TableDef& t, QString* error);
 // ACTUAL_VERSAO (general or company database) and the four SOD tables of the general database.
 bool createVersionTableIfMissing(QSqlDatabase db, QString* error);
 bool createSodTablesIfMissing(QSqlDatabase db, QString* error);
+
+// The table of the calculation's marks with the triggers that delete a mark when its asset changes; both or
+// neither. Part of createCompany; runs on older databases call it before using marks.
+bool createCalculationMarksIfMissing(QSqlDatabase db, QString* error);
 
 } // namespace Schema

@@ -52,6 +52,12 @@ public:
     // SQL type of a column on this engine (without collation, nullability or default).
     virtual QString columnTypeSql(const ColumnDef& c) const = 0;
 
+    // Statements creating the triggers that delete, from target, the rows whose key column matches a row
+    // inserted into, deleted from or updated in watched (old and new key). With updateColumns, an update
+    // counts only when it sets one of them. Creating them again replaces them.
+    virtual QStringList clearOnChangeTriggerSql(const QString& watched, const QString& target, const QString& key,
+                                                const QStringList& updateColumns) const = 0;
+
 protected:
     // Statements of createTableSql written the common way; ifNotExists for engines that have it.
     QStringList standardCreateTableSql(const TableDef& t, bool ifNotExists,

@@ -120,3 +120,22 @@ bool SqlServerDialect::isDuplicateKey(const QSqlError& e) const
     }
     return false;
 }
+
+QStringList SqlServerDialect::clearOnChangeTriggerSql(const QString& watched, const QString& target,
+                                                      const QString& key, const QStringList& updateColumns) const
+{
+    const QString name = QStringLiteral("%1_LIMPA_%2").arg(watched, target);
+    // A statement-level trigger: inserted and deleted hold every row the statement touched.
+    QString onlyUpdatesOf;
+    if (!updateColumns.isEmpty()) {
+        QStringList updated;
+        for (const QString& c : updateColumns)
+            updated << QStringLiteral("UPDATE(%1)").arg(c);
+        onlyUpdatesOf = QStringLiteral("IF EXISTS (SELECT * FROM inserted) AND EXISTS (SELECT * FROM deleted) "
+                                       "AND NOT (%1) RETURN; ")
+                            .arg(updated.join(QStringLiteral(" OR ")));
+    }
+    return {QStringLiteral("CREATE OR ALTER TRIGGER %1 ON %2 AFTER INSERT, UPDATE, DELETE AS BEGIN SET NOCOUNT ON; "
+                           "%5DELETE FROM %3 WHERE %4 IN (SELECT %4 FROM inserted UNION SELECT %4 FROM deleted); END")
+                .arg(name, watched, target, key, onlyUpdatesOf)};
+}

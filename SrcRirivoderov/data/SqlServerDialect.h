@@ -15,6 +15,8 @@ public:
     QDateTime toDateTime(const QVariant& stored) const override;
     bool isDuplicateKey(const QSqlError& e) const override;
     QString columnTypeSql(const ColumnDef& c) const override;
+    QStringList clearOnChangeTriggerSql(const QString& watched, const QString& target, const QString& key,
+                                        const QStringList& updateColumns) const override;
 
 protected:
     QString collationSql(const TableDef& t, const ColumnDef& c) const override;

@@ -426,6 +426,64 @@ TEST_P(SchemaTest, VersionAndSodTablesFollowTheSuiteDefinitions)
     }
 }
 
+TEST_P(SchemaTest, CalculationMarksGoWhenTheirAssetChanges)
+{
+    createCompany();
+    QSqlDatabase db = company.db();
+    const QVariant day = dialect().dayValue(QDate(2020, 1, 1));
+    auto run = [&](const QString& sql, const QVariantList& values = {}) {
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        EXPECT_TRUE(q.exec()) << sql.toStdString() << ": " << lastError(q).toStdString();
+    };
+    for (int codigo : {1, 2}) {
+        run(QStringLiteral("INSERT INTO IMBIMOBMAS (CODIGO, TAXAACTUAL) VALUES (?, 10)"), {codigo});
+        run(QStringLiteral("INSERT INTO IMBIMOBAQUIS (CODIGO, DATA, CODDES, DIARIO, DOCNRO, VALLIQUIDO) "
+                           "VALUES (?, ?, 0, '', 1, 100)"),
+            {codigo, day});
+        run(QStringLiteral("INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG) VALUES (?, '2020', 1, 0)"),
+            {codigo});
+    }
+    const QString marked = QStringLiteral("SELECT COUNT(*) FROM IMBCALCMARCA WHERE CODIGO = ?");
+    // Each statement touches asset 1 (the last one renumbers it); asset 2 keeps its mark throughout.
+    const struct
+    {
+        const char* statement;
+        bool markGoes;
+    } cases[] = {
+        {"UPDATE IMBIMOBAQUIS SET VALLIQUIDO = 200 WHERE CODIGO = 1", true},
+        {"INSERT INTO IMBIMOBAQUIS (CODIGO, DATA, CODDES, DIARIO, DOCNRO) VALUES (1, '2021-01-01 00:00:00', 0, '', 2)",
+         true},
+        {"DELETE FROM IMBIMOBAQUIS WHERE CODIGO = 1 AND DOCNRO = 1", true},
+        {"UPDATE IMBIMOBREINT SET EXERC_TAXA = 5 WHERE CODIGO = 1", true},
+        {"INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG) VALUES (1, '2021', 2, 3)", true},
+        {"DELETE FROM IMBIMOBREINT WHERE CODIGO = 1 AND DETAIL = 1", true},
+        {"DELETE FROM IMBIMOBMAS WHERE CODIGO = 1", true},
+        {"INSERT INTO IMBIMOBMAS (CODIGO) VALUES (1)", true},
+        // The record's own columns are compared by value when a mark is read: updating them keeps it.
+        {"UPDATE IMBIMOBMAS SET TAXAACTUAL = 20, DESIGN = 'x' WHERE CODIGO = 1", false},
+        {"UPDATE IMBIMOBMAS SET CODIGO = 3 WHERE CODIGO = 1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        run(QStringLiteral("DELETE FROM IMBCALCMARCA"));
+        for (int codigo : {1, 2, 3})
+            run(QStringLiteral("INSERT INTO IMBCALCMARCA (CODIGO, ASSINATURA) VALUES (?, 'x')"), {codigo});
+        run(QString::fromLatin1(c.statement));
+        const bool oneKept = countRows(db, marked, {1}) == 1;
+        EXPECT_EQ(oneKept, !c.markGoes);
+        EXPECT_EQ(countRows(db, marked, {2}), 1);
+    }
+    // Creating the marks again keeps them and their triggers.
+    QString error;
+    ASSERT_TRUE(Schema::createCalculationMarksIfMissing(db, &error)) << error.toStdString();
+    EXPECT_EQ(countRows(db, marked, {2}), 1);
+    run(QStringLiteral("UPDATE IMBIMOBREINT SET DETAIL = 7 WHERE CODIGO = 2"));
+    EXPECT_EQ(countRows(db, marked, {2}), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaTest, ::testing::ValuesIn(testBackends()), BackendName());
 
 // The statements for the suite's own server, checked against the stated definitions.
