@@ -24,7 +24,9 @@
 //   floor   reading the same records, movements and history rows, and inserting one row per asset with
 //           a prepared statement in one transaction;
 //   first   Simulação of the working year (the year's rows do not exist yet);
-//   second  the same Simulação again (nothing changed but the year's rows).
+//   second  the same Simulação again (nothing changed but the year's rows): assets are settled from the
+//           marks the first run left;
+//   third   the same again, and once more with every asset computed (marks not used), for comparison.
 // Reported: first/floor, second/first, assets and history rows per second, and the peak resident memory
 // during the first Simulação.
 
@@ -240,17 +242,28 @@ void Simulacao(benchmark::State& state, bool postgres)
             inserted = run.writeCounts().rowsInserted;
         }
         const double peak = statusMegabytes("VmHWM");
-        int secondWrites = 0;
-        {
+        int secondWrites = 0, secondSettled = 0, thirdSettled = 0;
+        double thirdMs = 0, computedMs = 0;
+        for (int pass = 2; pass <= 4; ++pass) {
             CalculationRun run(db, session, selection);
+            run.setUseMarks(pass != 4);
             t.restart();
             if (run.simulacao(QString::number(kWorkingYear), 0, false) != CalculationRun::Outcome::Done) {
                 state.SkipWithError(qPrintable(run.lastError()));
                 return;
             }
-            secondMs = double(t.nsecsElapsed()) / 1e6;
-            const auto& c = run.writeCounts();
-            secondWrites = c.rowsInserted + c.rowsDeleted + c.rowsUpdated;
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            if (pass == 2) {
+                secondMs = ms;
+                const auto& c = run.writeCounts();
+                secondWrites = c.rowsInserted + c.rowsDeleted + c.rowsUpdated;
+                secondSettled = run.assetsSettled();
+            } else if (pass == 3) {
+                thirdMs = ms;
+                thirdSettled = run.assetsSettled();
+            } else {
+                computedMs = ms;
+            }
         }
         state.SetIterationTime(firstMs / 1000.0);
         state.counters["floor_ms"] = floorMs;
@@ -258,14 +271,17 @@ void Simulacao(benchmark::State& state, bool postgres)
         state.counters["second_ms"] = secondMs;
         state.counters["first/floor"] = firstMs / floorMs;
         state.counters["second/first"] = secondMs / firstMs;
+        state.counters["third_ms"] = thirdMs;
+        state.counters["computed_ms"] = computedMs;
         state.counters["assets/s"] = assets / (firstMs / 1000.0);
         state.counters["rows_read/s"] = double(rowsRead) / (firstMs / 1000.0);
         state.counters["peak_MB"] = peak;
         state.counters["run_MB"] = peak - rssBefore;
         std::printf("%s %d assets: generated in %.0f ms; %lld rows read by the floor; %d year rows inserted; "
-                    "second run rewrote %d history rows\n",
+                    "second run rewrote %d history rows and settled %d assets from their marks, third run "
+                    "settled %d; a run computing every asset took %.0f ms\n",
                     postgres ? "PostgreSQL" : "SQLite", assets, generateMs, qlonglong(rowsRead), inserted,
-                    secondWrites);
+                    secondWrites, secondSettled, thirdSettled, computedMs);
         std::fflush(stdout);
     }
 }

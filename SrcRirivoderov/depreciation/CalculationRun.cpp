@@ -4,6 +4,7 @@
 #include "data/Dialogs.h"
 #include "data/Money.h"
 #include "data/SessionContext.h"
+#include "depreciation/CalculationMark.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -85,8 +86,13 @@ CalculationRun::Outcome CalculationRun::simulacao(const QString& year, int month
     // Every asset meeting the other criteria is rebuilt, fully depreciated or not; the year is computed
     // and shown for those not fully depreciated after the rebuild, and shown only while they stay so.
     m_selection.criteria().totReint = QStringLiteral("A");
-    const Outcome o =
-        runOverSelection(DepreciationStore::Scope{}, [&](AssetState& asset, int done, int total) {
+    const QString markStamp = m_useMarks && !rebuildOnly && m_store.marksAvailable()
+                                  ? CalculationMarks::stamp(year, months, m_session.workingYear,
+                                                            m_engine.difPerc(), m_selection.criteria())
+                                  : QString();
+    const Outcome o = runOverSelection(
+        DepreciationStore::Scope{},
+        [&](AssetState& asset, int done, int total) {
             reconstroiValores(asset, done, total);
             const QString notFullyDepreciated = QStringLiteral("N");
             if (rebuildOnly || !stillSelected(asset, notFullyDepreciated))
@@ -94,7 +100,8 @@ CalculationRun::Outcome CalculationRun::simulacao(const QString& year, int month
             simulaAmortizacoes(asset, year, months, done, total);
             if (stillSelected(asset, notFullyDepreciated))
                 simulaImobMas(asset, year, done, total);
-        });
+        },
+        markStamp);
     m_selection.criteria().totReint = QStringLiteral("N");
     if (o != Outcome::Done || rebuildOnly)
         return o;
@@ -125,33 +132,33 @@ CalculationRun::Outcome CalculationRun::eliminacao(const QString& year)
 
 void CalculationRun::reconstroiValores(AssetState& asset, int done, int total)
 {
-    report(Progress::Pass::Rebuild, QStringLiteral("Aquisição - Bem Nº : %1").arg(asset.codigo), done, total);
+    report(Progress::Pass::Rebuild, u"Aquisição - Bem Nº : %1", asset.codigo, done, total);
     DepreciationEngine::updateImobAqui(asset, m_engine.calculaAqui(asset));
-    report(Progress::Pass::Rebuild, QStringLiteral("Reintegrações - Bem Nº : %1").arg(asset.codigo), done,
-           total);
+    report(Progress::Pass::Rebuild, u"Reintegrações - Bem Nº : %1", asset.codigo, done, total);
     m_engine.calculaReint(asset, true, m_session.workingYear);
 }
 
 void CalculationRun::simulaAmortizacoes(AssetState& asset, const QString& year, int months, int done,
                                         int total)
 {
-    report(Progress::Pass::Simulation, QStringLiteral("A Processar o Bem : %1").arg(asset.codigo), done,
-           total);
+    report(Progress::Pass::Simulation, u"A Processar o Bem : %1", asset.codigo, done, total);
     // Assets with a rate of 0 or less keep whatever rows of the year they have.
     if (!(asset.taxaActual.value_or(0) > 0))
         return;
     deleteSimulaAno(asset, year);
     const YearRowResult r = m_engine.simulaReint(asset, year.toInt(), months, m_session.workingYear);
-    if (r.status == YearRowResult::Status::InvalidYear && m_dialogs) {
-        m_dialogs->beep();
-        m_dialogs->information(r.message);
+    if (r.status == YearRowResult::Status::InvalidYear) {
+        m_messaged = true;
+        if (m_dialogs && !m_rehearsing) {
+            m_dialogs->beep();
+            m_dialogs->information(r.message);
+        }
     }
 }
 
 void CalculationRun::simulaImobMas(AssetState& asset, const QString& year, int done, int total)
 {
-    report(Progress::Pass::Preparation, QStringLiteral("A processar o bem Nº : %1").arg(asset.codigo), done,
-           total);
+    report(Progress::Pass::Preparation, u"A processar o bem Nº : %1", asset.codigo, done, total);
     // UpdateImobMas: the figures shown for the year, rounded to cents.
     const HistoryRow* last = readAmortizacao(asset, year);
     asset.sumulExerc = last ? round2(last->exercValor.value_or(0)) : 0.0;
@@ -189,9 +196,11 @@ bool CalculationRun::stillSelected(const AssetState& asset, const QString& totRe
 
 CalculationRun::Outcome
 CalculationRun::runOverSelection(const DepreciationStore::Scope& scope,
-                                 const std::function<void(AssetState&, int, int)>& steps)
+                                 const std::function<void(AssetState&, int, int)>& steps,
+                                 const QString& markStamp)
 {
     m_cancel = false;
+    m_assetsSettled = 0;
     std::vector<int> codes;
     QString error;
     if (!m_store.selectCodes(m_selection, &codes, &error))
@@ -199,30 +208,87 @@ CalculationRun::runOverSelection(const DepreciationStore::Scope& scope,
     const int total = int(codes.size());
     int done = 0;
     std::vector<AssetState> window;
+    // The assets of the window whose mark holds, as the run leaves them, and those of them it changes.
+    QHash<int, AssetState> settled;
+    std::vector<std::pair<AssetState, AssetState>> settledChanges;
     for (size_t start = 0; start < codes.size(); start += size_t(m_windowSize)) {
         const size_t end = std::min(codes.size(), start + size_t(m_windowSize));
         DepreciationStore::Scope windowScope = scope;
         windowScope.codeFrom = codes[start];
         windowScope.codeTo = codes[end - 1];
+        settled.clear();
+        if (!markStamp.isEmpty()) {
+            windowScope.marks = true;
+            windowScope.detailsWanted = [&](const AssetState& a) {
+                AssetState s;
+                if (!CalculationMarks::settle(a, markStamp, &s))
+                    return true;
+                settled.insert(a.codigo, std::move(s));
+                return false;
+            };
+        }
         if (!m_store.load(m_selection, windowScope, &window, &error))
             return fail(error);
         for (AssetState& asset : window) {
             if (m_cancel.load()) {
-                if (!finishBatch())
+                if (!writeSettled(&settledChanges) || !finishBatch())
                     return fail(m_error);
                 endRun();
                 return Outcome::Cancelled;
             }
+            if (!asset.detailsRead) {
+                // Its mark holds: the run leaves it as the mark says, without computing it.
+                report(Progress::Pass::Preparation, u"A processar o bem Nº : %1", asset.codigo, ++done, total);
+                ++m_assetsSettled;
+                AssetState& after = settled[asset.codigo];
+                if (changedRecordColumns(asset, after) != 0)
+                    settledChanges.emplace_back(asset, std::move(after));
+                continue;
+            }
             const AssetState before = asset;
+            m_messaged = false;
             steps(asset, ++done, total);
-            if (!writeAsset(before, asset))
+            std::optional<CalculationMark> mark;
+            if (!markStamp.isEmpty())
+                mark = markFor(before, asset, steps, markStamp);
+            if (!writeAsset(before, asset, mark ? &*mark : nullptr))
                 return fail(m_error);
         }
+        if (!writeSettled(&settledChanges) || !writeMarks())
+            return fail(m_error);
     }
     if (!finishBatch())
         return fail(m_error);
     endRun();
     return Outcome::Done;
+}
+
+std::optional<CalculationMark>
+CalculationRun::markFor(const AssetState& before, const AssetState& after,
+                        const std::function<void(AssetState&, int, int)>& steps, const QString& stamp)
+{
+    if (m_messaged || !CalculationMarks::representable(after))
+        return std::nullopt;
+    // Steps depend on the asset's values only: an asset they left unchanged stays so.
+    if (!DepreciationStore::differs(before, after))
+        return CalculationMarks::make(stamp, after, after);
+    std::optional<CalculationMark> mark;
+    m_rehearsing = true;
+    AssetState again = after;
+    steps(again, 0, 0);
+    if (!m_messaged && again.rows == after.rows) {
+        if (!DepreciationStore::differs(after, again)) {
+            mark = CalculationMarks::make(stamp, after, after);
+        } else if (CalculationMarks::representable(again)) {
+            // The run again moves the record only (the rebuild now sees the year's row): it must then stay.
+            AssetState third = again;
+            steps(third, 0, 0);
+            if (!m_messaged && !DepreciationStore::differs(again, third))
+                mark = CalculationMarks::make(stamp, after, again);
+        }
+    }
+    m_rehearsing = false;
+    return mark;
 }
 
 void CalculationRun::calculaTotais()
@@ -276,13 +342,13 @@ bool CalculationRun::simulateCompanyYear(QSqlDatabase accounting, const QString&
     return o == Outcome::Done;
 }
 
-void CalculationRun::report(Progress::Pass pass, const QString& status, int done, int total)
+void CalculationRun::report(Progress::Pass pass, QStringView status, int codigo, int done, int total)
 {
-    if (!m_progress)
+    if (!m_progress || m_rehearsing)
         return;
     Progress p;
     p.pass = pass;
-    p.status = status;
+    p.status = status.toString().arg(codigo);
     p.done = done;
     p.total = total;
     p.percent = total > 0 ? int(qint64(done) * 100 / total) : 0;
@@ -298,24 +364,71 @@ void CalculationRun::endRun()
     m_progress(p);
 }
 
-bool CalculationRun::writeAsset(const AssetState& before, const AssetState& after)
+bool CalculationRun::writeAsset(const AssetState& before, const AssetState& after, const CalculationMark* mark)
 {
-    if (!DepreciationStore::differs(before, after))
+    const bool changes = DepreciationStore::differs(before, after);
+    const bool rowsKept = before.rows == after.rows; // the asset's mark row, if any, is still there
+    const bool markKept = mark && before.mark.present && rowsKept && before.mark.stamp == mark->stamp &&
+                          before.mark.record == mark->record && before.mark.finalRecord == mark->finalRecord;
+    if (!changes && (!mark || markKept))
         return true;
-    if (!m_inTransaction) {
-        if (!m_store.begin(&m_error))
-            return false;
-        m_inTransaction = true;
-        m_inBatch = 0;
-        m_batchTimer.start();
-    }
-    if (!m_store.write(before, after, &m_error)) {
-        m_store.rollback();
-        m_inTransaction = false;
+    if (!beginBatch())
         return false;
+    if (changes && !m_store.write(before, after, &m_error)) {
+        abandonBatch();
+        return false;
+    }
+    // Marks go in together, before the batch is committed.
+    if (mark && !markKept) {
+        m_pendingMarks.emplace_back(after.codigo, *mark);
+        if (before.mark.present && rowsKept)
+            m_replacedMarks.push_back(after.codigo);
     }
     if (++m_inBatch >= m_batchSize || m_batchTimer.elapsed() >= batchMilliseconds)
         return finishBatch();
+    return true;
+}
+
+bool CalculationRun::writeSettled(std::vector<std::pair<AssetState, AssetState>>* changes)
+{
+    if (changes->empty())
+        return true;
+    if (!beginBatch())
+        return false;
+    const bool ok = m_store.writeRecords(*changes, &m_error);
+    m_inBatch += int(changes->size());
+    changes->clear();
+    if (!ok) {
+        abandonBatch();
+        return false;
+    }
+    if (m_inBatch >= m_batchSize || m_batchTimer.elapsed() >= batchMilliseconds)
+        return finishBatch();
+    return true;
+}
+
+bool CalculationRun::beginBatch()
+{
+    if (m_inTransaction)
+        return true;
+    if (!m_store.begin(&m_error))
+        return false;
+    m_inTransaction = true;
+    m_inBatch = 0;
+    m_batchTimer.start();
+    return true;
+}
+
+bool CalculationRun::writeMarks()
+{
+    if (m_pendingMarks.empty())
+        return true;
+    if (!m_store.writeMarks(m_pendingMarks, m_replacedMarks, &m_error)) {
+        abandonBatch();
+        return false;
+    }
+    m_pendingMarks.clear();
+    m_replacedMarks.clear();
     return true;
 }
 
@@ -323,17 +436,25 @@ bool CalculationRun::finishBatch()
 {
     if (!m_inTransaction)
         return true;
+    if (!writeMarks())
+        return false;
     m_inTransaction = false;
     m_inBatch = 0;
     return m_store.commit(&m_error);
 }
 
+void CalculationRun::abandonBatch()
+{
+    if (m_inTransaction)
+        m_store.rollback();
+    m_inTransaction = false;
+    m_pendingMarks.clear();
+    m_replacedMarks.clear();
+}
+
 CalculationRun::Outcome CalculationRun::fail(const QString& message)
 {
-    if (m_inTransaction) {
-        m_store.rollback();
-        m_inTransaction = false;
-    }
+    abandonBatch();
     m_error = message;
     if (m_dialogs)
         m_dialogs->error(message);

@@ -28,6 +28,9 @@ struct SessionContext;
 // criteria an earlier step can change (the record's TOTREINT and TAXAACTUAL) are checked on the asset as
 // the step left it, which is what re-running the selection between the passes gives.
 //
+// A Simulação marks each asset it computed (CalculationMark.h) and passes over the assets whose mark holds:
+// running it again reads only their records and writes only what the mark says a run changes.
+//
 // Runs on the calling thread; the progress handler is called at every step of every asset and may call
 // cancel(), which stops the run between two assets.
 class CalculationRun
@@ -111,6 +114,10 @@ public:
     void setBatchSize(int n) { m_batchSize = n > 0 ? n : 1; }
     // Assets read per window.
     void setWindowSize(int n) { m_windowSize = n > 0 ? n : 1; }
+    // Without marks every asset is read and computed, and no mark is written (on by default).
+    void setUseMarks(bool use) { m_useMarks = use; }
+    // Assets of the last run left as their marks said, without computing them.
+    int assetsSettled() const { return m_assetsSettled; }
 
     // "Processar": the year must be the working year; Simulação and Eliminação ask for confirmation first.
     Outcome processar(Action action, const QString& year, int months = 0, bool rebuildOnly = false);
@@ -145,14 +152,28 @@ private:
     // totReint ("S", "N" or "A") as the "Tot. Reint." criterion.
     bool stillSelected(const AssetState& asset, const QString& totReint) const;
 
-    // Takes every selected asset through steps, window by window; writes what changed.
+    // Takes every selected asset through steps, window by window; writes what changed. With a mark stamp,
+    // assets whose mark holds are settled from it and the others are marked when they can be.
     Outcome runOverSelection(const DepreciationStore::Scope& scope,
-                             const std::function<void(AssetState&, int done, int total)>& steps);
+                             const std::function<void(AssetState&, int done, int total)>& steps,
+                             const QString& markStamp = {});
+    // The mark for an asset that steps took from before to after, when computing it again (quietly) shows
+    // that a run again leaves it as the mark says; none otherwise.
+    std::optional<CalculationMark> markFor(const AssetState& before, const AssetState& after,
+                                           const std::function<void(AssetState&, int, int)>& steps,
+                                           const QString& stamp);
 
-    void report(Progress::Pass pass, const QString& status, int done, int total);
+    // status holds %1 for the asset's code; it is only made into text when someone is listening.
+    void report(Progress::Pass pass, QStringView status, int codigo, int done, int total);
     void endRun();
-    bool writeAsset(const AssetState& before, const AssetState& after);
-    bool finishBatch();
+    bool writeAsset(const AssetState& before, const AssetState& after, const CalculationMark* mark = nullptr);
+    // Writes the record changes of assets settled from their marks (and empties the list).
+    bool writeSettled(std::vector<std::pair<AssetState, AssetState>>* changes);
+    // Opens the batch's transaction when none is open; finishBatch commits it.
+    bool beginBatch();
+    bool writeMarks();  // writes the marks of the open batch so far
+    bool finishBatch(); // writes the batch's marks, then commits
+    void abandonBatch(); // rolls back; the batch's marks are dropped
     Outcome fail(const QString& message);
 
     QSqlDatabase m_db;
@@ -165,9 +186,15 @@ private:
     int m_batchSize = 100000;
     int m_windowSize = 2000;
     int m_inBatch = 0;
+    bool m_useMarks = true;
+    std::vector<std::pair<int, CalculationMark>> m_pendingMarks; // the open batch's marks
+    std::vector<int> m_replacedMarks;                            // assets whose mark row they replace
+    int m_assetsSettled = 0;
     bool m_inTransaction = false;
     QElapsedTimer m_batchTimer;
     std::atomic<bool> m_cancel{false};
+    bool m_rehearsing = false; // computing an asset again for its mark: no progress, no messages
+    bool m_messaged = false;   // a step had a message for the asset in hand
     std::function<void(const Progress&)> m_progress;
     QList<GridRow> m_grid;
     Totals m_totals;

@@ -35,6 +35,9 @@ public:
         int proximoDetail = 0;     // DETAIL of the next inserted row
     };
 
+    // Raised whenever a change to the arithmetic changes any figure: the marks of earlier runs stop holding.
+    static constexpr int Revision = 1;
+
     // difPerc: the residual tolerance in percent (IMBPARGER.DIFPERC).
     explicit DepreciationEngine(double difPerc = 0) : m_difPerc(difPerc) {}
 

@@ -2,6 +2,7 @@
 #include "depreciation/DepreciationStore.h"
 
 #include "assets/AssetSelection.h"
+#include "data/Schema.h"
 #include "data/SqlDialect.h"
 
 #include <QSqlError>
@@ -88,88 +89,40 @@ QDateTime readDate(const SqlDialect& dialect, const QVariant& v)
     return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : QDateTime();
 }
 
+// A value as part of a grouping key: equal keys for equal values.
+QByteArray changeKey(const std::optional<double>& v)
+{
+    return v ? QByteArray::number(*v, 'g', 17) : QByteArray("~");
+}
+
+QByteArray changeKey(const std::optional<QString>& v)
+{
+    return v ? '\'' + v->toUtf8() : QByteArray("~");
+}
+
+QByteArray changeKey(const QDateTime& v)
+{
+    return v.isValid() ? QByteArray::number(v.toMSecsSinceEpoch()) : QByteArray("~");
+}
+
 QString failure(const QString& what, const QSqlError& e)
 {
     return QStringLiteral("%1: %2").arg(what, e.text());
 }
 
-// The record columns the engine and the run write, in a fixed order.
-enum RecordColumn
+QVariant bindColumn(const std::optional<double>& v, const SqlDialect&)
 {
-    TaxaActual,
-    ValAqui,
-    ValorActual,
-    ValAmorAcum,
-    ValAReint,
-    TotReint,
-    DataUltAmor,
-    DataUltReav,
-    DataUltAqui,
-    SumulExerc,
-    SumulValLiq,
-    RecordColumnCount
-};
-
-const char* const recordColumnNames[RecordColumnCount] = {
-    "TAXAACTUAL",  "VALAQUI",     "VALORACTUAL", "VALAMORACUM", "VALAREINT",   "TOTREINT",
-    "DATAULTAMOR", "DATAULTREAV", "DATAULTAQUI", "SUMUL_EXERC", "SUMUL_VALLIQ"};
-
-bool sameColumn(const AssetState& a, const AssetState& b, int c)
-{
-    switch (c) {
-    case TaxaActual:
-        return a.taxaActual == b.taxaActual;
-    case ValAqui:
-        return a.valAqui == b.valAqui;
-    case ValorActual:
-        return a.valorActual == b.valorActual;
-    case ValAmorAcum:
-        return a.valAmorAcum == b.valAmorAcum;
-    case ValAReint:
-        return a.valAReint == b.valAReint;
-    case TotReint:
-        return a.totReint == b.totReint;
-    case DataUltAmor:
-        return a.dataUltAmor == b.dataUltAmor;
-    case DataUltReav:
-        return a.dataUltReav == b.dataUltReav;
-    case DataUltAqui:
-        return a.dataUltAqui == b.dataUltAqui;
-    case SumulExerc:
-        return a.sumulExerc == b.sumulExerc;
-    case SumulValLiq:
-        return a.sumulValLiq == b.sumulValLiq;
-    }
-    return true;
+    return bindDouble(v);
 }
 
-QVariant columnValue(const AssetState& a, int c, const SqlDialect& dialect)
+QVariant bindColumn(const std::optional<QString>& v, const SqlDialect&)
 {
-    switch (c) {
-    case TaxaActual:
-        return bindDouble(a.taxaActual);
-    case ValAqui:
-        return bindDouble(a.valAqui);
-    case ValorActual:
-        return bindDouble(a.valorActual);
-    case ValAmorAcum:
-        return bindDouble(a.valAmorAcum);
-    case ValAReint:
-        return bindDouble(a.valAReint);
-    case TotReint:
-        return bindText(a.totReint);
-    case DataUltAmor:
-        return dialect.dateValue(a.dataUltAmor);
-    case DataUltReav:
-        return dialect.dateValue(a.dataUltReav);
-    case DataUltAqui:
-        return dialect.dateValue(a.dataUltAqui);
-    case SumulExerc:
-        return bindDouble(a.sumulExerc);
-    case SumulValLiq:
-        return bindDouble(a.sumulValLiq);
-    }
-    return {};
+    return bindText(v);
+}
+
+QVariant bindColumn(const QDateTime& v, const SqlDialect& dialect)
+{
+    return dialect.dateValue(v);
 }
 
 bool keyLess(const HistoryRow& a, const HistoryRow& b)
@@ -326,6 +279,7 @@ bool DepreciationStore::loadWhere(const std::function<QString(const QString&)>& 
                                   std::vector<AssetState>* out, QString* error)
 {
     const SqlDialect& dialect = SqlDialect::of(m_db);
+    const bool marks = scope.marks;
     // The elements already in out are reused, with the room their movements and rows had: a run reads
     // window after window into the same vector, and allocating afresh each time costs more than the reading.
     size_t count = 0;
@@ -333,10 +287,12 @@ bool DepreciationStore::loadWhere(const std::function<QString(const QString&)>& 
     {
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT CODIGO, TAXAACTUAL, VALAQUI, VALORACTUAL, VALAMORACUM, VALAREINT, "
-                                 "TOTREINT, DATAULTAMOR, DATAULTREAV, DATAULTAQUI, SUMUL_EXERC, SUMUL_VALLIQ "
-                                 "FROM IMBIMOBMAS WHERE %1 ORDER BY CODIGO")
-                      .arg(where(QString())));
+        q.prepare(QStringLiteral("SELECT m.CODIGO, m.TAXAACTUAL, m.VALAQUI, m.VALORACTUAL, m.VALAMORACUM, "
+                                 "m.VALAREINT, m.TOTREINT, m.DATAULTAMOR, m.DATAULTREAV, m.DATAULTAQUI, "
+                                 "m.SUMUL_EXERC, m.SUMUL_VALLIQ%1 FROM IMBIMOBMAS m%2 WHERE %3 ORDER BY m.CODIGO")
+                      .arg(marks ? QStringLiteral(", k.ASSINATURA, k.FICHA, k.FICHA_FINAL") : QString(),
+                           marks ? QStringLiteral(" LEFT JOIN IMBCALCMARCA k ON k.CODIGO = m.CODIGO") : QString(),
+                           where(QStringLiteral("m."))));
         bind(q);
         if (!q.exec()) {
             if (error)
@@ -362,84 +318,116 @@ bool DepreciationStore::loadWhere(const std::function<QString(const QString&)>& 
             a.dataUltAqui = readDate(dialect, q.value(9));
             a.sumulExerc = optDouble(q.value(10));
             a.sumulValLiq = optDouble(q.value(11));
+            a.mark = CalculationMark{};
+            a.detailsRead = true;
+            if (marks && !q.value(12).isNull()) {
+                a.mark.present = true;
+                a.mark.stamp = q.value(12).toString();
+                a.mark.record = q.value(13).toString();
+                a.mark.finalRecord = q.value(14).toString();
+            }
+            if (scope.detailsWanted)
+                a.detailsRead = scope.detailsWanted(a);
         }
     }
     out->resize(count);
-    if (out->empty())
+
+    // The codes whose details are read, in code order.
+    std::vector<int> codes;
+    codes.reserve(out->size());
+    for (const AssetState& a : *out) {
+        if (a.detailsRead)
+            codes.push_back(a.codigo);
+    }
+    if (codes.empty() || (!scope.movements && !scope.history))
         return true;
 
-    // Details come in code order, like the records: walk both together, skipping unselected assets.
+    // Details come in code order, like the records: walk both together, skipping the other assets.
     //
-    // When the records read fill most of their code range (asset numbers are mostly consecutive), the
-    // details are read by that range alone, a plain walk of the details' key, and rows of unselected assets
-    // are skipped here. Otherwise they are read through a join with the selected records, written as a
-    // cross join so that SQLite walks the records in code order and each record's details by their key.
-    // Movements come in key order: by date, then the rest of the key.
-    const int firstCode = out->front().codigo, lastCode = out->back().codigo;
-    const bool byRange = qint64(lastCode) - firstCode + 1 <= 2 * qint64(out->size());
-    const auto bindDetails = [&](QSqlQuery& q) {
-        if (byRange) {
-            q.bindValue(QStringLiteral(":WFirst"), firstCode);
-            q.bindValue(QStringLiteral(":WLast"), lastCode);
-        } else {
-            bind(q);
+    // When the codes fill most of their range (asset numbers are mostly consecutive), the details are read
+    // by that range alone, a plain walk of the details' key, and rows of other assets are skipped here.
+    // When marks left out many assets, the details are read by lists of codes. Otherwise they are read
+    // through a join with the selected records, written as a cross join so that SQLite walks the records
+    // in code order and each record's details by their key.
+    struct Slice
+    {
+        QString from;  // {t} stands for the detail table
+        QString where; // conditions on the detail's alias d
+        QString order; // the code column to order by
+        std::function<void(QSqlQuery&)> bind;
+    };
+    std::vector<Slice> slices;
+    const int firstCode = codes.front(), lastCode = codes.back();
+    if (qint64(lastCode) - firstCode + 1 <= 2 * qint64(codes.size())) {
+        slices.push_back({QStringLiteral("{t} d"), QStringLiteral("d.CODIGO >= :WFirst AND d.CODIGO <= :WLast"),
+                          QStringLiteral("d.CODIGO"), [firstCode, lastCode](QSqlQuery& q) {
+                              q.bindValue(QStringLiteral(":WFirst"), firstCode);
+                              q.bindValue(QStringLiteral(":WLast"), lastCode);
+                          }});
+    } else if (codes.size() < out->size()) {
+        const size_t chunk = 500;
+        for (size_t start = 0; start < codes.size(); start += chunk) {
+            const size_t end = std::min(codes.size(), start + chunk);
+            QStringList marksList;
+            for (size_t i = start; i < end; ++i)
+                marksList << QStringLiteral(":WCod%1").arg(i - start);
+            slices.push_back({QStringLiteral("{t} d"),
+                              QStringLiteral("d.CODIGO IN (%1)").arg(marksList.join(QStringLiteral(", "))),
+                              QStringLiteral("d.CODIGO"), [&codes, start, end](QSqlQuery& q) {
+                                  for (size_t i = start; i < end; ++i)
+                                      q.bindValue(QStringLiteral(":WCod%1").arg(i - start), codes[i]);
+                              }});
+        }
+    } else {
+        slices.push_back({QStringLiteral("IMBIMOBMAS m CROSS JOIN {t} d"),
+                          QStringLiteral("d.CODIGO = m.CODIGO AND ") + where(QStringLiteral("m.")),
+                          QStringLiteral("m.CODIGO"), bind});
+    }
+    // The asset of each detail row: walks forward through out, giving none for assets not read.
+    struct Walk
+    {
+        std::vector<AssetState>& out;
+        size_t i = 0;
+        AssetState* at(int codigo)
+        {
+            while (i < out.size() && out[i].codigo < codigo)
+                ++i;
+            if (i == out.size() || out[i].codigo != codigo || !out[i].detailsRead)
+                return nullptr;
+            return &out[i];
         }
     };
-    const QString masterWhere = where(QStringLiteral("m."));
+
+    // Movements come in key order: by date, then the rest of the key.
     if (scope.movements) {
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        q.prepare(
-            byRange ? QStringLiteral("SELECT a.CODIGO, a.DATA, a.VALLIQUIDO, a.VALIVADED, a.VALIVANDED "
-                                     "FROM IMBIMOBAQUIS a WHERE a.CODIGO >= :WFirst AND a.CODIGO <= :WLast "
-                                     "ORDER BY a.CODIGO, a.DATA, a.CODDES, a.DIARIO, a.DOCNRO")
-                    : QStringLiteral("SELECT a.CODIGO, a.DATA, a.VALLIQUIDO, a.VALIVADED, a.VALIVANDED "
-                                     "FROM IMBIMOBMAS m CROSS JOIN IMBIMOBAQUIS a WHERE a.CODIGO = m.CODIGO "
-                                     "AND %1 ORDER BY m.CODIGO, a.DATA, a.CODDES, a.DIARIO, a.DOCNRO")
-                          .arg(masterWhere));
-        bindDetails(q);
-        if (!q.exec()) {
-            if (error)
-                *error = failure(QStringLiteral("IMBIMOBAQUIS"), q.lastError());
-            return false;
-        }
-        size_t i = 0;
-        while (q.next()) {
-            const int codigo = q.value(0).toInt();
-            while (i < out->size() && (*out)[i].codigo < codigo)
-                ++i;
-            if (i == out->size())
-                break;
-            if ((*out)[i].codigo != codigo)
-                continue;
-            AcquisitionMovement m;
-            m.data = readDate(dialect, q.value(1));
-            m.valLiquido = q.value(2).toDouble();
-            m.valIvaDed = q.value(3).toDouble();
-            m.valIvaNDed = q.value(4).toDouble();
-            (*out)[i].movements.push_back(m);
+        Walk walk{*out};
+        for (const Slice& slice : slices) {
+            QSqlQuery q(m_db);
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral("SELECT d.CODIGO, d.DATA, d.VALLIQUIDO, d.VALIVADED, d.VALIVANDED FROM %1 "
+                                     "WHERE %2 ORDER BY %3, d.DATA, d.CODDES, d.DIARIO, d.DOCNRO")
+                          .arg(QString(slice.from).replace(QStringLiteral("{t}"), QStringLiteral("IMBIMOBAQUIS")),
+                               slice.where, slice.order));
+            slice.bind(q);
+            if (!q.exec()) {
+                if (error)
+                    *error = failure(QStringLiteral("IMBIMOBAQUIS"), q.lastError());
+                return false;
+            }
+            while (q.next()) {
+                AssetState* a = walk.at(q.value(0).toInt());
+                if (!a)
+                    continue;
+                AcquisitionMovement m;
+                m.data = readDate(dialect, q.value(1));
+                m.valLiquido = q.value(2).toDouble();
+                m.valIvaDed = q.value(3).toDouble();
+                m.valIvaNDed = q.value(4).toDouble();
+                a->movements.push_back(m);
+            }
         }
     }
     if (scope.history) {
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        const QString yearCondition =
-            scope.onlyYear.isEmpty() ? QString() : QStringLiteral(" AND r.ANO = :WAnoOnly");
-        q.prepare(
-            byRange ? QStringLiteral("SELECT %1 FROM IMBIMOBREINT r WHERE r.CODIGO >= :WFirst AND "
-                                     "r.CODIGO <= :WLast%2 ORDER BY r.CODIGO, r.ANO, r.DETAIL")
-                          .arg(historyColumns(QStringLiteral("r.")), yearCondition)
-                    : QStringLiteral("SELECT %1 FROM IMBIMOBMAS m CROSS JOIN IMBIMOBREINT r WHERE r.CODIGO = "
-                                     "m.CODIGO AND %2%3 ORDER BY m.CODIGO, r.ANO, r.DETAIL")
-                          .arg(historyColumns(QStringLiteral("r.")), masterWhere, yearCondition));
-        bindDetails(q);
-        if (!scope.onlyYear.isEmpty())
-            q.bindValue(QStringLiteral(":WAnoOnly"), scope.onlyYear);
-        if (!q.exec()) {
-            if (error)
-                *error = failure(QStringLiteral("IMBIMOBREINT"), q.lastError());
-            return false;
-        }
         // Years and decree texts repeat from asset to asset: one shared copy of each instead of one per row
         // (a run holds every row of the selection in memory).
         QHash<QString, QString> shared;
@@ -451,34 +439,48 @@ bool DepreciationStore::loadWhere(const std::function<QString(const QString&)>& 
             shared.insert(text, text);
             return text;
         };
-        size_t i = 0;
-        while (q.next()) {
-            const int codigo = q.value(0).toInt();
-            while (i < out->size() && (*out)[i].codigo < codigo)
-                ++i;
-            if (i == out->size())
-                break;
-            if ((*out)[i].codigo != codigo)
-                continue;
-            std::vector<HistoryRow>& rows = (*out)[i].rows;
-            if (rows.empty())
-                rows.reserve(16);
-            HistoryRow r;
-            r.ano = intern(q.value(1));
-            r.detail = q.value(2).toInt();
-            r.normLeg = q.value(3).toInt();
-            const QVariant descri = q.value(4);
-            if (!descri.isNull())
-                r.normLegDescri = intern(descri);
-            r.exercTaxa = optDouble(q.value(5));
-            r.exercNewTaxa = optDouble(q.value(6));
-            r.duodecimos = optInt(q.value(7));
-            r.valorActual = optDouble(q.value(8));
-            r.exercValor = optDouble(q.value(9));
-            r.acumValor = optDouble(q.value(10));
-            r.acumValLiq = optDouble(q.value(11));
-            r.taxaPerd = optDouble(q.value(12));
-            rows.push_back(std::move(r));
+        const QString yearCondition =
+            scope.onlyYear.isEmpty() ? QString() : QStringLiteral(" AND d.ANO = :WAnoOnly");
+        Walk walk{*out};
+        for (const Slice& slice : slices) {
+            QSqlQuery q(m_db);
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5, d.ANO, d.DETAIL")
+                          .arg(historyColumns(QStringLiteral("d.")),
+                               QString(slice.from).replace(QStringLiteral("{t}"), QStringLiteral("IMBIMOBREINT")),
+                               slice.where, yearCondition, slice.order));
+            slice.bind(q);
+            if (!scope.onlyYear.isEmpty())
+                q.bindValue(QStringLiteral(":WAnoOnly"), scope.onlyYear);
+            if (!q.exec()) {
+                if (error)
+                    *error = failure(QStringLiteral("IMBIMOBREINT"), q.lastError());
+                return false;
+            }
+            while (q.next()) {
+                AssetState* a = walk.at(q.value(0).toInt());
+                if (!a)
+                    continue;
+                std::vector<HistoryRow>& rows = a->rows;
+                if (rows.empty())
+                    rows.reserve(16);
+                HistoryRow r;
+                r.ano = intern(q.value(1));
+                r.detail = q.value(2).toInt();
+                r.normLeg = q.value(3).toInt();
+                const QVariant descri = q.value(4);
+                if (!descri.isNull())
+                    r.normLegDescri = intern(descri);
+                r.exercTaxa = optDouble(q.value(5));
+                r.exercNewTaxa = optDouble(q.value(6));
+                r.duodecimos = optInt(q.value(7));
+                r.valorActual = optDouble(q.value(8));
+                r.exercValor = optDouble(q.value(9));
+                r.acumValor = optDouble(q.value(10));
+                r.acumValLiq = optDouble(q.value(11));
+                r.taxaPerd = optDouble(q.value(12));
+                rows.push_back(std::move(r));
+            }
         }
     }
     return true;
@@ -525,13 +527,68 @@ void DepreciationStore::rollback()
     m_db.rollback();
 }
 
+bool DepreciationStore::marksAvailable()
+{
+    if (!m_marksAvailable) {
+        QString ignored;
+        m_marksAvailable = Schema::createCalculationMarksIfMissing(m_db, &ignored);
+    }
+    return *m_marksAvailable;
+}
+
+bool DepreciationStore::writeMarks(const std::vector<std::pair<int, CalculationMark>>& marks,
+                                   const std::vector<int>& replaced, QString* error)
+{
+    // Many rows per statement: a statement's round trip costs more than its rows.
+    const size_t deleteChunk = 500, insertChunk = 100;
+    for (size_t start = 0; start < replaced.size(); start += deleteChunk) {
+        const size_t end = std::min(replaced.size(), start + deleteChunk);
+        const qsizetype n = qsizetype(end - start);
+        QSqlQuery* q = statement(QStringLiteral("marks:delete:%1").arg(n),
+                                 QStringLiteral("DELETE FROM IMBCALCMARCA WHERE CODIGO IN (%1?)")
+                                     .arg(QStringLiteral("?, ").repeated(n - 1)),
+                                 error);
+        if (!q)
+            return false;
+        for (size_t i = start; i < end; ++i)
+            q->bindValue(int(i - start), replaced[i]);
+        if (!q->exec()) {
+            if (error)
+                *error = failure(QStringLiteral("IMBCALCMARCA"), q->lastError());
+            return false;
+        }
+    }
+    for (size_t start = 0; start < marks.size(); start += insertChunk) {
+        const size_t end = std::min(marks.size(), start + insertChunk);
+        const qsizetype n = qsizetype(end - start);
+        QSqlQuery* q =
+            statement(QStringLiteral("marks:insert:%1").arg(n),
+                      QStringLiteral("INSERT INTO IMBCALCMARCA (CODIGO, ASSINATURA, FICHA, FICHA_FINAL) VALUES %1"
+                                     "(?, ?, ?, ?)")
+                          .arg(QStringLiteral("(?, ?, ?, ?), ").repeated(n - 1)),
+                      error);
+        if (!q)
+            return false;
+        int pos = 0;
+        for (size_t i = start; i < end; ++i) {
+            q->bindValue(pos++, marks[i].first);
+            q->bindValue(pos++, marks[i].second.stamp);
+            q->bindValue(pos++, marks[i].second.record);
+            q->bindValue(pos++, marks[i].second.finalRecord);
+        }
+        if (!q->exec()) {
+            if (error)
+                *error = failure(QStringLiteral("IMBCALCMARCA"), q->lastError());
+            return false;
+        }
+        m_counts.marksWritten += int(n);
+    }
+    return true;
+}
+
 bool DepreciationStore::differs(const AssetState& before, const AssetState& after)
 {
-    for (int c = 0; c < RecordColumnCount; ++c) {
-        if (!sameColumn(before, after, c))
-            return true;
-    }
-    return before.rows != after.rows;
+    return changedRecordColumns(before, after) != 0 || before.rows != after.rows;
 }
 
 bool DepreciationStore::write(const AssetState& before, const AssetState& after, QString* error)
@@ -541,18 +598,14 @@ bool DepreciationStore::write(const AssetState& before, const AssetState& after,
 
 bool DepreciationStore::writeRecord(const AssetState& before, const AssetState& after, QString* error)
 {
-    unsigned mask = 0;
-    for (int c = 0; c < RecordColumnCount; ++c) {
-        if (!sameColumn(before, after, c))
-            mask |= 1u << c;
-    }
+    const unsigned mask = changedRecordColumns(before, after);
     if (mask == 0)
         return true;
     QStringList sets;
-    for (int c = 0; c < RecordColumnCount; ++c) {
+    forEachRecordColumn([&](int c, const char* name, auto) {
         if (mask & (1u << c))
-            sets << QStringLiteral("%1 = ?").arg(QLatin1String(recordColumnNames[c]));
-    }
+            sets << QStringLiteral("%1 = ?").arg(QLatin1String(name));
+    });
     QSqlQuery* q = statement(
         QStringLiteral("record:%1").arg(mask),
         QStringLiteral("UPDATE IMBIMOBMAS SET %1 WHERE CODIGO = ?").arg(sets.join(QStringLiteral(", "))),
@@ -561,10 +614,10 @@ bool DepreciationStore::writeRecord(const AssetState& before, const AssetState& 
         return false;
     const SqlDialect& dialect = SqlDialect::of(m_db);
     int pos = 0;
-    for (int c = 0; c < RecordColumnCount; ++c) {
+    forEachRecordColumn([&](int c, const char*, auto member) {
         if (mask & (1u << c))
-            q->bindValue(pos++, columnValue(after, c, dialect));
-    }
+            q->bindValue(pos++, bindColumn(after.*member, dialect));
+    });
     q->bindValue(pos, after.codigo);
     if (!q->exec()) {
         if (error)
@@ -572,6 +625,67 @@ bool DepreciationStore::writeRecord(const AssetState& before, const AssetState& 
         return false;
     }
     ++m_counts.recordsUpdated;
+    return true;
+}
+
+bool DepreciationStore::writeRecords(const std::vector<std::pair<AssetState, AssetState>>& changes,
+                                     QString* error)
+{
+    // The changes grouped by their columns and new values, in order of first appearance: after a year's
+    // first run, a run again moves the same date of nearly every asset.
+    QHash<QByteArray, std::vector<size_t>> groups;
+    std::vector<QByteArray> order;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const unsigned mask = changedRecordColumns(changes[i].first, changes[i].second);
+        if (mask == 0)
+            continue;
+        QByteArray key = QByteArray::number(mask);
+        forEachRecordColumn([&](int c, const char*, auto member) {
+            if (mask & (1u << c))
+                key += '|' + changeKey(changes[i].second.*member);
+        });
+        auto it = groups.find(key);
+        if (it == groups.end()) {
+            order.push_back(key);
+            it = groups.insert(key, {});
+        }
+        it->push_back(i);
+    }
+    const SqlDialect& dialect = SqlDialect::of(m_db);
+    const size_t chunk = 500;
+    for (const QByteArray& key : order) {
+        const std::vector<size_t>& members = groups.value(key);
+        const AssetState& values = changes[members.front()].second;
+        const unsigned mask = changedRecordColumns(changes[members.front()].first, values);
+        QStringList sets;
+        forEachRecordColumn([&](int c, const char* name, auto) {
+            if (mask & (1u << c))
+                sets << QStringLiteral("%1 = ?").arg(QLatin1String(name));
+        });
+        for (size_t start = 0; start < members.size(); start += chunk) {
+            const size_t end = std::min(members.size(), start + chunk);
+            const QString marks = QStringLiteral("?, ").repeated(qsizetype(end - start - 1)) + QLatin1Char('?');
+            QSqlQuery* q = statement(QStringLiteral("records:%1:%2").arg(mask).arg(end - start),
+                                     QStringLiteral("UPDATE IMBIMOBMAS SET %1 WHERE CODIGO IN (%2)")
+                                         .arg(sets.join(QStringLiteral(", ")), marks),
+                                     error);
+            if (!q)
+                return false;
+            int pos = 0;
+            forEachRecordColumn([&](int c, const char*, auto member) {
+                if (mask & (1u << c))
+                    q->bindValue(pos++, bindColumn(values.*member, dialect));
+            });
+            for (size_t i = start; i < end; ++i)
+                q->bindValue(pos++, changes[members[i]].second.codigo);
+            if (!q->exec()) {
+                if (error)
+                    *error = failure(QStringLiteral("IMBIMOBMAS"), q->lastError());
+                return false;
+            }
+            m_counts.recordsUpdated += int(end - start);
+        }
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AssetSelection;
@@ -26,6 +27,10 @@ public:
         // A window of codes within the selection (both inclusive); none when codeTo < codeFrom.
         int codeFrom = 0;
         int codeTo = -1;
+        // The assets' marks are read too (needs marksAvailable()); detailsWanted, when set, decides from the
+        // record and its mark whether an asset's movements and rows are read (AssetState::detailsRead).
+        bool marks = false;
+        std::function<bool(const AssetState&)> detailsWanted;
     };
 
     // Statements written since the store was made (for tests and benchmarks).
@@ -35,6 +40,7 @@ public:
         int rowsInserted = 0;
         int rowsUpdated = 0;
         int rowsDeleted = 0;
+        int marksWritten = 0;
     };
 
     explicit DepreciationStore(QSqlDatabase db);
@@ -66,6 +72,18 @@ public:
     bool commit(QString* error);
     void rollback();
 
+    // Whether the company database keeps marks; creates their table (with its triggers) when missing.
+    // False when it cannot: runs then compute every asset.
+    bool marksAvailable();
+    // Writes the marks of the assets (codes), in place of the mark rows of the replaced codes. Inside
+    // begin/commit, after the assets' own writes.
+    bool writeMarks(const std::vector<std::pair<int, CalculationMark>>& marks, const std::vector<int>& replaced,
+                    QString* error);
+
+    // Writes the record columns that differ between each pair's first (as read) and second, assets with
+    // the same change in one statement. Inside begin/commit.
+    bool writeRecords(const std::vector<std::pair<AssetState, AssetState>>& changes, QString* error);
+
     // Whether write() would write anything.
     static bool differs(const AssetState& before, const AssetState& after);
 
@@ -87,4 +105,5 @@ private:
     QSqlDatabase m_db;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
     Counts m_counts;
+    std::optional<bool> m_marksAvailable;
 };

@@ -9,6 +9,8 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -27,17 +29,58 @@ protected:
     void SetUp() override
     {
         m_temp = std::make_unique<TempDatabase>(GetParam(), QStringLiteral("calc"));
-        QString error;
-        ASSERT_TRUE(Schema::createCompany(db(), &error)) << error.toStdString();
-        exec(QStringLiteral("INSERT INTO IMBPARGER (REGISTO, DIFPERC, ANOARRANQUE) VALUES (?, ?, ?)"),
-             {1, 0.0, QStringLiteral("2000")});
+        prepareCompany();
         session.workingYear = QStringLiteral("2021");
         session.workingYearNumber = 2021;
         session.workingDate = QDateTime(QDate(2021, 6, 30), QTime(0, 0));
         selection.applyDefaults(session);
     }
 
+    void prepareCompany()
+    {
+        QString error;
+        ASSERT_TRUE(Schema::createCompany(db(), &error)) << error.toStdString();
+        exec(QStringLiteral("INSERT INTO IMBPARGER (REGISTO, DIFPERC, ANOARRANQUE) VALUES (?, ?, ?)"),
+             {1, 0.0, QStringLiteral("2000")});
+    }
+
     QSqlDatabase db() const { return m_temp->db(); }
+
+    // A second company database, prepared like the first and filled by fill (whose helpers then work on
+    // it); the fixture's database is the first again afterwards.
+    std::unique_ptr<TempDatabase> twin(const std::function<void()>& fill)
+    {
+        auto other = std::make_unique<TempDatabase>(GetParam(), QStringLiteral("calc_twin"));
+        std::swap(m_temp, other);
+        prepareCompany();
+        fill();
+        std::swap(m_temp, other);
+        return other;
+    }
+
+    // Every record's engine columns and every history row of a company, one line each, as stored.
+    static QStringList snapshot(QSqlDatabase company)
+    {
+        QStringList lines;
+        for (const char* sql :
+             {"SELECT CODIGO, TAXAACTUAL, VALAQUI, VALORACTUAL, VALAMORACUM, VALAREINT, TOTREINT, DATAULTAMOR, "
+              "DATAULTREAV, DATAULTAQUI, SUMUL_EXERC, SUMUL_VALLIQ FROM IMBIMOBMAS ORDER BY CODIGO",
+              "SELECT CODIGO, ANO, DETAIL, NORMLEG, EXERC_TAXA, EXERC_NEWTAXA, DUODECIMOS, VALORACTUAL, "
+              "EXERC_VALOR, ACUM_VALOR, ACUM_VALLIQ FROM IMBIMOBREINT ORDER BY CODIGO, ANO, DETAIL"}) {
+            QSqlQuery q(company);
+            if (!q.exec(QString::fromLatin1(sql))) {
+                ADD_FAILURE() << q.lastError().text().toStdString();
+                return {};
+            }
+            while (q.next()) {
+                QStringList values;
+                for (int i = 0; i < q.record().count(); ++i)
+                    values << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+                lines << values.join(QLatin1Char(' '));
+            }
+        }
+        return lines;
+    }
 
     void exec(const QString& sql, const QVariantList& values = {})
     {
@@ -118,6 +161,33 @@ protected:
             addYearly(c, QStringLiteral("2019"), 2, 10 * c);
             addYearly(c, QStringLiteral("2020"), 3, 10 * c);
         }
+    }
+
+    // Assets of every shape a run meets: plain; written down, revalued with a new rate and half a year;
+    // revalued after the year's row (its figures move on the second run); rate 0; fully depreciated; no rows.
+    void variedAssets()
+    {
+        threePlainAssets();
+        addAsset(4, 25);
+        addMovement(4, QDate(2018, 1, 5), 1200, 1);
+        addMovement(4, QDate(2021, 4, 5), -200, 2);
+        addYearly(4, QStringLiteral("2019"), 1, 25);
+        addRevaluation(4, QStringLiteral("2019"), 2, 1.25, 20);
+        addYearly(4, QStringLiteral("2020"), 5, 25, 6);
+        addAsset(5, 10);
+        addMovement(5, QDate(2019, 2, 1), 1000);
+        addYearly(5, QStringLiteral("2020"), 1, 10);
+        addYearly(5, QStringLiteral("2021"), 2, 10);
+        addRevaluation(5, QStringLiteral("2021"), 3, 1.5);
+        addAsset(6, 0);
+        addMovement(6, QDate(2019, 2, 1), 500);
+        addYearly(6, QStringLiteral("2021"), 1, 0);
+        addAsset(7, 50, QStringLiteral("S"));
+        addMovement(7, QDate(2015, 2, 1), 800);
+        addYearly(7, QStringLiteral("2016"), 1, 50);
+        addYearly(7, QStringLiteral("2017"), 2, 50);
+        addAsset(8, 20);
+        addMovement(8, QDate(2021, 9, 1), 300);
     }
 
     std::unique_ptr<TempDatabase> m_temp;
@@ -279,6 +349,7 @@ TEST_P(CalculationRunTest, OnlySelectedAssetsAreReadAndWrittenWhateverTheGaps)
     selection.criteria().tipoImob = QStringLiteral("C");
     for (int window : {2, 3, 1000}) {
         SCOPED_TRACE(window);
+        exec(QStringLiteral("DELETE FROM IMBCALCMARCA")); // every window reads and computes its assets
         CalculationRun run(db(), session, selection);
         run.setWindowSize(window);
         ASSERT_EQ(run.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done);
@@ -618,6 +689,103 @@ TEST_P(CalculationRunTest, ToleranceComesFromTheGeneralParameters)
     ASSERT_EQ(run.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done);
     EXPECT_EQ(rowOf(read(1), QStringLiteral("2021"))->exercValor, 110);
     EXPECT_EQ(read(1).totReint, QStringLiteral("S"));
+}
+
+TEST_P(CalculationRunTest, MarkedRunsLeaveWhatComputingEveryAssetLeaves)
+{
+    variedAssets();
+    std::unique_ptr<TempDatabase> reference = twin([&] { variedAssets(); });
+    const QVariant day = SqlDialect::of(db()).dayValue(QDate(2020, 5, 1));
+    // Between runs, the same change in both companies: to one asset's movements, rows or record (then every
+    // other asset is settled from its mark), or to the run's parameters (then none is).
+    const struct
+    {
+        const char* what;
+        QString sql;
+        QVariantList values;
+        int months;
+        int settled;
+    } steps[] = {
+        {"first run", {}, {}, 0, 0},
+        // Every asset but the one revalued after the year's row, whose second run moves its figures.
+        {"nothing changed", {}, {}, 0, 7},
+        {"nothing changed again", {}, {}, 0, 8},
+        {"movement amount", QStringLiteral("UPDATE IMBIMOBAQUIS SET VALLIQUIDO = 1500 WHERE CODIGO = 1"), {}, 0, 7},
+        {"movement added",
+         QStringLiteral("INSERT INTO IMBIMOBAQUIS (CODIGO, DATA, CODDES, DIARIO, DOCNRO, VALLIQUIDO, VALIVADED, "
+                        "VALIVANDED) VALUES (2, ?, 0, '', 7, 400, 0, 0)"),
+         {day},
+         0,
+         7},
+        {"movement removed", QStringLiteral("DELETE FROM IMBIMOBAQUIS WHERE CODIGO = 4 AND DOCNRO = 2"), {}, 0, 7},
+        {"revaluation added",
+         QStringLiteral("INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG, NORMLEG_DESCRI, EXERC_TAXA, "
+                        "DUODECIMOS, EXERC_NEWTAXA) VALUES (3, '2020', 9, 3, '264/92', 1.1, 0, 0)"),
+         {},
+         0,
+         7},
+        {"row removed", QStringLiteral("DELETE FROM IMBIMOBREINT WHERE CODIGO = 1 AND ANO = '2019'"), {}, 0, 7},
+        {"rate on the record", QStringLiteral("UPDATE IMBIMOBMAS SET TAXAACTUAL = 12.5 WHERE CODIGO = 2"), {}, 0, 7},
+        {"figure on the record", QStringLiteral("UPDATE IMBIMOBMAS SET VALAMORACUM = 1 WHERE CODIGO = 8"), {}, 0, 7},
+        {"asset renumbered", QStringLiteral("UPDATE IMBIMOBMAS SET CODIGO = 9 WHERE CODIGO = 8"), {}, 0, 7},
+        {"tolerance", QStringLiteral("UPDATE IMBPARGER SET DIFPERC = 5"), {}, 0, 0},
+        {"half a year", {}, {}, 6, 0},
+        {"whole year again", {}, {}, 0, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (!step.sql.isEmpty()) {
+            exec(step.sql, step.values);
+            std::swap(m_temp, reference);
+            exec(step.sql, step.values);
+            std::swap(m_temp, reference);
+        }
+        CalculationRun marked(db(), session, selection);
+        ASSERT_EQ(marked.simulacao(QStringLiteral("2021"), step.months, false), CalculationRun::Outcome::Done)
+            << marked.lastError().toStdString();
+        CalculationRun computed(reference->db(), session, selection);
+        computed.setUseMarks(false);
+        ASSERT_EQ(computed.simulacao(QStringLiteral("2021"), step.months, false), CalculationRun::Outcome::Done)
+            << computed.lastError().toStdString();
+
+        EXPECT_EQ(snapshot(db()), snapshot(reference->db()));
+        EXPECT_EQ(marked.assetsSettled(), step.settled);
+        EXPECT_EQ(computed.assetsSettled(), 0);
+        EXPECT_EQ(marked.totals().count, computed.totals().count);
+        EXPECT_EQ(marked.totals().exercicio, computed.totals().exercicio);
+        EXPECT_EQ(marked.totals().valorLiquido, computed.totals().valorLiquido);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IMBCALCMARCA")), 8);
+    std::swap(m_temp, reference);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IMBCALCMARCA")), 0);
+    std::swap(m_temp, reference);
+}
+
+TEST_P(CalculationRunTest, OtherActionsAndPartRunsUseNoMarks)
+{
+    threePlainAssets();
+    auto run = [&](CalculationRun::Action action, bool rebuildOnly = false) {
+        CalculationRun r(db(), session, selection);
+        const auto outcome = action == CalculationRun::Action::Simulacao
+                                 ? r.simulacao(QStringLiteral("2021"), 0, rebuildOnly)
+                                 : action == CalculationRun::Action::Eliminacao ? r.eliminacao(QStringLiteral("2021"))
+                                                                              : r.visualizar(QStringLiteral("2021"));
+        EXPECT_EQ(outcome, CalculationRun::Outcome::Done) << r.lastError().toStdString();
+        return r.assetsSettled();
+    };
+    EXPECT_EQ(run(CalculationRun::Action::Simulacao), 0);
+    EXPECT_EQ(run(CalculationRun::Action::Simulacao), 3);
+    // The rebuild alone, the showing pass and the removal compute every asset, whatever the marks.
+    EXPECT_EQ(run(CalculationRun::Action::Simulacao, true), 0);
+    EXPECT_EQ(run(CalculationRun::Action::Visualizar), 0);
+    EXPECT_EQ(run(CalculationRun::Action::Eliminacao), 0);
+    EXPECT_EQ(rowOf(read(1), QStringLiteral("2021")), nullptr);
+    // The removal deleted the year's rows, and with them the marks: the year is computed again. Asset 3,
+    // fully depreciated by the year, was not among those removed ("Tot. Reint." N) and keeps its mark.
+    EXPECT_NE(rowOf(read(3), QStringLiteral("2021")), nullptr);
+    EXPECT_EQ(run(CalculationRun::Action::Simulacao), 1);
+    ASSERT_NE(rowOf(read(1), QStringLiteral("2021")), nullptr);
+    EXPECT_EQ(rowOf(read(1), QStringLiteral("2021"))->acumValor, 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CalculationRunTest, ::testing::ValuesIn(testBackends()), BackendName());
