@@ -182,8 +182,9 @@ TEST_P(SessionOpenerTest, UnreachableDatabaseGivesOneLineWithoutPassword)
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.failure.contains(QStringLiteral("EMP0001"))) << r.failure.toStdString();
     EXPECT_FALSE(r.failure.contains(QLatin1Char('\n')));
-    if (!company->login().password.isEmpty())
+    if (!company->login().password.isEmpty()) {
         EXPECT_FALSE(r.failure.contains(company->login().password));
+    }
 
     inst->config.aliases.remove(QStringLiteral("EMP0001"));
     r = open();
