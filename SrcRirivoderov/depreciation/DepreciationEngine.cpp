@@ -29,17 +29,39 @@ QString DepreciationEngine::invalidYearMessage(const QString& previousYear)
     return QStringLiteral("Ano Inválido ") + previousYear;
 }
 
+void DepreciationEngine::readYears(const AssetState& asset)
+{
+    m_movementYears.clear();
+    for (const AcquisitionMovement& m : asset.movements)
+        m_movementYears.push_back(m.data.date().year());
+    m_rowYears.clear();
+    for (const HistoryRow& r : asset.rows) {
+        // The year as a number where it is compared as one, and whether it is the four digits that the text
+        // of a year compares equal to (ANO is text: "2020" only).
+        bool fourDigits = r.ano.size() == 4;
+        for (QChar c : r.ano)
+            fourDigits = fourDigits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        m_rowYears.push_back({r.ano.toInt(), fourDigits});
+    }
+}
+
 void DepreciationEngine::calculaValorInicial(const AssetState& asset, int year)
 {
+    readYears(asset);
+    valorInicial(asset, year);
+}
+
+void DepreciationEngine::valorInicial(const AssetState& asset, int year)
+{
     double s1 = 0;
-    for (const AcquisitionMovement& m : asset.movements) {
-        if (m.data.date().year() <= year)
-            s1 += m.valLiquido;
+    for (size_t i = 0; i < asset.movements.size(); ++i) {
+        if (m_movementYears[i] <= year)
+            s1 += asset.movements[i].valLiquido;
     }
     double s2 = 0;
-    for (const HistoryRow& r : asset.rows) {
-        if (r.normLeg != 0 && r.ano.toInt() < year)
-            s2 += value(r.exercValor);
+    for (size_t i = 0; i < asset.rows.size(); ++i) {
+        if (asset.rows[i].normLeg != 0 && m_rowYears[i].number < year)
+            s2 += value(asset.rows[i].exercValor);
     }
     m_v.valorActual = round2(s1 + s2);
     m_v.acumValLiq = m_v.valorActual;
@@ -47,19 +69,26 @@ void DepreciationEngine::calculaValorInicial(const AssetState& asset, int year)
 
 void DepreciationEngine::calculaValorAbate(const AssetState& asset, int year)
 {
+    readYears(asset);
+    valorAbate(asset, year);
+}
+
+void DepreciationEngine::valorAbate(const AssetState& asset, int year)
+{
     double w = 0;
-    for (const AcquisitionMovement& m : asset.movements) {
-        if (m.data.date().year() == year && m.valLiquido < 0)
+    for (size_t i = 0; i < asset.movements.size(); ++i) {
+        const AcquisitionMovement& m = asset.movements[i];
+        if (m_movementYears[i] == year && m.valLiquido < 0)
             w += m.valLiquido;
     }
     const double a = round2(-w);
 
     // The previous year's yearly row with the lowest DETAIL (rows are in ANO, DETAIL order).
-    const QString previous = QString::number(year - 1);
     double r = 0;
     int m = 0;
-    for (const HistoryRow& row : asset.rows) {
-        if (row.ano == previous && row.normLeg == 0) {
+    for (size_t i = 0; i < asset.rows.size(); ++i) {
+        const HistoryRow& row = asset.rows[i];
+        if (m_rowYears[i].fourDigits && m_rowYears[i].number == year - 1 && row.normLeg == 0) {
             r = value(row.exercTaxa);
             m = row.duodecimos.value_or(0);
             break;
@@ -133,11 +162,14 @@ void DepreciationEngine::calculaReint(AssetState& asset, bool rewriteEarlierYear
     m_v.anoUltReav.clear();
     int counter = 0;
 
-    for (HistoryRow& row : asset.rows) {
-        const int year = row.ano.toInt();
-        calculaValorInicial(asset, year);
+    // Rows are rewritten here, never added or removed: their years stay as read.
+    readYears(asset);
+    for (size_t i = 0; i < asset.rows.size(); ++i) {
+        HistoryRow& row = asset.rows[i];
+        const int year = m_rowYears[i].number;
+        valorInicial(asset, year);
         m_v.valAbate = 0;
-        calculaValorAbate(asset, year);
+        valorAbate(asset, year);
         if (++counter == 1)
             m_v.taxaInicial = value(row.exercTaxa);
         m_v.valExercicio = 0;
@@ -202,9 +234,10 @@ YearRowResult DepreciationEngine::simulaReint(AssetState& asset, int year, int m
     m_v.valAmortAcum = 0;
     m_v.acumValLiq = 0;
 
-    calculaValorInicial(asset, year);
+    readYears(asset);
+    valorInicial(asset, year);
     m_v.valAbate = 0;
-    calculaValorAbate(asset, year);
+    valorAbate(asset, year);
     if (m_v.acumValLiq == 0) {
         result.status = YearRowResult::Status::ZeroValue;
         return result;

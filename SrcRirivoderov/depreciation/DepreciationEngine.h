@@ -81,6 +81,12 @@ public:
     static QString invalidYearMessage(const QString& previousYear);
 
 private:
+    // The years of the asset's movements and rows, read once per computation rather than once per row.
+    void readYears(const AssetState& asset);
+    // calculaValorInicial and calculaValorAbate on the years readYears read.
+    void valorInicial(const AssetState& asset, int year);
+    void valorAbate(const AssetState& asset, int year);
+
     // The write steps of the recomputation: the working values into the row, then into the record.
     void updateImobReint(HistoryRow& row) const;
     void updateImobMasReint(AssetState& asset) const;
@@ -91,4 +97,11 @@ private:
 
     double m_difPerc = 0;
     WorkingValues m_v;
+    struct RowYear
+    {
+        int number;      // ANO as a number (0 when it is not one)
+        bool fourDigits; // ANO is a year's four digits
+    };
+    std::vector<int> m_movementYears;
+    std::vector<RowYear> m_rowYears;
 };
