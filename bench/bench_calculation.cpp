@@ -14,11 +14,14 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 // Sizes: RUVO_BENCH_SIZES (comma-separated asset counts, default 1000,10000,100000). SQLite always;
-// PostgreSQL too when RUVO_BENCH_PG holds "host=... port=... user=... password=...".
+// PostgreSQL too when RUVO_BENCH_PG holds "host=... port=... user=... password=...". Each size is measured
+// RUVO_BENCH_REPETITIONS times (default 3) on a company generated afresh, and the medians are reported: on a
+// shared virtual machine a single measurement can be off by half.
 //
 // For each size: a company with 10 years of history and 2 movements per asset is generated; then, timed:
 //   floor   reading the same records, movements and history rows, and inserting one row per asset with
@@ -298,6 +301,9 @@ int main(int argc, char** argv)
              qEnvironmentVariable("RUVO_BENCH_SIZES").split(QLatin1Char(','), Qt::SkipEmptyParts))
             sizes << s.trimmed().toInt();
     }
+    const int repetitions = qEnvironmentVariableIsSet("RUVO_BENCH_REPETITIONS")
+                                ? std::max(1, qEnvironmentVariableIntValue("RUVO_BENCH_REPETITIONS"))
+                                : 3;
     benchmark::Initialize(&argc, argv);
     for (bool postgres : {false, true}) {
         if (postgres && qEnvironmentVariableIsEmpty("RUVO_BENCH_PG"))
@@ -307,6 +313,8 @@ int main(int argc, char** argv)
                                          [postgres](benchmark::State& s) { Simulacao(s, postgres); })
                 ->Arg(n)
                 ->Iterations(1)
+                ->Repetitions(repetitions)
+                ->ReportAggregatesOnly(repetitions > 1)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }
