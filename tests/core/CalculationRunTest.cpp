@@ -725,6 +725,12 @@ TEST_P(CalculationRunTest, MarkedRunsLeaveWhatComputingEveryAssetLeaves)
          0,
          7},
         {"row removed", QStringLiteral("DELETE FROM IMBIMOBREINT WHERE CODIGO = 1 AND ANO = '2019'"), {}, 0, 7},
+        // Two assets far apart: their details are read by a list of codes, not by the window's range.
+        {"two movements apart",
+         QStringLiteral("UPDATE IMBIMOBAQUIS SET VALLIQUIDO = VALLIQUIDO + 10 WHERE CODIGO IN (1, 8)"),
+         {},
+         0,
+         6},
         {"rate on the record", QStringLiteral("UPDATE IMBIMOBMAS SET TAXAACTUAL = 12.5 WHERE CODIGO = 2"), {}, 0, 7},
         {"figure on the record", QStringLiteral("UPDATE IMBIMOBMAS SET VALAMORACUM = 1 WHERE CODIGO = 8"), {}, 0, 7},
         {"asset renumbered", QStringLiteral("UPDATE IMBIMOBMAS SET CODIGO = 9 WHERE CODIGO = 8"), {}, 0, 7},
