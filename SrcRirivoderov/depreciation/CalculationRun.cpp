@@ -73,12 +73,7 @@ CalculationRun::Outcome CalculationRun::visualizar(const QString& year)
     scope.onlyYear = year;
     const Outcome o = runOverSelection(
         scope, [&](AssetState& asset, int done, int total) { simulaImobMas(asset, year, done, total); });
-    if (o != Outcome::Done)
-        return o;
-    if (!loadGrid())
-        return fail(m_error);
-    calculaTotais();
-    return o;
+    return o == Outcome::Done ? showResult() : o;
 }
 
 CalculationRun::Outcome CalculationRun::simulacao(const QString& year, int months, bool rebuildOnly)
@@ -103,12 +98,7 @@ CalculationRun::Outcome CalculationRun::simulacao(const QString& year, int month
         },
         markStamp);
     m_selection.criteria().totReint = QStringLiteral("N");
-    if (o != Outcome::Done || rebuildOnly)
-        return o;
-    if (!loadGrid())
-        return fail(m_error);
-    calculaTotais();
-    return o;
+    return o == Outcome::Done && !rebuildOnly ? showResult() : o;
 }
 
 CalculationRun::Outcome CalculationRun::eliminacao(const QString& year)
@@ -122,12 +112,15 @@ CalculationRun::Outcome CalculationRun::eliminacao(const QString& year)
             if (stillSelected(asset, m_selection.criteria().totReint))
                 simulaImobMas(asset, year, done, total);
         });
-    if (o != Outcome::Done)
-        return o;
+    return o == Outcome::Done ? showResult() : o;
+}
+
+CalculationRun::Outcome CalculationRun::showResult()
+{
     if (!loadGrid())
         return fail(m_error);
     calculaTotais();
-    return o;
+    return Outcome::Done;
 }
 
 void CalculationRun::reconstroiValores(AssetState& asset, int done, int total)

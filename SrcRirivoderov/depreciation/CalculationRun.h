@@ -141,6 +141,9 @@ public:
     static bool simulateCompanyYear(QSqlDatabase accounting, const QString& year, int months, QString* error);
 
 private:
+    // After an action that ran to the end: the grid read back, and its totals.
+    Outcome showResult();
+
     // The steps, on one asset.
     void reconstroiValores(AssetState& asset, int done, int total);
     void simulaAmortizacoes(AssetState& asset, const QString& year, int months, int done, int total);

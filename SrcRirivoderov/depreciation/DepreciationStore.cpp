@@ -105,6 +105,12 @@ QByteArray changeKey(const QDateTime& v)
     return v.isValid() ? QByteArray::number(v.toMSecsSinceEpoch()) : QByteArray("~");
 }
 
+// "?, ?, ?": n positional placeholders.
+QString placeholders(qsizetype n)
+{
+    return n > 0 ? QStringLiteral("?, ").repeated(n - 1) + QLatin1Char('?') : QString();
+}
+
 QString failure(const QString& what, const QSqlError& e)
 {
     return QStringLiteral("%1: %2").arg(what, e.text());
@@ -220,16 +226,13 @@ bool DepreciationStore::loadCodes(const std::vector<int>& codes, const Scope& sc
     const size_t chunk = 200;
     for (size_t start = 0; start < codes.size(); start += chunk) {
         const size_t end = std::min(codes.size(), start + chunk);
-        QStringList marks;
-        for (size_t i = start; i < end; ++i)
-            marks << QStringLiteral(":WCod%1").arg(i - start);
         std::vector<AssetState> part;
-        const QString list = marks.join(QStringLiteral(", "));
+        const QString list = placeholders(qsizetype(end - start));
         const bool ok = loadWhere(
             [&](const QString& qualifier) { return qualifier + QStringLiteral("CODIGO IN (%1)").arg(list); },
             [&](QSqlQuery& q) {
                 for (size_t i = start; i < end; ++i)
-                    q.bindValue(QStringLiteral(":WCod%1").arg(i - start), codes[i]);
+                    q.bindValue(int(i - start), codes[i]);
             },
             scope, &part, error);
         if (!ok)
@@ -368,14 +371,11 @@ bool DepreciationStore::loadWhere(const std::function<QString(const QString&)>& 
         const size_t chunk = 500;
         for (size_t start = 0; start < codes.size(); start += chunk) {
             const size_t end = std::min(codes.size(), start + chunk);
-            QStringList marksList;
-            for (size_t i = start; i < end; ++i)
-                marksList << QStringLiteral(":WCod%1").arg(i - start);
             slices.push_back({QStringLiteral("{t} d"),
-                              QStringLiteral("d.CODIGO IN (%1)").arg(marksList.join(QStringLiteral(", "))),
+                              QStringLiteral("d.CODIGO IN (%1)").arg(placeholders(qsizetype(end - start))),
                               QStringLiteral("d.CODIGO"), [&codes, start, end](QSqlQuery& q) {
                                   for (size_t i = start; i < end; ++i)
-                                      q.bindValue(QStringLiteral(":WCod%1").arg(i - start), codes[i]);
+                                      q.bindValue(int(i - start), codes[i]);
                               }});
         }
     } else {
@@ -545,8 +545,7 @@ bool DepreciationStore::writeMarks(const std::vector<std::pair<int, CalculationM
         const size_t end = std::min(replaced.size(), start + deleteChunk);
         const qsizetype n = qsizetype(end - start);
         QSqlQuery* q = statement(QStringLiteral("marks:delete:%1").arg(n),
-                                 QStringLiteral("DELETE FROM IMBCALCMARCA WHERE CODIGO IN (%1?)")
-                                     .arg(QStringLiteral("?, ").repeated(n - 1)),
+                                 QStringLiteral("DELETE FROM IMBCALCMARCA WHERE CODIGO IN (%1)").arg(placeholders(n)),
                                  error);
         if (!q)
             return false;
@@ -581,7 +580,6 @@ bool DepreciationStore::writeMarks(const std::vector<std::pair<int, CalculationM
                 *error = failure(QStringLiteral("IMBCALCMARCA"), q->lastError());
             return false;
         }
-        m_counts.marksWritten += int(n);
     }
     return true;
 }
@@ -664,7 +662,7 @@ bool DepreciationStore::writeRecords(const std::vector<std::pair<AssetState, Ass
         });
         for (size_t start = 0; start < members.size(); start += chunk) {
             const size_t end = std::min(members.size(), start + chunk);
-            const QString marks = QStringLiteral("?, ").repeated(qsizetype(end - start - 1)) + QLatin1Char('?');
+            const QString marks = placeholders(qsizetype(end - start));
             QSqlQuery* q = statement(QStringLiteral("records:%1:%2").arg(mask).arg(end - start),
                                      QStringLiteral("UPDATE IMBIMOBMAS SET %1 WHERE CODIGO IN (%2)")
                                          .arg(sets.join(QStringLiteral(", ")), marks),
@@ -691,7 +689,7 @@ bool DepreciationStore::writeRecords(const std::vector<std::pair<AssetState, Ass
 
 bool DepreciationStore::writeRows(const AssetState& before, const AssetState& after, QString* error)
 {
-    std::vector<const HistoryRow*> deleted, inserted, valueChanged, rowChanged;
+    std::vector<const HistoryRow*> deleted, inserted, changed;
     auto b = before.rows.begin(), a = after.rows.begin();
     while (b != before.rows.end() || a != after.rows.end()) {
         if (a == after.rows.end() || (b != before.rows.end() && keyLess(*b, *a))) {
@@ -699,129 +697,76 @@ bool DepreciationStore::writeRows(const AssetState& before, const AssetState& af
         } else if (b == before.rows.end() || keyLess(*a, *b)) {
             inserted.push_back(&*a++);
         } else {
-            if (!(*a == *b)) {
-                HistoryRow sameValuesAsBefore = *a;
-                sameValuesAsBefore.valorActual = b->valorActual;
-                sameValuesAsBefore.exercValor = b->exercValor;
-                sameValuesAsBefore.acumValor = b->acumValor;
-                sameValuesAsBefore.acumValLiq = b->acumValLiq;
-                if (sameValuesAsBefore == *b)
-                    valueChanged.push_back(&*a);
-                else
-                    rowChanged.push_back(&*a);
-            }
+            if (!(*a == *b))
+                changed.push_back(&*a);
             ++a;
             ++b;
         }
     }
 
-    if (!deleted.empty()) {
-        QSqlQuery* q = statement(
-            QStringLiteral("row:delete"),
-            QStringLiteral("DELETE FROM IMBIMOBREINT WHERE CODIGO = ? AND ANO = ? AND DETAIL = ?"), error);
-        if (!q)
+    // The columns after the key (CODIGO, ANO, DETAIL), bound from position `from` in historyColumnNames' order.
+    const auto bindValues = [](QSqlQuery& q, const HistoryRow& r, int from) {
+        q.bindValue(from++, r.normLeg);
+        q.bindValue(from++, bindText(r.normLegDescri));
+        q.bindValue(from++, bindDouble(r.exercTaxa));
+        q.bindValue(from++, bindDouble(r.exercNewTaxa));
+        q.bindValue(from++, bindInt(r.duodecimos));
+        q.bindValue(from++, bindDouble(r.valorActual));
+        q.bindValue(from++, bindDouble(r.exercValor));
+        q.bindValue(from++, bindDouble(r.acumValor));
+        q.bindValue(from++, bindDouble(r.acumValLiq));
+        q.bindValue(from++, bindDouble(r.taxaPerd));
+    };
+    const auto bindKey = [&](QSqlQuery& q, const HistoryRow& r, int from) {
+        q.bindValue(from++, after.codigo);
+        q.bindValue(from++, r.ano);
+        q.bindValue(from++, r.detail);
+    };
+    const QString key = QStringLiteral("CODIGO = ? AND ANO = ? AND DETAIL = ?");
+    QStringList sets;
+    for (size_t c = 3; c < std::size(historyColumnNames); ++c)
+        sets << QLatin1String(historyColumnNames[c]) + QStringLiteral(" = ?");
+
+    return forEachRow(QStringLiteral("row:delete"), QStringLiteral("DELETE FROM IMBIMOBREINT WHERE ") + key,
+                      after.codigo, deleted, [&](QSqlQuery& q, const HistoryRow& r) { bindKey(q, r, 0); },
+                      &m_counts.rowsDeleted, error) &&
+           forEachRow(QStringLiteral("row:update"),
+                      QStringLiteral("UPDATE IMBIMOBREINT SET %1 WHERE %2").arg(sets.join(QStringLiteral(", ")), key),
+                      after.codigo, changed,
+                      [&](QSqlQuery& q, const HistoryRow& r) {
+                          bindValues(q, r, 0);
+                          bindKey(q, r, int(sets.size()));
+                      },
+                      &m_counts.rowsUpdated, error) &&
+           forEachRow(QStringLiteral("row:insert"),
+                      QStringLiteral("INSERT INTO IMBIMOBREINT (%1) VALUES (%2)")
+                          .arg(historyColumns(), placeholders(qsizetype(std::size(historyColumnNames)))),
+                      after.codigo, inserted,
+                      [&](QSqlQuery& q, const HistoryRow& r) {
+                          bindKey(q, r, 0);
+                          bindValues(q, r, 3);
+                      },
+                      &m_counts.rowsInserted, error);
+}
+
+bool DepreciationStore::forEachRow(const QString& key, const QString& sql, int codigo,
+                                   const std::vector<const HistoryRow*>& rows,
+                                   const std::function<void(QSqlQuery&, const HistoryRow&)>& bind, int* counter,
+                                   QString* error)
+{
+    if (rows.empty())
+        return true;
+    QSqlQuery* q = statement(key, sql, error);
+    if (!q)
+        return false;
+    for (const HistoryRow* r : rows) {
+        bind(*q, *r);
+        if (!q->exec()) {
+            if (error)
+                *error = failure(QStringLiteral("IMBIMOBREINT %1/%2").arg(codigo).arg(r->ano), q->lastError());
             return false;
-        for (const HistoryRow* r : deleted) {
-            q->bindValue(0, after.codigo);
-            q->bindValue(1, r->ano);
-            q->bindValue(2, r->detail);
-            if (!q->exec()) {
-                if (error)
-                    *error = failure(QStringLiteral("IMBIMOBREINT %1/%2").arg(after.codigo).arg(r->ano),
-                                     q->lastError());
-                return false;
-            }
-            ++m_counts.rowsDeleted;
         }
-    }
-    if (!valueChanged.empty()) {
-        QSqlQuery* q = statement(
-            QStringLiteral("row:values"),
-            QStringLiteral("UPDATE IMBIMOBREINT SET VALORACTUAL = ?, EXERC_VALOR = ?, ACUM_VALOR = ?, "
-                           "ACUM_VALLIQ = ? WHERE CODIGO = ? AND ANO = ? AND DETAIL = ?"),
-            error);
-        if (!q)
-            return false;
-        for (const HistoryRow* r : valueChanged) {
-            q->bindValue(0, bindDouble(r->valorActual));
-            q->bindValue(1, bindDouble(r->exercValor));
-            q->bindValue(2, bindDouble(r->acumValor));
-            q->bindValue(3, bindDouble(r->acumValLiq));
-            q->bindValue(4, after.codigo);
-            q->bindValue(5, r->ano);
-            q->bindValue(6, r->detail);
-            if (!q->exec()) {
-                if (error)
-                    *error = failure(QStringLiteral("IMBIMOBREINT %1/%2").arg(after.codigo).arg(r->ano),
-                                     q->lastError());
-                return false;
-            }
-            ++m_counts.rowsUpdated;
-        }
-    }
-    if (!rowChanged.empty()) {
-        QSqlQuery* q = statement(
-            QStringLiteral("row:all"),
-            QStringLiteral(
-                "UPDATE IMBIMOBREINT SET NORMLEG = ?, NORMLEG_DESCRI = ?, EXERC_TAXA = ?, EXERC_NEWTAXA = ?, "
-                "DUODECIMOS = ?, VALORACTUAL = ?, EXERC_VALOR = ?, ACUM_VALOR = ?, ACUM_VALLIQ = ?, "
-                "TAXAPERD = ? WHERE CODIGO = ? AND ANO = ? AND DETAIL = ?"),
-            error);
-        if (!q)
-            return false;
-        for (const HistoryRow* r : rowChanged) {
-            q->bindValue(0, r->normLeg);
-            q->bindValue(1, bindText(r->normLegDescri));
-            q->bindValue(2, bindDouble(r->exercTaxa));
-            q->bindValue(3, bindDouble(r->exercNewTaxa));
-            q->bindValue(4, bindInt(r->duodecimos));
-            q->bindValue(5, bindDouble(r->valorActual));
-            q->bindValue(6, bindDouble(r->exercValor));
-            q->bindValue(7, bindDouble(r->acumValor));
-            q->bindValue(8, bindDouble(r->acumValLiq));
-            q->bindValue(9, bindDouble(r->taxaPerd));
-            q->bindValue(10, after.codigo);
-            q->bindValue(11, r->ano);
-            q->bindValue(12, r->detail);
-            if (!q->exec()) {
-                if (error)
-                    *error = failure(QStringLiteral("IMBIMOBREINT %1/%2").arg(after.codigo).arg(r->ano),
-                                     q->lastError());
-                return false;
-            }
-            ++m_counts.rowsUpdated;
-        }
-    }
-    if (!inserted.empty()) {
-        QSqlQuery* q = statement(
-            QStringLiteral("row:insert"),
-            QStringLiteral("INSERT INTO IMBIMOBREINT (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(historyColumns()),
-            error);
-        if (!q)
-            return false;
-        for (const HistoryRow* r : inserted) {
-            q->bindValue(0, after.codigo);
-            q->bindValue(1, r->ano);
-            q->bindValue(2, r->detail);
-            q->bindValue(3, r->normLeg);
-            q->bindValue(4, bindText(r->normLegDescri));
-            q->bindValue(5, bindDouble(r->exercTaxa));
-            q->bindValue(6, bindDouble(r->exercNewTaxa));
-            q->bindValue(7, bindInt(r->duodecimos));
-            q->bindValue(8, bindDouble(r->valorActual));
-            q->bindValue(9, bindDouble(r->exercValor));
-            q->bindValue(10, bindDouble(r->acumValor));
-            q->bindValue(11, bindDouble(r->acumValLiq));
-            q->bindValue(12, bindDouble(r->taxaPerd));
-            if (!q->exec()) {
-                if (error)
-                    *error = failure(QStringLiteral("IMBIMOBREINT %1/%2").arg(after.codigo).arg(r->ano),
-                                     q->lastError());
-                return false;
-            }
-            ++m_counts.rowsInserted;
-        }
+        ++*counter;
     }
     return true;
 }

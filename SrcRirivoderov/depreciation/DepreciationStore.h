@@ -40,7 +40,6 @@ public:
         int rowsInserted = 0;
         int rowsUpdated = 0;
         int rowsDeleted = 0;
-        int marksWritten = 0;
     };
 
     explicit DepreciationStore(QSqlDatabase db);
@@ -101,6 +100,9 @@ private:
     QSqlQuery* statement(const QString& key, const QString& sql, QString* error);
     bool writeRecord(const AssetState& before, const AssetState& after, QString* error);
     bool writeRows(const AssetState& before, const AssetState& after, QString* error);
+    // Runs the statement once per row, bound by bind; counts each row.
+    bool forEachRow(const QString& key, const QString& sql, int codigo, const std::vector<const HistoryRow*>& rows,
+                    const std::function<void(QSqlQuery&, const HistoryRow&)>& bind, int* counter, QString* error);
 
     QSqlDatabase m_db;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
