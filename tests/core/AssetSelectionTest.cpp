@@ -1,5 +1,6 @@
 // Tests of the asset selection: defaults, checks on leaving a criterion, the bound query and its order.
 #include "assets/AssetSelection.h"
+#include "support/PrintQt.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "support/TestDb.h"
@@ -9,12 +10,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

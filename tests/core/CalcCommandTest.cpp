@@ -1,7 +1,8 @@
 // "ruvovovided-cli calc" as a user runs it on the demo installation, on SQLite and PostgreSQL.
+#include "support/CliRunner.h"
+#include "support/PrintQt.h"
 #include "support/TestDb.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,93 +11,41 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-struct CliRun
-{
-    int code = -1;
-    QString out, err;
-};
-
-CliRun cli(const QStringList& args, const QByteArray& input = {})
-{
-    QProcess p;
-    p.start(QStringLiteral(RUVO_CLI_PATH), args);
-    if (!p.waitForStarted())
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(300000);
-    return CliRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                  QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 class CalcCommand : public ::testing::TestWithParam<Backend>
 {
 protected:
     void SetUp() override
     {
-        config = dir.filePath(QStringLiteral("installation.ini"));
-        prefix = QStringLiteral("ruvo_calc_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(10));
-        QStringList demo{
-            QStringLiteral("demo"),          QStringLiteral("--config"),  config,
-            QStringLiteral("--workstation"), QStringLiteral("POSTO-C"),   QStringLiteral("--fast-hash"),
-            QStringLiteral("--date"),        QStringLiteral("2008-06-30")};
-        QByteArray input;
-        if (GetParam() == Backend::Sqlite) {
-            demo << QStringLiteral("--data-dir") << dir.filePath(QStringLiteral("data"));
-        } else {
-            TempDatabase probe(Backend::Postgres, QStringLiteral("probe"));
-            const DatabaseAlias server = probe.alias(QStringLiteral("X"));
-            demo << QStringLiteral("--pg-host") << server.host << QStringLiteral("--pg-port")
-                 << QString::number(server.port) << QStringLiteral("--pg-user") << probe.login().userName
-                 << QStringLiteral("--pg-prefix") << prefix << QStringLiteral("--pg-password-stdin");
-            input = probe.login().password.toUtf8() + "\n";
-        }
-        const CliRun r = cli(demo, input);
+        const CliResult r = demo.create();
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    }
-
-    void TearDown() override
-    {
-        if (GetParam() != Backend::Postgres)
-            return;
-        TempDatabase server(Backend::Postgres, QStringLiteral("cleanup"));
-        QSqlQuery q(server.db());
-        for (const char* suffix : {"geral", "empresa1", "empresa2"})
-            q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1_%2 WITH (FORCE)")
-                       .arg(prefix, QLatin1String(suffix)));
     }
 
     void login(const QString& user, const QByteArray& password)
     {
-        ASSERT_EQ(cli({QStringLiteral("login"), QStringLiteral("--config"), config, QStringLiteral("--user"),
-                       user, QStringLiteral("--company"), QStringLiteral("1")},
-                      password + "\n")
+        ASSERT_EQ(runCli({QStringLiteral("login"), QStringLiteral("--config"), config, QStringLiteral("--user"),
+                          user, QStringLiteral("--company"), QStringLiteral("1")},
+                         password + "\n")
                       .code,
                   0);
     }
 
     // calc with the session's password typed again (the launcher's row is used up by each session).
-    CliRun calc(QStringList args, const QByteArray& input = "DEMO\n")
+    CliResult calc(QStringList args, const QByteArray& input = "DEMO\n")
     {
         args.prepend(QStringLiteral("calc"));
         args << QStringLiteral("--config") << config << QStringLiteral("--password-stdin");
-        return cli(args, input);
+        return runCli(args, input);
     }
 
     // calc on the session just registered with login: standard input holds only the answers.
-    CliRun calcAfterLogin(QStringList args, const QByteArray& answers)
+    CliResult calcAfterLogin(QStringList args, const QByteArray& answers)
     {
         login(QStringLiteral("ADMIN"), "DEMO");
         args.prepend(QStringLiteral("calc"));
         args << QStringLiteral("--config") << config;
-        return cli(args, answers);
+        return runCli(args, answers);
     }
 
     // Runs a statement on the first company's database.
@@ -108,7 +57,7 @@ protected:
             QSqlDatabase db;
             if (GetParam() == Backend::Sqlite) {
                 db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-                db.setDatabaseName(dir.filePath(QStringLiteral("data/empresa1.sqlite")));
+                db.setDatabaseName(demo.dataDir() + QStringLiteral("/empresa1.sqlite"));
             } else {
                 TempDatabase probe(Backend::Postgres, QStringLiteral("probe"));
                 const DatabaseAlias server = probe.alias(QStringLiteral("X"));
@@ -117,7 +66,7 @@ protected:
                 db.setPort(server.port);
                 db.setUserName(probe.login().userName);
                 db.setPassword(probe.login().password);
-                db.setDatabaseName(prefix + QStringLiteral("_empresa1"));
+                db.setDatabaseName(demo.prefix() + QStringLiteral("_empresa1"));
             }
             ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
             QSqlQuery q(db);
@@ -139,15 +88,14 @@ protected:
         return m.hasMatch() ? m.captured(1).toInt() : -1;
     }
 
-    QTemporaryDir dir;
-    QString config;
-    QString prefix;
+    CliDemo demo{GetParam(), QStringLiteral("POSTO-C")};
+    const QString& config = demo.config();
 };
 
 TEST_P(CalcCommand, SimulateThenShowGiveTheSameGridAndTotals)
 {
     login(QStringLiteral("ADMIN"), "DEMO");
-    const CliRun sim = calc({QStringLiteral("simulate"), QStringLiteral("--yes")});
+    const CliResult sim = calc({QStringLiteral("simulate"), QStringLiteral("--yes")});
     ASSERT_EQ(sim.code, 0) << sim.err.toStdString();
     EXPECT_TRUE(sim.out.startsWith(QStringLiteral("Código Bem"))) << sim.out.toStdString();
     const int n = count(sim.out);
@@ -157,24 +105,27 @@ TEST_P(CalcCommand, SimulateThenShowGiveTheSameGridAndTotals)
     EXPECT_TRUE(totalsLine(sim.out).startsWith(QStringLiteral("Totais : ")));
     EXPECT_TRUE(totalsLine(sim.out).contains(QStringLiteral("€")));
 
-    const CliRun show = calc({QStringLiteral("show")});
+    const CliResult show = calc({QStringLiteral("show")});
     ASSERT_EQ(show.code, 0) << show.err.toStdString();
     EXPECT_EQ(show.out, sim.out);
 
     // Running it again gives the same figures.
-    const CliRun again = calc({QStringLiteral("simulate"), QStringLiteral("--yes")});
+    const CliResult again = calc({QStringLiteral("simulate"), QStringLiteral("--yes")});
     ASSERT_EQ(again.code, 0);
     EXPECT_EQ(again.out, sim.out);
 
     // One asset's year removed: that asset shows zero, the others keep theirs.
     const QString firstCode = sim.out.split(QLatin1Char('\n'))[1].trimmed().section(QLatin1Char(' '), 0, 0);
-    const CliRun elim =
+    const CliResult elim =
         calc({QStringLiteral("eliminate"), QStringLiteral("--yes"), QStringLiteral("--code-from"), firstCode,
               QStringLiteral("--code-to"), firstCode});
     ASSERT_EQ(elim.code, 0) << elim.err.toStdString();
     EXPECT_EQ(count(elim.out), 1);
-    EXPECT_TRUE(totalsLine(elim.out).contains(QStringLiteral("0,00"))) << elim.out.toStdString();
-    const CliRun after = calc({QStringLiteral("show")});
+    // The year's depreciation totals exactly zero (the first amount of the line).
+    EXPECT_TRUE(totalsLine(elim.out).mid(QStringLiteral("Totais : ").size()).trimmed().startsWith(
+        QStringLiteral("0,00")))
+        << elim.out.toStdString();
+    const CliResult after = calc({QStringLiteral("show")});
     EXPECT_EQ(count(after.out), n);
     EXPECT_NE(totalsLine(after.out), totalsLine(sim.out));
 }
@@ -183,7 +134,7 @@ TEST_P(CalcCommand, RefusalsAndMistakesEndWithoutSuccess)
 {
     login(QStringLiteral("ADMIN"), "DEMO");
     // Not the working year (2008).
-    CliRun r = calc({QStringLiteral("simulate"), QStringLiteral("--yes"), QStringLiteral("--year"),
+    CliResult r = calc({QStringLiteral("simulate"), QStringLiteral("--yes"), QStringLiteral("--year"),
                      QStringLiteral("2009")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Ano inválido, altere a data de Menu ...")))

@@ -1,5 +1,6 @@
 // Tests of the calculation run over a company database: Visualizar, Simulação and Eliminação.
 #include "depreciation/CalculationRun.h"
+#include "support/PrintQt.h"
 #include "data/Money.h"
 #include "data/Schema.h"
 #include "data/SessionContext.h"
@@ -14,12 +15,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

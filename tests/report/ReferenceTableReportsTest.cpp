@@ -1,6 +1,6 @@
 // The four reference-table reports over a company database: titles, columns, order, footer, pages, empty
 // tables.
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 #include "data/AppContext.h"
 #include "data/Schema.h"
 #include "platform/report/ReportExport.h"

@@ -1,7 +1,7 @@
 // Every export format written and read back: PDF through pdftotext, XLSX as a zip, HTML/XML parsed, RTF
 // checked.
 #include "platform/report/ReportExport.h"
-#include "PrintQt.h"
+#include "support/PrintQt.h"
 #include "SampleReport.h"
 #include "platform/report/BandContext.h"
 #include "platform/report/CsvExporter.h"

@@ -2,6 +2,8 @@
 #include "CliRunner.h"
 
 #include <QProcess>
+#include <QSqlQuery>
+#include <QUuid>
 
 CliResult runCli(const QStringList& args, const QByteArray& input, int timeoutMs)
 {
@@ -11,7 +13,59 @@ CliResult runCli(const QStringList& args, const QByteArray& input, int timeoutMs
         return {};
     p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished(timeoutMs);
+    if (!p.waitForFinished(timeoutMs)) {
+        // A program that does not end is a failure, not the exit code of a process still running.
+        p.kill();
+        p.waitForFinished();
+        return CliResult{-1, QString::fromUtf8(p.readAllStandardOutput()),
+                         QStringLiteral("did not end within %1 ms").arg(timeoutMs)};
+    }
     return CliResult{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                      QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+CliDemo::CliDemo(Backend backend, const QString& workstation)
+    : m_backend(backend), m_workstation(workstation),
+      m_config(m_dir.filePath(QStringLiteral("installation.ini"))),
+      m_prefix(QStringLiteral("ruvo_cli_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(10)))
+{
+}
+
+CliDemo::~CliDemo()
+{
+    if (m_backend != Backend::Postgres)
+        return;
+    TempDatabase server(Backend::Postgres, QStringLiteral("cleanup"));
+    QSqlQuery q(server.db());
+    for (const char* suffix : {"geral", "empresa1", "empresa2"})
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1_%2 WITH (FORCE)").arg(m_prefix, QLatin1String(suffix)));
+}
+
+QStringList CliDemo::demoArgs() const
+{
+    QStringList a{QStringLiteral("demo"),          QStringLiteral("--config"), m_config,
+                  QStringLiteral("--workstation"), m_workstation,              QStringLiteral("--fast-hash"),
+                  QStringLiteral("--date"),        QStringLiteral("2008-06-30")};
+    if (m_backend == Backend::Sqlite) {
+        a << QStringLiteral("--data-dir") << dataDir();
+    } else {
+        TempDatabase probe(Backend::Postgres, QStringLiteral("probe"));
+        const DatabaseAlias server = probe.alias(QStringLiteral("X"));
+        a << QStringLiteral("--pg-host") << server.host << QStringLiteral("--pg-port") << QString::number(server.port)
+          << QStringLiteral("--pg-user") << probe.login().userName << QStringLiteral("--pg-prefix") << m_prefix
+          << QStringLiteral("--pg-password-stdin");
+    }
+    return a;
+}
+
+QByteArray CliDemo::demoInput() const
+{
+    if (m_backend != Backend::Postgres)
+        return {};
+    return TempDatabase(Backend::Postgres, QStringLiteral("pw")).login().password.toUtf8() + "\n";
+}
+
+CliResult CliDemo::create() const
+{
+    return runCli(demoArgs(), demoInput());
 }
