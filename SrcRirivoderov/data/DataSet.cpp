@@ -1,6 +1,8 @@
 // Cached data set: select, navigation, edits, change cache and its transactional apply.
 #include "data/DataSet.h"
 
+#include "data/SqlDialect.h"
+
 #include <QMetaType>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -15,6 +17,22 @@ bool isIdentifier(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(name).hasMatch();
+}
+
+// A value as the engine takes it: date-times through the dialect (the PostgreSQL driver would send a
+// QDateTime as UTC with a zone, which a timestamp column shifts by the session's zone), the rest as is.
+QVariant bindable(const QVariant& v, const QSqlDatabase& db)
+{
+    if (v.isNull())
+        return v;
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return SqlDialect::of(db).dateValue(v.toDateTime());
+    case QMetaType::QDate:
+        return SqlDialect::of(db).dayValue(v.toDate());
+    default:
+        return v;
+    }
 }
 
 QString errorText(const QSqlError& e)
@@ -260,7 +278,7 @@ bool DataSet::select()
             return fail(errorText(q.lastError()));
         const QList<QVariant> params = currentParamValues();
         for (int i = 0; i < params.size(); ++i)
-            q.bindValue(i, params.at(i));
+            q.bindValue(i, bindable(params.at(i), db));
         if (!q.exec())
             return fail(errorText(q.lastError()));
         const QSqlRecord rec = q.record();
@@ -847,7 +865,7 @@ bool DataSet::writeChange(QSqlDatabase& db, const Change& change, const QList<QV
     }
     if (ok) {
         for (int i = 0; i < binds.size(); ++i)
-            q->bindValue(i, binds.at(i));
+            q->bindValue(i, bindable(binds.at(i), db));
         ok = q->exec();
         if (!ok) {
             *error = errorText(q->lastError());

@@ -81,24 +81,55 @@ QDateTime SqlDialect::parseDateTime(const QVariant& stored)
     if (!stored.isValid() || stored.isNull())
         return {};
     switch (stored.typeId()) {
-    case QMetaType::QDateTime:
-        return stored.toDateTime();
+    case QMetaType::QDateTime: {
+        const QDateTime dt = stored.toDateTime();
+        return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : QDateTime();
+    }
     case QMetaType::QDate:
-        return QDateTime(stored.toDate(), QTime(0, 0));
+        return stored.toDate().isValid() ? QDateTime(stored.toDate(), QTime(0, 0), Qt::UTC) : QDateTime();
     default:
         break;
     }
+    // The text is read digit by digit: bulk readers read several dates per row, and the general parsers
+    // cost microseconds each.
     const QString s = stored.toString().trimmed();
-    if (s.isEmpty())
+    const int n = int(s.size());
+    auto digits = [&](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const QChar c = s.at(i);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return -1;
+            value = value * 10 + (c.unicode() - '0');
+        }
+        return value;
+    };
+    // yyyy-MM-dd, then optionally [ T]HH:mm, :ss and .zzz
+    if (n < 10 || s.at(4) != QLatin1Char('-') || s.at(7) != QLatin1Char('-'))
         return {};
-    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
-                               "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm"}) {
-        const QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(format));
-        if (dt.isValid())
-            return dt;
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    const QDate date = y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
+    if (!date.isValid())
+        return {};
+    int h = 0, mi = 0, sec = 0, ms = 0;
+    if (n > 10) {
+        if (n < 16 || (s.at(10) != QLatin1Char(' ') && s.at(10) != QLatin1Char('T')) || s.at(13) != QLatin1Char(':'))
+            return {};
+        h = digits(11, 2);
+        mi = digits(14, 2);
+        if (n > 16) {
+            if (n < 19 || s.at(16) != QLatin1Char(':'))
+                return {};
+            sec = digits(17, 2);
+            if (n > 19) {
+                if (n != 23 || s.at(19) != QLatin1Char('.'))
+                    return {};
+                ms = digits(20, 3);
+            }
+        }
     }
-    const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (d.isValid() && s.size() == 10)
-        return QDateTime(d, QTime(0, 0));
-    return {};
+    const QTime time(h, mi, sec, ms);
+    if (h < 0 || mi < 0 || sec < 0 || ms < 0 || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
 }

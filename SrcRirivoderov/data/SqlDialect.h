@@ -34,13 +34,15 @@ public:
     // primary or unique key exists.
     virtual QString insertOrIgnore(const QString& table, const QStringList& columns) const = 0;
 
-    // What to bind for a date-time (a null date-time binds NULL), and a stored date-time read back.
+    // Stored date-times are civil date-times without a zone. dateValue binds a date-time's date and time as
+    // they read (a null date-time binds NULL); toDateTime reads one back held as Qt::UTC, so that neither
+    // way consults the local time zone (where midnight of a spring-forward day does not exist locally).
     virtual QVariant dateValue(const QDateTime& dt) const = 0;
     virtual QDateTime toDateTime(const QVariant& stored) const = 0;
     // A date alone binds as that day at 00:00.
     QVariant dayValue(const QDate& d) const
     {
-        return dateValue(d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime());
+        return dateValue(d.isValid() ? QDateTime(d, QTime(0, 0), Qt::UTC) : QDateTime());
     }
 
     // True when the error is a violation of a primary or unique key.
@@ -69,8 +71,9 @@ protected:
     // Whether nullable columns say NULL explicitly.
     virtual bool explicitNull() const { return false; }
 
-    // Reads ISO text ("yyyy-MM-dd HH:mm:ss", with T, with milliseconds or a bare date), a QDateTime or a
-    // QDate; anything else gives a null date-time.
+    // Reads ISO text ("yyyy-MM-dd HH:mm:ss", with T, with milliseconds, without seconds or a bare date), a
+    // QDateTime (its date and time as they read) or a QDate, held as Qt::UTC; anything else gives a null
+    // date-time.
     static QDateTime parseDateTime(const QVariant& stored);
     static QString isoText(const QDateTime& dt);
 };

@@ -101,7 +101,7 @@ QVariant SqlServerDialect::dateValue(const QDateTime& dt) const
     if (!dt.isValid())
         return QVariant(QMetaType::fromType<QDateTime>());
     // datetime keeps no time zone; whole seconds as on the other engines.
-    return QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
+    return QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second()), Qt::UTC);
 }
 
 QDateTime SqlServerDialect::toDateTime(const QVariant& stored) const

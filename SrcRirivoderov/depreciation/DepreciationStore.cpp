@@ -47,48 +47,6 @@ QVariant bindText(const std::optional<QString>& v)
     return v ? QVariant(*v) : QVariant(QMetaType::fromType<QString>());
 }
 
-// A stored date-time as a civil date-time without zone. The ISO text SQLite keeps is read directly (the
-// general parser, and building a local date-time, cost microseconds each, and a run reads several per
-// asset); anything else goes through the dialect.
-QDateTime readDate(const SqlDialect& dialect, const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString();
-        const int n = int(s.size());
-        auto digits = [&](int from, int count) {
-            int value = 0;
-            for (int i = from; i < from + count; ++i) {
-                const QChar c = s.at(i);
-                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                    return -1;
-                value = value * 10 + (c.unicode() - '0');
-            }
-            return value;
-        };
-        if ((n == 10 || n == 19) && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-')) {
-            const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-            int h = 0, mi = 0, sec = 0;
-            bool ok = y >= 0 && m >= 0 && d >= 0;
-            if (ok && n == 19) {
-                ok = (s.at(10) == QLatin1Char(' ') || s.at(10) == QLatin1Char('T')) &&
-                     s.at(13) == QLatin1Char(':') && s.at(16) == QLatin1Char(':');
-                h = digits(11, 2);
-                mi = digits(14, 2);
-                sec = digits(17, 2);
-                ok = ok && h >= 0 && mi >= 0 && sec >= 0;
-            }
-            const QDate date(y, m, d);
-            const QTime time(h, mi, sec);
-            if (ok && date.isValid() && time.isValid())
-                return QDateTime(date, time, Qt::UTC);
-        }
-    }
-    const QDateTime dt = dialect.toDateTime(v);
-    return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : QDateTime();
-}
-
 // A value as part of a grouping key: equal keys for equal values.
 QByteArray changeKey(const std::optional<double>& v)
 {
@@ -316,9 +274,9 @@ bool DepreciationStore::loadWhere(const std::function<QString(const QString&)>& 
             a.valAmorAcum = optDouble(q.value(4));
             a.valAReint = optDouble(q.value(5));
             a.totReint = optText(q.value(6));
-            a.dataUltAmor = readDate(dialect, q.value(7));
-            a.dataUltReav = readDate(dialect, q.value(8));
-            a.dataUltAqui = readDate(dialect, q.value(9));
+            a.dataUltAmor = dialect.toDateTime(q.value(7));
+            a.dataUltReav = dialect.toDateTime(q.value(8));
+            a.dataUltAqui = dialect.toDateTime(q.value(9));
             a.sumulExerc = optDouble(q.value(10));
             a.sumulValLiq = optDouble(q.value(11));
             a.mark = CalculationMark{};
@@ -419,7 +377,7 @@ bool DepreciationStore::loadWhere(const std::function<QString(const QString&)>& 
                 if (!a)
                     continue;
                 AcquisitionMovement m;
-                m.data = readDate(dialect, q.value(1));
+                m.data = dialect.toDateTime(q.value(1));
                 m.valLiquido = q.value(2).toDouble();
                 m.valIvaDed = q.value(3).toDouble();
                 m.valIvaNDed = q.value(4).toDouble();

@@ -1,5 +1,6 @@
 // Tests of the cached data set: select and parameters, edits, the change cache and its apply, master–detail.
 #include "data/DataSet.h"
+#include "data/SqlDialect.h"
 #include "support/TestDb.h"
 
 #include <QSqlError>
@@ -653,6 +654,39 @@ TEST_P(DataSetTest, DetailFollowsTheMastersCurrentRow)
     EXPECT_EQ(detail.rowCount(), 3);
     master->close();
     EXPECT_EQ(detail.rowCount(), 0);
+}
+
+TEST_P(DataSetTest, DatesAreWrittenBackAsTheyWereReadInAnyTimeZone)
+{
+    // Summer time in Lisbon: a date-time read back through the driver and written again must not move, and
+    // a row keyed by a date must still be found by it.
+    LocalTimeZone lisbon("Europe/Lisbon");
+    const SqlDialect& dialect = SqlDialect::of(db());
+    const QString dateType = dialect.columnTypeSql(ColumnDef{QStringLiteral("DATA"), ColumnType::DateTime});
+    execOrFail(db(), QStringLiteral("CREATE TABLE IMBTESTEDATA (CODIGO INTEGER NOT NULL, DATA %1 NOT NULL, "
+                                    "OUTRA %1, DESIGN VARCHAR(20), PRIMARY KEY (CODIGO, DATA))")
+                         .arg(dateType));
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("INSERT INTO IMBTESTEDATA VALUES (1, ?, ?, 'a')"));
+    q.addBindValue(dialect.dayValue(QDate(2020, 7, 15)));
+    q.addBindValue(dialect.dateValue(QDateTime(QDate(2020, 8, 1), QTime(10, 30), Qt::UTC)));
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+
+    DataSet ds;
+    ds.setDatabase(db());
+    ds.setSql(QStringLiteral("SELECT * FROM IMBTESTEDATA WHERE DATA = :DIA"));
+    ASSERT_TRUE(ds.setUpdateTable(QStringLiteral("IMBTESTEDATA"), {QStringLiteral("CODIGO"), QStringLiteral("DATA")}));
+    // A date-time parameter finds the row by its date.
+    ds.setParam(QStringLiteral("DIA"), QDateTime(QDate(2020, 7, 15), QTime(0, 0)));
+    ASSERT_TRUE(ds.open()) << ds.lastError().toStdString();
+    ASSERT_EQ(ds.rowCount(), 1);
+    ASSERT_TRUE(ds.edit());
+    ASSERT_TRUE(ds.setValue(QStringLiteral("DESIGN"), QStringLiteral("b")));
+    ASSERT_TRUE(ds.post());
+    ASSERT_TRUE(ds.applyUpdates()) << ds.lastError().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT CODIGO, CAST(DATA AS VARCHAR(19)), CAST(OUTRA AS VARCHAR(19)), DESIGN "
+                                  "FROM IMBTESTEDATA")),
+              QStringList{QStringLiteral("1|2020-07-15 00:00:00|2020-08-01 10:30:00|b")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataSetTest, ::testing::ValuesIn(testBackends()), BackendName());

@@ -324,7 +324,39 @@ TEST_P(SchemaTest, DatesRoundTripIncludingDayZero)
     EXPECT_FALSE(dialect().toDateTime(q.value(0)).isValid());
     // A bare day binds as its midnight.
     EXPECT_EQ(dialect().toDateTime(dialect().dayValue(QDate(2008, 5, 1))),
-              QDateTime(QDate(2008, 5, 1), QTime(0, 0)));
+              QDateTime(QDate(2008, 5, 1), QTime(0, 0), Qt::UTC));
+}
+
+TEST_P(SchemaTest, DatesDoNotDependOnTheLocalTimeZone)
+{
+    createCompany();
+    // Midnight of 31 March 2024 does not exist in the Azores (clocks go from 00:00 to 01:00); 15 July is
+    // summer time in Lisbon. Both days are stored, read back and read as text as the days they are.
+    for (const char* zone : {"Atlantic/Azores", "Europe/Lisbon"}) {
+        SCOPED_TRACE(zone);
+        LocalTimeZone local(zone);
+        for (const QDate& day : {QDate(2024, 3, 31), QDate(2020, 7, 15)}) {
+            const QVariant bound = dialect().dayValue(day);
+            ASSERT_FALSE(bound.isNull()) << day.toString(Qt::ISODate).toStdString();
+            QSqlQuery q(company.db());
+            ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM IMBIMOBAQUIS")));
+            q.prepare(QStringLiteral(
+                "INSERT INTO IMBIMOBAQUIS (CODIGO, DATA, CODDES, DIARIO, DOCNRO) VALUES (1, ?, 1, '', 1)"));
+            q.addBindValue(bound);
+            ASSERT_TRUE(q.exec()) << lastError(q).toStdString();
+            // Stored as the day's midnight, whatever the zone.
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT CAST(DATA AS VARCHAR(19)) FROM IMBIMOBAQUIS")) && q.next());
+            EXPECT_EQ(q.value(0).toString(), day.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"));
+            const QDateTime midnight(day, QTime(0, 0), Qt::UTC);
+            EXPECT_EQ(dialect().toDateTime(q.value(0)), midnight);
+            // Read back as a date-time. The PostgreSQL driver itself builds a local date-time, which does not
+            // exist for the Azores' midnight: that one day is only readable there as text.
+            if (GetParam() == Backend::Postgres && day == QDate(2024, 3, 31) && QByteArray(zone) == "Atlantic/Azores")
+                continue;
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT DATA FROM IMBIMOBAQUIS")) && q.next());
+            EXPECT_EQ(dialect().toDateTime(q.value(0)), midnight) << day.toString(Qt::ISODate).toStdString();
+        }
+    }
 }
 
 TEST_P(SchemaTest, YearOfSelectsByCalendarYear)

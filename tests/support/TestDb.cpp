@@ -1,6 +1,8 @@
 // Throwaway databases for tests.
 #include "TestDb.h"
 
+#include <ctime>
+
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -156,4 +158,19 @@ void execOrFail(QSqlDatabase db, const QString& sql)
     QSqlQuery q(db);
     if (!q.exec(sql))
         ADD_FAILURE() << "SQL failed: " << sql.toStdString() << ": " << q.lastError().text().toStdString();
+}
+
+LocalTimeZone::LocalTimeZone(const char* zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+LocalTimeZone::~LocalTimeZone()
+{
+    if (m_had)
+        qputenv("TZ", m_old);
+    else
+        qunsetenv("TZ");
+    tzset();
 }

@@ -45,5 +45,19 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
+// Sets the process's local time zone (TZ) for as long as it lives, and puts the old one back.
+class LocalTimeZone
+{
+public:
+    explicit LocalTimeZone(const char* zone);
+    ~LocalTimeZone();
+    LocalTimeZone(const LocalTimeZone&) = delete;
+    LocalTimeZone& operator=(const LocalTimeZone&) = delete;
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
 // Runs statement on db and fails the current test when it fails.
 void execOrFail(QSqlDatabase db, const QString& sql);
