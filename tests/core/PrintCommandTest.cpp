@@ -52,7 +52,7 @@ TEST_P(PrintCommand, WritesTheOfficialCodesInEveryFormat)
 {
     addOfficialCode(2040, QStringLiteral("Construções ligeiras — pavilhões"));
     addOfficialCode(105, QStringLiteral("Edifícios habitacionais"));
-    for (const QString& f : {"pdf", "png", "svg", "txt", "html", "xml", "csv", "xlsx", "rtf"}) {
+    for (const QString& f : QStringList{"pdf", "png", "svg", "txt", "html", "xml", "csv", "xlsx", "rtf"}) {
         const QString path = out.filePath("codofic." + f);
         const CliResult r = print("codofic", f, path);
         ASSERT_EQ(r.code, 0) << f.toStdString() << ": " << r.err.toStdString();
