@@ -1,6 +1,8 @@
 // Columns of a laid-out report for the structured exports.
 #include "platform/report/ExportGrid.h"
 
+#include "platform/report/BandKind.h"
+
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -177,18 +179,7 @@ QStringList ExportGrid::captions() const
 
 bool ExportGrid::isDataRow(BandKind k)
 {
-    switch (k) {
-    case BandKind::GroupHeader:
-    case BandKind::Detail:
-    case BandKind::SubDetailHeader:
-    case BandKind::SubDetail:
-    case BandKind::SubDetailFooter:
-    case BandKind::GroupFooter:
-    case BandKind::Summary:
-        return true;
-    default:
-        return false;
-    }
+    return !isPageFurniture(k);
 }
 
 QString ExportGrid::rowLabel(BandKind k)

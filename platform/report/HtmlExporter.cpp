@@ -2,6 +2,7 @@
 #include "platform/report/HtmlExporter.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -50,6 +51,17 @@ QString textStyle(const PagePrimitive& p, const PrimitiveStyle& s)
     return css;
 }
 
+// An empty graphic div. HTML ignores the slash of "<div/>" and leaves the div open, so every later element
+// would nest inside it: the div always gets its end tag.
+void writeGraphic(QXmlStreamWriter& w, const QString& css)
+{
+    w.writeStartElement(QStringLiteral("div"));
+    w.writeAttribute(QStringLiteral("class"), QStringLiteral("g"));
+    w.writeAttribute(QStringLiteral("style"), css);
+    w.writeCharacters(QString());
+    w.writeEndElement();
+}
+
 } // namespace
 
 QByteArray HtmlExporter::toHtml(const LaidOutReport& report)
@@ -80,6 +92,8 @@ QByteArray HtmlExporter::toHtml(const LaidOutReport& report)
             .arg(mm(size.width()), mm(size.height())));
     w.writeEndElement(); // head
     w.writeStartElement(QStringLiteral("body"));
+    // Each picture is encoded once, however many pages repeat it.
+    QHash<qint64, QString> encoded;
     for (const LaidOutPage& page : report.pages) {
         w.writeStartElement(QStringLiteral("div"));
         w.writeAttribute(QStringLiteral("class"), QStringLiteral("page"));
@@ -98,14 +112,12 @@ QByteArray HtmlExporter::toHtml(const LaidOutReport& report)
                 break;
             case PagePrimitive::Kind::Line: {
                 const bool vertical = p.w < p.h;
-                w.writeEmptyElement(QStringLiteral("div"));
-                w.writeAttribute(QStringLiteral("class"), QStringLiteral("g"));
-                w.writeAttribute(
-                    QStringLiteral("style"),
-                    vertical ? QStringLiteral("left:%1;top:%2;height:%3;border-left:%4 solid %5;")
-                                   .arg(mm(p.x), mm(p.y), mm(p.h), mm(s.penWidthMm), colour(s.penColor))
-                             : QStringLiteral("left:%1;top:%2;width:%3;border-top:%4 solid %5;")
-                                   .arg(mm(p.x), mm(p.y), mm(p.w), mm(s.penWidthMm), colour(s.penColor)));
+                writeGraphic(w, vertical ? QStringLiteral("left:%1;top:%2;height:%3;border-left:%4 solid %5;")
+                                               .arg(mm(p.x), mm(p.y), mm(p.h), mm(s.penWidthMm),
+                                                    colour(s.penColor))
+                                         : QStringLiteral("left:%1;top:%2;width:%3;border-top:%4 solid %5;")
+                                               .arg(mm(p.x), mm(p.y), mm(p.w), mm(s.penWidthMm),
+                                                    colour(s.penColor)));
                 break;
             }
             case PagePrimitive::Kind::Box:
@@ -116,24 +128,26 @@ QByteArray HtmlExporter::toHtml(const LaidOutReport& report)
                     css += QStringLiteral("border:%1 solid %2;").arg(mm(s.penWidthMm), colour(s.penColor));
                 if (s.fillColor.isValid())
                     css += QStringLiteral("background:%1;").arg(colour(s.fillColor));
-                w.writeEmptyElement(QStringLiteral("div"));
-                w.writeAttribute(QStringLiteral("class"), QStringLiteral("g"));
-                w.writeAttribute(QStringLiteral("style"), css);
+                writeGraphic(w, css);
                 break;
             }
             case PagePrimitive::Kind::Image: {
-                QByteArray png;
-                QBuffer pb(&png);
-                pb.open(QIODevice::WriteOnly);
-                report.images[size_t(p.image)].save(&pb, "PNG");
+                const QImage& image = report.images[size_t(p.image)];
+                QString& src = encoded[image.cacheKey()];
+                if (src.isEmpty()) {
+                    QByteArray png;
+                    QBuffer pb(&png);
+                    pb.open(QIODevice::WriteOnly);
+                    image.save(&pb, "PNG");
+                    src = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+                }
                 w.writeEmptyElement(QStringLiteral("img"));
                 w.writeAttribute(QStringLiteral("class"), QStringLiteral("g"));
                 w.writeAttribute(QStringLiteral("alt"), report.nameOf(p));
                 w.writeAttribute(QStringLiteral("style"),
                                  QStringLiteral("left:%1;top:%2;width:%3;height:%4;object-fit:contain;")
                                      .arg(mm(p.x), mm(p.y), mm(p.w), mm(p.h)));
-                w.writeAttribute(QStringLiteral("src"), QStringLiteral("data:image/png;base64,") +
-                                                            QString::fromLatin1(png.toBase64()));
+                w.writeAttribute(QStringLiteral("src"), src);
                 break;
             }
             }

@@ -18,6 +18,8 @@ QPageSize pageSizeOf(const PageSetup& page)
 
 bool PdfExporter::write(const LaidOutReport& report, const QString& path, QString* error)
 {
+    // A file left from an earlier export must not pass for this one.
+    QFile::remove(path);
     QPdfWriter writer(path);
     writer.setCreator(QStringLiteral("Ruvovovided"));
     writer.setTitle(report.title);
@@ -41,8 +43,7 @@ bool PdfExporter::write(const LaidOutReport& report, const QString& path, QStrin
             writer.newPage();
         renderer.draw(painter, i, pxPerMm);
     }
-    painter.end();
-    if (!QFile::exists(path)) {
+    if (!painter.end() || !QFile::exists(path)) {
         if (error)
             *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(path);
         return false;

@@ -17,6 +17,8 @@ bool SvgExporter::write(const LaidOutReport& report, const QString& path, QStrin
     const QSize px(int(std::lround(mm.width() * pxPerMm)), int(std::lround(mm.height() * pxPerMm)));
     for (int i = 0; i < report.pageCount(); ++i) {
         const QString name = PageFileNames::forPage(path, i, report.pageCount());
+        // A file left from an earlier export must not pass for this one.
+        QFile::remove(name);
         QSvgGenerator gen;
         gen.setFileName(name);
         gen.setSize(px);
@@ -30,8 +32,7 @@ bool SvgExporter::write(const LaidOutReport& report, const QString& path, QStrin
             return false;
         }
         PageRenderer(report).draw(painter, i, pxPerMm);
-        painter.end();
-        if (!QFile::exists(name)) {
+        if (!painter.end() || !QFile::exists(name)) {
             if (error)
                 *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(name);
             return false;

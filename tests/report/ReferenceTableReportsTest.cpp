@@ -93,7 +93,10 @@ TEST_P(ReferenceReports, RatesInCodeOrderWithTheSessionFrame)
     insert("INSERT INTO IMBTAXAS (CODIGO, TAXA) VALUES (?, ?)", {12, 12.5});
     insert("INSERT INTO IMBTAXAS (CODIGO, TAXA) VALUES (?, ?)", {3, 33.33});
     insert("INSERT INTO IMBTAXAS (CODIGO, TAXA) VALUES (?, ?)", {999, 100});
+    // The report is dated when it prints; midnight may fall between these two readings.
+    const QDate before = QDate::currentDate();
     const LaidOutReport r = print(TIMBFPR002::definition());
+    const QDate after = QDate::currentDate();
     ASSERT_EQ(r.pageCount(), 1);
     EXPECT_EQ(r.page.sizeMm(), QSizeF(215.9, 279.4)) << "Letter portrait";
     EXPECT_EQ(r.page.marginsMm, QMarginsF(10, 10, 10, 10));
@@ -103,7 +106,8 @@ TEST_P(ReferenceReports, RatesInCodeOrderWithTheSessionFrame)
     const QStringList footer = bandTexts(r, 0, BandKind::PageFooter);
     ASSERT_EQ(footer.size(), 4);
     EXPECT_EQ(footer[0], "Empresa : Açores & Madeira, Lda.");
-    EXPECT_TRUE(footer[1].startsWith("Data : " + QDate::currentDate().toString("dd/MM/yyyy")))
+    EXPECT_TRUE(footer[1].startsWith("Data : " + before.toString("dd/MM/yyyy")) ||
+                footer[1].startsWith("Data : " + after.toString("dd/MM/yyyy")))
         << footer[1].toStdString();
     EXPECT_EQ(footer[2], "Processado por computador");
     EXPECT_EQ(footer[3], "Página : 1");

@@ -199,7 +199,12 @@ TEST_F(ReportExport_, HtmlIsOneWellFormedFileWithEveryPage)
     EXPECT_EQ(xmlError(doc, &pages, "div", "class", "page"), QString());
     EXPECT_EQ(pages, laid.pageCount());
     const QString s = QString::fromUtf8(doc);
-    EXPECT_TRUE(s.startsWith("<!DOCTYPE html>") || s.contains("<!DOCTYPE html>"));
+    // The doctype comes first; HTML allows white space before it.
+    EXPECT_TRUE(s.trimmed().startsWith("<!DOCTYPE html>")) << s.left(80).toStdString();
+    // HTML ignores the slash of "<div/>": the element stays open and swallows the rest of the page, so only
+    // void elements (meta, img, br...) may be written without an end tag.
+    const auto selfClosed = QRegularExpression(QStringLiteral("<(div|span|p)\\b[^>]*/>")).match(s);
+    EXPECT_FALSE(selfClosed.hasMatch()) << selfClosed.captured().toStdString();
     EXPECT_TRUE(s.contains("Equipamento nº 40 — ação de manutenção"));
     EXPECT_TRUE(s.contains("data:image/png;base64,"));
     EXPECT_TRUE(s.contains("writing-mode:vertical-rl"));

@@ -7,7 +7,9 @@
 #include <QCalendarWidget>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QImage>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -57,7 +59,15 @@ TEST(MainWindow, OpensTheSessionAndShowsCompanyAndWorkstation)
     emit calendar->clicked(QDate::currentDate());
     EXPECT_EQ(window.context()->session.workingYear, QString::number(QDate::currentDate().year()));
     EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0xAF, 0xCA, 0xE4));
-    EXPECT_TRUE(window.grab().save(QStringLiteral("/tmp/ruvo-main-window-test.png")));
+
+    // The window draws itself: its picture saves and reads back at the window's size.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString shot = dir.filePath(QStringLiteral("janela-principal.png"));
+    ASSERT_TRUE(window.grab().save(shot));
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), window.size() * window.devicePixelRatio());
 }
 
 TEST(MainWindow, RefusedSessionShowsTheMessageAndEnds)
