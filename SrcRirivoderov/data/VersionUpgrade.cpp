@@ -53,15 +53,6 @@ const SodAction kActions[] = {
      "Fichas do Ruvovovided", "Abertura de Bens"},
 };
 
-// The SOD tables of the general database.
-bool createSodTables(QSqlDatabase general, QString* error)
-{
-    for (const char* name : {"SOD_ACTIONS", "SOD_SCOPES", "SOD_UTILDET", "SOD_UTILMAS"})
-        if (!Schema::createTableIfMissing(general, Schema::table(QString::fromLatin1(name)), error))
-            return false;
-    return true;
-}
-
 // The SOD_ACTIONS rows of this application, each only when its program exists and the action is new.
 bool insertSodActions(QSqlDatabase general, QSqlDatabase accounting, QString* error)
 {
@@ -112,8 +103,7 @@ bool insertSodActions(QSqlDatabase general, QSqlDatabase accounting, QString* er
 
 bool VersionUpgrade::ensureVersionRows(QSqlDatabase general, QSqlDatabase accounting, int company, QString* error)
 {
-    const TableDef& table = Schema::table(QStringLiteral("ACTUAL_VERSAO"));
-    if (!Schema::createTableIfMissing(general, table, error))
+    if (!Schema::createVersionTableIfMissing(general, error))
         return false;
     QSqlQuery q(general);
     q.prepare(QStringLiteral("SELECT EMPRESA, PROGRAMA, VERSAO, DATULTACT FROM ACTUAL_VERSAO "
@@ -138,7 +128,7 @@ bool VersionUpgrade::ensureVersionRows(QSqlDatabase general, QSqlDatabase accoun
     const QDateTime datultact = SqlDialect::of(general).toDateTime(q.value(3));
     q.finish();
 
-    if (!Schema::createTableIfMissing(accounting, table, error))
+    if (!Schema::createVersionTableIfMissing(accounting, error))
         return false;
     QSqlQuery cnt(accounting);
     cnt.prepare(QStringLiteral("SELECT COUNT(*) FROM ACTUAL_VERSAO WHERE EMPRESA = :e AND PROGRAMA = :p"));
@@ -194,7 +184,7 @@ bool VersionUpgrade::upgrade(QSqlDatabase general, QSqlDatabase accounting, int 
         if (progress)
             progress(version);
         if (n == 11) {
-            if (!createSodTables(general, error) || !insertSodActions(general, accounting, error))
+            if (!Schema::createSodTablesIfMissing(general, error) || !insertSodActions(general, accounting, error))
                 return false;
         }
         ++n;

@@ -57,7 +57,6 @@ TEST(Round2, HalvesGoAwayFromZeroOnTheDecimalText)
 TEST(Round2, AgreesWithTheDecimalTextOverManyValues)
 {
     QRandomGenerator rng(20240601);
-    int checked = 0;
     for (int i = 0; i < 200000; ++i) {
         double x;
         switch (i % 4) {
@@ -76,9 +75,7 @@ TEST(Round2, AgreesWithTheDecimalTextOverManyValues)
         if (i % 7 == 0)
             x = -x;
         ASSERT_EQ(round2(x), roundOnDecimalText(x)) << "value " << QString::number(x, 'g', 17).toStdString();
-        ++checked;
     }
-    EXPECT_EQ(checked, 200000);
 }
 
 // ---- fixtures --------------------------------------------------------------------------------------------

@@ -56,6 +56,20 @@ TEST(InstallationConfig, BadFilesGiveOneLineMessages)
 
 TEST(InstallationConfig, PathResolutionOrder)
 {
+    // Both variables are put back as they were: the CLI processes later tests start inherit them.
+    struct Restore
+    {
+        const char* name;
+        bool had = qEnvironmentVariableIsSet(name);
+        QByteArray value = qgetenv(name);
+        ~Restore()
+        {
+            if (had)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        }
+    } config{"RUVOVOVIDED_CONFIG"}, xdg{"XDG_CONFIG_HOME"};
     qputenv("RUVOVOVIDED_CONFIG", "/tmp/from-env.ini");
     EXPECT_EQ(InstallationConfig::resolvePath(QStringLiteral("/x/explicit.ini")), QStringLiteral("/x/explicit.ini"));
     EXPECT_EQ(InstallationConfig::resolvePath(), QStringLiteral("/tmp/from-env.ini"));
