@@ -164,8 +164,14 @@ LaidOutReport ReportLayout::run(const ReportDataSource* data)
         for (int g = open; g < groupCount; ++g) {
             if (m_report.groups[size_t(g)].startNewPage && m_pageHasLines)
                 breakPage();
-            if (m_groupHeaders[size_t(g)] >= 0)
-                printBand(m_groupHeaders[size_t(g)], data, row, row, keepWithFor());
+            if (m_groupHeaders[size_t(g)] < 0)
+                continue;
+            // The headers of the inner groups opening with it, and the first line, go on the same page.
+            double keepWith = keepWithFor();
+            for (int inner = g + 1; inner < groupCount; ++inner)
+                if (m_groupHeaders[size_t(inner)] >= 0)
+                    keepWith += m_bands[size_t(m_groupHeaders[size_t(inner)])].band.heightMm;
+            printBand(m_groupHeaders[size_t(g)], data, row, row, keepWith);
         }
 
         if (m_detail >= 0)

@@ -304,6 +304,33 @@ TEST(ReportLayout, AGroupHeaderIsNotLeftAloneAtTheFootOfAPage)
     EXPECT_EQ(second.front()->text, "B");
 }
 
+TEST(ReportLayout, AnOuterGroupHeaderIsNotLeftAloneAboveItsInnerOne)
+{
+    Ledger ledger(true);
+    ReportGroup inner;
+    inner.keyField = QStringLiteral("SUB");
+    ReportBand sh(QStringLiteral("subHeader"), 6);
+    sh.add(ReportItem::fieldItem(QStringLiteral("subKey"), QRectF(0, 0, 50, 6), "SUB"));
+    inner.header = sh;
+    ledger.report.groups.push_back(inner);
+    // Body 244 mm: A's two headers (12), 42 lines (210) and A's footer (6) leave 16 mm, room for B's outer
+    // header and a line (11) but not for both of B's headers and a line (17).
+    auto data = std::make_shared<TableDataSource>(QStringList{"CODE", "NAME", "AMOUNT", "GRP", "SUB"});
+    for (int i = 1; i <= 45; ++i)
+        data->addRow({i, QStringLiteral("x"), 1.0, i <= 42 ? "A" : "B", i <= 42 ? "a" : "b"});
+    const LaidOutReport r = ledger.run(data.get());
+    ASSERT_EQ(r.pageCount(), 2);
+    ASSERT_EQ(named(seen(r, 0), "groupKey").size(), 1u);
+    EXPECT_EQ(named(seen(r, 0), "groupKey").front()->text, "A");
+    const auto outer = named(seen(r, 1), "groupKey");
+    const auto sub = named(seen(r, 1), "subKey");
+    ASSERT_EQ(outer.size(), 1u);
+    ASSERT_EQ(sub.size(), 1u);
+    EXPECT_EQ(outer.front()->text, "B");
+    EXPECT_EQ(sub.front()->text, "b");
+    EXPECT_EQ(named(seen(r, 1), "code").size(), 3u);
+}
+
 TEST(ReportLayout, EmptyDataPrintsTheFrameOrNothing)
 {
     Ledger ledger(true);
