@@ -11,6 +11,8 @@
 #include "platform/report/XlsxExporter.h"
 #include "platform/report/XmlExporter.h"
 
+#include <QFileInfo>
+
 QList<ExportFormat> ReportExport::all()
 {
     return {ExportFormat::Pdf, ExportFormat::Png, ExportFormat::Svg,  ExportFormat::Text, ExportFormat::Html,
@@ -40,6 +42,14 @@ QString ReportExport::key(ExportFormat f)
         return QStringLiteral("rtf");
     }
     return {};
+}
+
+ExportFormat ReportExport::formatForSave(QString* path, ExportFormat chosen)
+{
+    if (const std::optional<ExportFormat> named = fromKey(QFileInfo(*path).suffix()))
+        return *named;
+    *path += QLatin1Char('.') + suffix(chosen);
+    return chosen;
 }
 
 std::optional<ExportFormat> ReportExport::fromKey(const QString& key)

@@ -31,6 +31,9 @@ public:
     static QString suffix(ExportFormat f);
     // File-dialog filter in Portuguese, e.g. "Documento PDF (*.pdf)".
     static QString filter(ExportFormat f);
+    // A "save as" of the file *path with the format chosen in the dialog: an extension that names a format
+    // decides it (as on the command line); otherwise the chosen format is written and its extension added.
+    static ExportFormat formatForSave(QString* path, ExportFormat chosen);
 
     // Writes report to path; PNG and SVG write one file per page (see PageFileNames). The files written go
     // to files. A report without pages is refused with a message.

@@ -192,6 +192,29 @@ TEST_F(ReportExport_, PlainTextKeepsPagesAndAlignsTheAmountColumn)
     EXPECT_EQ(designStarts.size(), 1);
 }
 
+TEST(ReportExportFormat, SaveAsFollowsTheExtensionElseTheChosenFormat)
+{
+    const struct
+    {
+        const char* typed;
+        ExportFormat chosen;
+        const char* path;
+        ExportFormat written;
+    } cases[] = {
+        {"/tmp/mapa.csv", ExportFormat::Pdf, "/tmp/mapa.csv", ExportFormat::Csv},     // the name says CSV
+        {"/tmp/mapa.XLSX", ExportFormat::Pdf, "/tmp/mapa.XLSX", ExportFormat::Xlsx},  // in any case
+        {"/tmp/mapa.htm", ExportFormat::Rtf, "/tmp/mapa.htm", ExportFormat::Html},
+        {"/tmp/mapa", ExportFormat::Rtf, "/tmp/mapa.rtf", ExportFormat::Rtf},         // no extension
+        {"/tmp/mapa.2026", ExportFormat::Pdf, "/tmp/mapa.2026.pdf", ExportFormat::Pdf}, // not a format
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString path = QString::fromLatin1(c.typed);
+        EXPECT_EQ(ReportExport::formatForSave(&path, c.chosen), c.written);
+        EXPECT_EQ(path, QString::fromLatin1(c.path));
+    }
+}
+
 TEST_F(ReportExport_, HtmlIsOneWellFormedFileWithEveryPage)
 {
     const QByteArray doc = readAll(write(ExportFormat::Html, "r.html"));

@@ -358,9 +358,8 @@ void ReportPreview::save()
                                                 filters.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty())
         return;
-    const ExportFormat format = formats.value(std::max(0, int(filters.indexOf(selected))));
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + ReportExport::suffix(format);
+    const ExportFormat format =
+        ReportExport::formatForSave(&path, formats.value(std::max(0, int(filters.indexOf(selected)))));
     QString error;
     if (!saveAs(path, format, &error))
         QMessageBox::warning(this, QStringLiteral("Gravar como"), error);
