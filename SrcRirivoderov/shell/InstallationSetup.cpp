@@ -26,13 +26,17 @@ bool validIdentifier(const QString& name)
     return re.match(name).hasMatch();
 }
 
-// Creates (or with replace, recreates) one PostgreSQL database. Names are checked identifiers.
-bool preparePgDatabase(const SetupOptions& o, const QString& name, QString* error)
+// Creates the PostgreSQL databases, or with replace drops and recreates them. A database that exists without
+// replace refuses the whole setup before anything is created, as the SQLite files do. Names are checked
+// identifiers.
+bool preparePgDatabases(const SetupOptions& o, const QStringList& names, QString* error)
 {
-    if (!validIdentifier(name)) {
-        if (error)
-            *error = QStringLiteral("Nome de base de dados inválido: %1").arg(name);
-        return false;
+    for (const QString& name : names) {
+        if (!validIdentifier(name)) {
+            if (error)
+                *error = QStringLiteral("Nome de base de dados inválido: %1").arg(name);
+            return false;
+        }
     }
     const QString conn = QStringLiteral("ruvo_setup_admin");
     bool ok = true;
@@ -52,19 +56,34 @@ bool preparePgDatabase(const SetupOptions& o, const QString& name, QString* erro
             ok = false;
         } else {
             QSqlQuery q(admin);
-            q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"));
-            q.bindValue(QStringLiteral(":n"), name);
-            const bool exists = q.exec() && q.next();
-            q.finish();
-            if (exists && o.replace) {
-                if (!q.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name))) {
+            QStringList existing;
+            for (const QString& name : names) {
+                q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"));
+                q.bindValue(QStringLiteral(":n"), name);
+                if (!q.exec()) {
                     if (error)
                         *error = q.lastError().text().simplified();
                     ok = false;
+                    break;
                 }
+                if (q.next())
+                    existing << name;
+                q.finish();
             }
-            if (ok && (!exists || o.replace)) {
-                if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name))) {
+            if (ok && !existing.isEmpty() && !o.replace) {
+                if (error)
+                    *error = QStringLiteral("A base de dados %1 já existe (use --force para a substituir)")
+                                 .arg(existing.first());
+                ok = false;
+            }
+            for (const QString& name : names) {
+                if (!ok)
+                    break;
+                if (existing.contains(name) && !q.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name))) {
+                    if (error)
+                        *error = q.lastError().text().simplified();
+                    ok = false;
+                } else if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name))) {
                     if (error)
                         *error = QStringLiteral("Não foi possível criar a base de dados %1: %2")
                                      .arg(name, q.lastError().text().simplified());
@@ -150,22 +169,26 @@ std::optional<InstallationConfig> InstallationSetup::create(const SetupOptions& 
     const bool pg = !o.pgHost.isEmpty();
     const QString dir = o.dataDir.isEmpty() ? defaultDataDir() : o.dataDir;
 
-    // Databases first, so a failure leaves no installation file pointing at nothing.
-    for (const DatabaseAlias& a : c.aliases) {
-        if (pg) {
-            if (!preparePgDatabase(o, a.database, error))
+    // Databases first, so a failure leaves no installation file pointing at nothing. Without replace an
+    // existing database refuses the setup: the installation it belongs to is never written over.
+    if (pg) {
+        QStringList names;
+        for (const DatabaseAlias& a : c.aliases)
+            names << a.database;
+        if (!preparePgDatabases(o, names, error))
+            return std::nullopt;
+    } else {
+        QDir().mkpath(dir);
+        for (const DatabaseAlias& a : c.aliases) {
+            if (!QFileInfo::exists(a.database))
+                continue;
+            if (!o.replace) {
+                if (error)
+                    *error = QStringLiteral("A base de dados %1 já existe (use --force para a substituir)").arg(a.database);
                 return std::nullopt;
-        } else {
-            QDir().mkpath(dir);
-            if (QFileInfo::exists(a.database)) {
-                if (!o.replace) {
-                    if (error)
-                        *error = QStringLiteral("A base de dados %1 já existe (use --force para a substituir)").arg(a.database);
-                    return std::nullopt;
-                }
-                for (const QString& extra : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                    QFile::remove(a.database + extra);
             }
+            for (const QString& extra : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(a.database + extra);
         }
     }
 
