@@ -63,7 +63,7 @@ int runLogin(const QStringList& args)
         }
     }
     if (parser.isSet(QStringLiteral("user")))
-        entry.user = parser.value(QStringLiteral("user")).left(10);
+        entry.user = parser.value(QStringLiteral("user"));
     if (parser.isSet(QStringLiteral("date"))) {
         const QDate d = QDate::fromString(parser.value(QStringLiteral("date")), Qt::ISODate);
         if (!d.isValid()) {
@@ -89,14 +89,16 @@ int runLogin(const QStringList& args)
         err << "Indique o utilizador (--user).\n";
         return 2;
     }
-    entry.password = CliSession::readPassword(QStringLiteral("Palavra-passe de %1: ").arg(entry.user)).left(15);
+    entry.password = CliSession::readPassword(QStringLiteral("Palavra-passe de %1: ").arg(entry.user));
     if (!LauncherRow::write(general, entry, &error)) {
         err << error << "\n";
         return 1;
     }
-    QTextStream(stdout) << "Entrada registada: posto " << entry.workstation << ", empresa " << entry.company
-                        << ", utilizador " << entry.user << ", data " << entry.date.toString(QStringLiteral("dd/MM/yyyy"))
-                        << ", ano " << entry.year << "\n";
+    // The row as stored: the writer cuts the user to its column.
+    const LauncherEntry stored = LauncherRow::read(general, entry.workstation, &error).value_or(entry);
+    QTextStream(stdout) << "Entrada registada: posto " << stored.workstation << ", empresa " << stored.company
+                        << ", utilizador " << stored.user << ", data " << stored.date.toString(QStringLiteral("dd/MM/yyyy"))
+                        << ", ano " << stored.year << "\n";
     return 0;
 }
 

@@ -21,7 +21,7 @@ std::optional<LauncherEntry> LauncherRow::read(QSqlDatabase general, const QStri
     QSqlQuery q(general);
     q.prepare(QStringLiteral("SELECT UTIL, EMPNRO, ANO, DATA FROM PARAMUTIL WHERE APLICACAO = :app AND COMP_NAME = :comp"));
     q.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
-    q.bindValue(QStringLiteral(":comp"), workstation);
+    q.bindValue(QStringLiteral(":comp"), workstation.left(WorkstationWidth));
     if (!q.exec()) {
         failed(q, error);
         return std::nullopt;
@@ -40,6 +40,7 @@ std::optional<LauncherEntry> LauncherRow::read(QSqlDatabase general, const QStri
 bool LauncherRow::write(QSqlDatabase general, const LauncherEntry& e, QString* error)
 {
     const SqlDialect& dialect = SqlDialect::of(general);
+    const QString workstation = e.workstation.left(WorkstationWidth);
     if (!general.transaction()) {
         if (error)
             *error = QStringLiteral("Erro de acesso à base de dados geral: %1").arg(general.lastError().text());
@@ -48,17 +49,17 @@ bool LauncherRow::write(QSqlDatabase general, const LauncherEntry& e, QString* e
     QSqlQuery del(general);
     del.prepare(QStringLiteral("DELETE FROM PARAMUTIL WHERE APLICACAO = :app AND COMP_NAME = :comp"));
     del.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
-    del.bindValue(QStringLiteral(":comp"), e.workstation);
+    del.bindValue(QStringLiteral(":comp"), workstation);
     QSqlQuery ins(general);
     ins.prepare(QStringLiteral("INSERT INTO PARAMUTIL (COMP_NAME, APLICACAO, UTIL, EMPNRO, ANO, DATA, PASSWOR) "
                                "VALUES (:comp, :app, :util, :emp, :ano, :data, :pw)"));
-    ins.bindValue(QStringLiteral(":comp"), e.workstation);
+    ins.bindValue(QStringLiteral(":comp"), workstation);
     ins.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
-    ins.bindValue(QStringLiteral(":util"), e.user);
+    ins.bindValue(QStringLiteral(":util"), e.user.left(UserWidth));
     ins.bindValue(QStringLiteral(":emp"), e.company);
     ins.bindValue(QStringLiteral(":ano"), e.year);
     ins.bindValue(QStringLiteral(":data"), dialect.dateValue(QDateTime(e.date, QTime(0, 0))));
-    ins.bindValue(QStringLiteral(":pw"), e.password);
+    ins.bindValue(QStringLiteral(":pw"), e.password.left(PasswordWidth));
     if (!del.exec() || !ins.exec()) {
         const bool ok = failed(del.lastError().isValid() ? del : ins, error);
         general.rollback();

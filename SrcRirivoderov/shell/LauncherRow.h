@@ -19,7 +19,13 @@ struct LauncherEntry
 class LauncherRow
 {
 public:
+    // Widths of the row's text columns: longer values are cut to these when written.
+    static constexpr int WorkstationWidth = 30;
+    static constexpr int UserWidth = 10;
+    static constexpr int PasswordWidth = 15;
+
     static std::optional<LauncherEntry> read(QSqlDatabase general, const QString& workstation, QString* error);
-    // Inserts or rewrites the workstation's row of this application.
+    // Inserts or rewrites the workstation's row of this application; workstation, user and password are cut
+    // to their column widths, so every database keeps the same text.
     static bool write(QSqlDatabase general, const LauncherEntry& entry, QString* error);
 };
