@@ -239,21 +239,20 @@ int runCalc(const QStringList& args)
 
     const ValueFormatter fmt = ValueFormatter::forLocaleName(ctx->config.currencyLocale);
     const auto money = [&](double v) { return fmt.currency(v).rightJustified(18, QLatin1Char(' ')); };
-    out << QStringLiteral("%1  %2 %3 %4 %5 %6\n")
-               .arg(QStringLiteral("Código Bem"), 10)
-               .arg(QStringLiteral("Designação do Bem"), -50)
-               .arg(QStringLiteral("T.Imo"), -5)
-               .arg(QStringLiteral("Taxa"), 8)
-               .arg(QStringLiteral("Amort.Exercício"), 18)
-               .arg(QStringLiteral("Valor Líquido"), 18);
+    // One grid line from its six columns, padded first and put in with one arg() call: a designation holding
+    // "%3" stays as typed instead of taking a later column's place.
+    const auto line = [](const QString& codigo, const QString& design, const QString& tipo, const QString& taxa,
+                         const QString& exercicio, const QString& liquido) {
+        return QStringLiteral("%1  %2 %3 %4 %5 %6\n")
+            .arg(codigo.rightJustified(10), design.leftJustified(50), tipo.leftJustified(5), taxa.rightJustified(8),
+                 exercicio.rightJustified(18), liquido.rightJustified(18));
+    };
+    out << line(QStringLiteral("Código Bem"), QStringLiteral("Designação do Bem"), QStringLiteral("T.Imo"),
+                QStringLiteral("Taxa"), QStringLiteral("Amort.Exercício"), QStringLiteral("Valor Líquido"));
     for (const CalculationRun::GridRow& r : run.grid()) {
-        out << QStringLiteral("%1  %2 %3 %4 %5 %6\n")
-                   .arg(r.codigo, 10)
-                   .arg(r.design.left(50), -50)
-                   .arg(r.tipoImob, -5)
-                   .arg(r.taxaActual ? fmt.number(*r.taxaActual, 2) : QString(), 8)
-                   .arg(money(r.sumulExerc))
-                   .arg(money(r.sumulValLiq));
+        out << line(QString::number(r.codigo), r.design.left(50), r.tipoImob,
+                    r.taxaActual ? fmt.number(*r.taxaActual, 2) : QString(), money(r.sumulExerc),
+                    money(r.sumulValLiq));
     }
     const CalculationRun::Totals& t = run.totals();
     out << "Nº de Bens : " << t.count << "\n"

@@ -130,6 +130,15 @@ TEST_P(CalcCommand, SimulateThenShowGiveTheSameGridAndTotals)
     EXPECT_NE(totalsLine(after.out), totalsLine(sim.out));
 }
 
+TEST_P(CalcCommand, DesignationsPrintAsTyped)
+{
+    // Text that looks like the grid line's own placeholders stays in its column.
+    onCompany(QStringLiteral("UPDATE IMBIMOBMAS SET DESIGN = 'Armário %3 de %1 arquivo' WHERE CODIGO = 2"));
+    const CliResult show = calc({QStringLiteral("show")});
+    ASSERT_EQ(show.code, 0) << show.err.toStdString();
+    EXPECT_TRUE(show.out.contains(QStringLiteral("         2  Armário %3 de %1 arquivo"))) << show.out.toStdString();
+}
+
 TEST_P(CalcCommand, RefusalsAndMistakesEndWithoutSuccess)
 {
     login(QStringLiteral("ADMIN"), "DEMO");
