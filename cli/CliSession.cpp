@@ -95,9 +95,4 @@ std::unique_ptr<AppContext> open(const QCommandLineParser& parser, Dialogs* dial
     return openWith(configPath(parser), parser.isSet(QStringLiteral("password-stdin")), dialogs, error);
 }
 
-std::unique_ptr<AppContext> open(const QString& path, Dialogs* dialogs, QString* error)
-{
-    return openWith(InstallationConfig::resolvePath(path), false, dialogs, error);
-}
-
 } // namespace CliSession

@@ -17,9 +17,6 @@ void addOptions(QCommandLineParser& parser);
 // On failure returns null and the message a user would have seen.
 std::unique_ptr<AppContext> open(const QCommandLineParser& parser, Dialogs* dialogs, QString* error);
 
-// Same, from a configuration path only (for callers that have no parser).
-std::unique_ptr<AppContext> open(const QString& configPath, Dialogs* dialogs, QString* error);
-
 // The installation file named by --config or the default places.
 QString configPath(const QCommandLineParser& parser);
 
@@ -27,9 +24,3 @@ QString configPath(const QCommandLineParser& parser);
 QString readPassword(const QString& prompt);
 
 } // namespace CliSession
-
-// Kept for commands written against the shorter name.
-inline std::unique_ptr<AppContext> openCliSession(const QString& configPath, QString* error)
-{
-    return CliSession::open(configPath, nullptr, error);
-}

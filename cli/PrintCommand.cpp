@@ -10,7 +10,6 @@
 #include "tables/IMBPR005.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTextStream>
 
 namespace {
@@ -76,10 +75,6 @@ int runPrint(const QStringList& args)
     if (!format) {
         err << "Formato desconhecido: " << key << " (pdf, png, svg, txt, html, xml, csv, xlsx, rtf).\n";
         return 2;
-    }
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        err << "Este programa foi iniciado sem suporte de desenho: não é possível imprimir.\n";
-        return 1;
     }
 
     ConsoleDialogs dialogs;

@@ -59,12 +59,6 @@ AccessRights AccessRights::load(QSqlDatabase accounting, const SessionContext& s
     return fromDataSet(det, session);
 }
 
-std::optional<AccessRight> AccessRights::lookup(QSqlDatabase accounting, const SessionContext& session,
-                                                const QString& chapter, const QString& program)
-{
-    return load(accounting, session).find(chapter, program);
-}
-
 std::optional<AccessRight> AccessRights::find(const QString& chapter, const QString& program) const
 {
     for (const Row& row : m_rows)

@@ -15,7 +15,7 @@ struct AccessRight
     QString aceder, inserir, alterar, eliminar, importar, imprimir, arquivar, mail, scanner;
 };
 
-// How a form applies a right row (see AccessRights::apply*).
+// How a form reads a right row (see AccessRights::formRights).
 enum class RightsFamily { A, B, C, D };
 
 struct GuardedProgram
@@ -51,10 +51,6 @@ public:
 
     // The same, read from the table now.
     static AccessRights load(QSqlDatabase accounting, const SessionContext& session, QString* error = nullptr);
-
-    // One-off look-up straight from the table.
-    static std::optional<AccessRight> lookup(QSqlDatabase accounting, const SessionContext& session,
-                                             const QString& chapter, const QString& program);
 
     std::optional<AccessRight> find(const QString& chapter, const QString& program) const;
 

@@ -31,6 +31,7 @@ TEST(AccessRights, FamiliesAndMenuReadTheRowAsEachIsMeantTo)
     grant(db, "ANA", 1, "Mapas Legais", "32.2", "N", "S", "S");          // "32.1 - Incorpóreo" is program 32.2
     grant(db, "ANA", 1, "Process/Relatorios", "Mapa de Reintegracoes", "X", "N", "N");
     grant(db, "ANA", 2, tab, "Codigos Oficiais", "S", "S", "S");         // another company's row counts nowhere
+    grant(db, "ANA", 1, "Fichas do Ruvovovided", "Consulta de Bens", "s", "N", "");
 
     SessionContext s;
     s.userCode = QStringLiteral("ANA");
@@ -54,6 +55,31 @@ TEST(AccessRights, FamiliesAndMenuReadTheRowAsEachIsMeantTo)
     const FormRights b = rights.formRights(RightsFamily::B, "Process/Relatorios", "Mapa de Reintegracoes");
     EXPECT_FALSE(b.terminate);
     EXPECT_FALSE(b.imprimir);
+
+    // Family C: a missing row gives nothing; "N" refuses; any other value allows, lower-case and empty too.
+    struct FamilyCCase
+    {
+        const char* chapter;
+        const char* program;
+        bool aceder, imprimir;
+    };
+    const FamilyCCase familyC[] = {
+        {"Fichas do Ruvovovided", "Consulta de Bens", true, true},      // ACEDER "s", IMPRIMIR ""
+        {"Tabelas", "Taxas", true, true},                              // "S", "S"
+        {"Tabelas", "Sucursais", true, false},                         // "", "N"
+        {"Process/Relatorios", "Mapa de Reintegracoes", true, false},  // "X", "N"
+        {"Mapas Legais", "32.2", false, true},                         // "N", "S"
+        {"Tabelas", "Codigos Oficiais", false, false},                 // only another company's row
+        {"Fichas do Ruvovovided", "Listagem de Bens", false, false},   // no row
+    };
+    for (const FamilyCCase& c : familyC) {
+        SCOPED_TRACE(c.program);
+        const FormRights f = rights.formRights(RightsFamily::C, QString::fromUtf8(c.chapter), QString::fromUtf8(c.program));
+        EXPECT_EQ(f.aceder, c.aceder);
+        EXPECT_EQ(f.imprimir, c.imprimir);
+        EXPECT_FALSE(f.terminate);
+        EXPECT_FALSE(f.processar);
+    }
 
     // Family D: "&Processar" shows unless ACEDER is "N" or the row is missing.
     EXPECT_TRUE(rights.formRights(RightsFamily::D, tab, "Sucursais").processar);
