@@ -159,10 +159,7 @@ int runCalc(const QStringList& args)
     // Without the right to process, the user can only look.
     if (action != CalculationRun::Action::Visualizar) {
         const AccessRights rights = AccessRights::fromDataSet(ctx->modules->empresas.APLICACAODET, session);
-        if (!rights
-                 .formRights(RightsFamily::D, QStringLiteral("Process/Relatorios"),
-                             QStringLiteral("Calculo de Amortizacoes"))
-                 .processar) {
+        if (!rights.formRights(QStringLiteral("TIMBF031")).processar) {
             err << "O utilizador " << session.userCode
                 << " não tem acesso a \"Cálculo e Simulação de Amortizações\" nesta empresa: só pode usar "
                    "show.\n";

@@ -73,6 +73,14 @@ bool AccessRights::menuEnabled(const QString& chapter, const QString& program) c
     return r && r->aceder != QLatin1String("N");
 }
 
+FormRights AccessRights::formRights(const QString& form) const
+{
+    for (const GuardedProgram& p : programs())
+        if (p.form == form)
+            return formRights(p.family, p.chapter, p.program);
+    return FormRights{};
+}
+
 FormRights AccessRights::formRights(RightsFamily family, const QString& chapter, const QString& program) const
 {
     const auto r = find(chapter, program);

@@ -59,6 +59,8 @@ public:
 
     // Form check of a family (A grants only on "S"; B and the menu refuse only on "N").
     FormRights formRights(RightsFamily family, const QString& chapter, const QString& program) const;
+    // The form check of one of programs(), by its form (e.g. "TIMBF031"); nothing granted for an unknown form.
+    FormRights formRights(const QString& form) const;
 
 private:
     struct Row

@@ -85,6 +85,15 @@ TEST(AccessRights, FamiliesAndMenuReadTheRowAsEachIsMeantTo)
     EXPECT_TRUE(rights.formRights(RightsFamily::D, tab, "Sucursais").processar);
     EXPECT_FALSE(rights.formRights(RightsFamily::D, "Mapas Legais", "32.2").processar);
     EXPECT_FALSE(rights.formRights(RightsFamily::D, "Process/Relatorios", "Calculo de Amortizacoes").processar);
+
+    // By form name: the program's own family, chapter and program; an unknown form grants nothing.
+    const FormRights taxas = rights.formRights(QStringLiteral("TIMBF002"));
+    EXPECT_EQ(taxas.aceder, a.aceder);
+    EXPECT_EQ(taxas.imprimir, a.imprimir);
+    EXPECT_EQ(rights.formRights(QStringLiteral("TIMBF045")).terminate, true); // "32.2", family B, "N"
+    EXPECT_FALSE(rights.formRights(QStringLiteral("TIMBF031")).processar);
+    const FormRights unknown = rights.formRights(QStringLiteral("TIMBF999"));
+    EXPECT_FALSE(unknown.aceder || unknown.processar || unknown.imprimir || unknown.terminate);
 }
 
 } // namespace
