@@ -1,6 +1,8 @@
 // The demo installation: deterministic demo data for the general database and the company databases.
 #include "demo/DemoInstallation.h"
 
+#include "shell/LauncherRow.h"
+
 #include "assets/AssetSelection.h"
 #include "data/Money.h"
 #include "data/SessionContext.h"
@@ -776,7 +778,6 @@ bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap
 bool DemoInstallation::fillGeneral(QSqlDatabase general, const DemoOptions& o, const Login& accountingLogin,
                                    QString* error)
 {
-    const SqlDialect& dialect = SqlDialect::of(general);
     if (o.accountingAlias.isEmpty() || o.workstationName.isEmpty()) {
         setError(error,
                  QStringLiteral("Demonstração: faltam o alias da empresa ou o nome do posto de trabalho."));
@@ -841,17 +842,13 @@ bool DemoInstallation::fillGeneral(QSqlDatabase general, const DemoOptions& o, c
     }
 
     // The launcher's row: the supervisor in the first company; the typed password is written at log-in.
-    const QString app = SessionContext::ApplicationName;
-    const QDate day = workingDateOf(o);
-    if (!execSql(general, QStringLiteral("DELETE FROM PARAMUTIL WHERE APLICACAO = ? AND COMP_NAME = ?"),
-                 {app, o.workstationName}, QStringLiteral("PARAMUTIL"), error) ||
-        !execSql(
-            general,
-            QStringLiteral("INSERT INTO PARAMUTIL (COMP_NAME, APLICACAO, UTIL, EMPNRO, ANO, DATA, PASSWOR) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {o.workstationName, app, o.supervisor, o.companyNumber, yearText(day.year()),
-             dialect.dayValue(day), QString(QLatin1String(""))},
-            QStringLiteral("PARAMUTIL"), error))
+    LauncherEntry launcher;
+    launcher.workstation = o.workstationName;
+    launcher.user = o.supervisor;
+    launcher.company = o.companyNumber;
+    launcher.date = workingDateOf(o);
+    launcher.year = yearText(launcher.date.year());
+    if (!LauncherRow::writeInTransaction(general, launcher, error))
         return abort();
 
     if (!general.commit()) {

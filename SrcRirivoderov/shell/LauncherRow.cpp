@@ -19,7 +19,8 @@ bool failed(const QSqlQuery& q, QString* error)
 std::optional<LauncherEntry> LauncherRow::read(QSqlDatabase general, const QString& workstation, QString* error)
 {
     QSqlQuery q(general);
-    q.prepare(QStringLiteral("SELECT UTIL, EMPNRO, ANO, DATA FROM PARAMUTIL WHERE APLICACAO = :app AND COMP_NAME = :comp"));
+    q.prepare(QStringLiteral(
+        "SELECT UTIL, EMPNRO, ANO, DATA, PASSWOR FROM PARAMUTIL WHERE APLICACAO = :app AND COMP_NAME = :comp"));
     q.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
     q.bindValue(QStringLiteral(":comp"), workstation.left(WorkstationWidth));
     if (!q.exec()) {
@@ -34,22 +35,42 @@ std::optional<LauncherEntry> LauncherRow::read(QSqlDatabase general, const QStri
     e.company = q.value(1).toInt();
     e.year = q.value(2).toString();
     e.date = SqlDialect::of(general).toDateTime(q.value(3)).date();
+    e.password = q.value(4).toString();
     return e;
+}
+
+bool LauncherRow::clearPassword(QSqlDatabase general, const QString& workstation, QString* error)
+{
+    QSqlQuery q(general);
+    q.prepare(QStringLiteral("UPDATE PARAMUTIL SET PASSWOR = '' WHERE APLICACAO = :app AND COMP_NAME = :comp"));
+    q.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
+    q.bindValue(QStringLiteral(":comp"), workstation.left(WorkstationWidth));
+    return q.exec() || failed(q, error);
 }
 
 bool LauncherRow::write(QSqlDatabase general, const LauncherEntry& e, QString* error)
 {
-    const SqlDialect& dialect = SqlDialect::of(general);
-    const QString workstation = e.workstation.left(WorkstationWidth);
     if (!general.transaction()) {
         if (error)
             *error = QStringLiteral("Erro de acesso à base de dados geral: %1").arg(general.lastError().text());
         return false;
     }
+    if (!writeInTransaction(general, e, error)) {
+        general.rollback();
+        return false;
+    }
+    return general.commit();
+}
+
+bool LauncherRow::writeInTransaction(QSqlDatabase general, const LauncherEntry& e, QString* error)
+{
+    const QString workstation = e.workstation.left(WorkstationWidth);
     QSqlQuery del(general);
     del.prepare(QStringLiteral("DELETE FROM PARAMUTIL WHERE APLICACAO = :app AND COMP_NAME = :comp"));
     del.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
     del.bindValue(QStringLiteral(":comp"), workstation);
+    if (!del.exec())
+        return failed(del, error);
     QSqlQuery ins(general);
     ins.prepare(QStringLiteral("INSERT INTO PARAMUTIL (COMP_NAME, APLICACAO, UTIL, EMPNRO, ANO, DATA, PASSWOR) "
                                "VALUES (:comp, :app, :util, :emp, :ano, :data, :pw)"));
@@ -58,12 +79,7 @@ bool LauncherRow::write(QSqlDatabase general, const LauncherEntry& e, QString* e
     ins.bindValue(QStringLiteral(":util"), e.user.left(UserWidth));
     ins.bindValue(QStringLiteral(":emp"), e.company);
     ins.bindValue(QStringLiteral(":ano"), e.year);
-    ins.bindValue(QStringLiteral(":data"), dialect.dateValue(QDateTime(e.date, QTime(0, 0))));
+    ins.bindValue(QStringLiteral(":data"), SqlDialect::of(general).dayValue(e.date));
     ins.bindValue(QStringLiteral(":pw"), e.password.left(PasswordWidth));
-    if (!del.exec() || !ins.exec()) {
-        const bool ok = failed(del.lastError().isValid() ? del : ins, error);
-        general.rollback();
-        return ok;
-    }
-    return general.commit();
+    return ins.exec() || failed(ins, error);
 }

@@ -24,8 +24,14 @@ public:
     static constexpr int UserWidth = 10;
     static constexpr int PasswordWidth = 15;
 
+    // The workstation's row, typed password included; none when there is no row (error left empty) or on a
+    // database error (error set).
     static std::optional<LauncherEntry> read(QSqlDatabase general, const QString& workstation, QString* error);
+    // Blanks the typed password of the workstation's row.
+    static bool clearPassword(QSqlDatabase general, const QString& workstation, QString* error);
     // Inserts or rewrites the workstation's row of this application; workstation, user and password are cut
     // to their column widths, so every database keeps the same text.
     static bool write(QSqlDatabase general, const LauncherEntry& entry, QString* error);
+    // The same inside the caller's open transaction.
+    static bool writeInTransaction(QSqlDatabase general, const LauncherEntry& entry, QString* error);
 };

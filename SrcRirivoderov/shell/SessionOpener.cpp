@@ -1,6 +1,8 @@
 // Session opening: every step from the launcher's row to a complete session context.
 #include "shell/SessionOpener.h"
 
+#include "shell/LauncherRow.h"
+
 #include "data/DataModules.h"
 #include "data/PasswordHash.h"
 #include "data/SqlDialect.h"
@@ -23,16 +25,6 @@ QString sqlError(const QSqlQuery& q)
 {
     return QStringLiteral("Erro de acesso à base de dados: %1").arg(q.lastError().text().simplified());
 }
-
-struct LauncherRow
-{
-    bool found = false;
-    QString user;
-    int company = 0;
-    QString year;
-    QDateTime date;
-    QString typedPassword;
-};
 
 } // namespace
 
@@ -85,35 +77,16 @@ SessionOpenResult SessionOpener::open(const InstallationConfig& config, const QS
     if (!ctx->connections.connect(LogicalDb::General, config, config.generalAlias, s.generalLogin, &error))
         return fail(error, false);
     QSqlDatabase general = ctx->general();
-    const SqlDialect& generalDialect = SqlDialect::of(general);
 
     // 2. The launcher's row of this workstation. The typed password is blanked as soon as it is read.
-    LauncherRow launcher;
-    {
-        QSqlQuery q(general);
-        q.prepare(QStringLiteral("SELECT UTIL, EMPNRO, ANO, DATA, PASSWOR FROM PARAMUTIL "
-                                 "WHERE APLICACAO = :app AND COMP_NAME = :comp"));
-        q.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
-        q.bindValue(QStringLiteral(":comp"), workstationName);
-        if (!q.exec())
-            return fail(sqlError(q), false);
-        if (q.next()) {
-            launcher.found = true;
-            launcher.user = q.value(0).toString();
-            launcher.company = q.value(1).toInt();
-            launcher.year = q.value(2).toString();
-            launcher.date = generalDialect.toDateTime(q.value(3));
-            launcher.typedPassword = q.value(4).toString();
-        }
-    }
-    if (launcher.found && !launcher.typedPassword.isEmpty()) {
-        QSqlQuery q(general);
-        q.prepare(QStringLiteral("UPDATE PARAMUTIL SET PASSWOR = '' WHERE APLICACAO = :app AND COMP_NAME = :comp"));
-        q.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
-        q.bindValue(QStringLiteral(":comp"), workstationName);
-        if (!q.exec())
-            return fail(sqlError(q), false);
-    }
+    // Without a row the company number stays 0, which the company look-up refuses.
+    QString launcherError;
+    const std::optional<LauncherEntry> row = LauncherRow::read(general, workstationName, &launcherError);
+    if (!row && !launcherError.isEmpty())
+        return fail(launcherError, false);
+    const LauncherEntry launcher = row.value_or(LauncherEntry{});
+    if (!launcher.password.isEmpty() && !LauncherRow::clearPassword(general, workstationName, &launcherError))
+        return fail(launcherError, false);
 
     // 3. The company of the row.
     {
@@ -133,7 +106,7 @@ SessionOpenResult SessionOpener::open(const InstallationConfig& config, const QS
     }
 
     // 4. Working date, then the working year of the launcher's row (kept apart from the date's year).
-    const QDate day = launcher.date.isValid() ? launcher.date.date() : QDate::currentDate();
+    const QDate day = launcher.date.isValid() ? launcher.date : QDate::currentDate();
     s.chooseDay(day);
     s.workingYear = launcher.year.left(4);
 
@@ -172,7 +145,7 @@ SessionOpenResult SessionOpener::open(const InstallationConfig& config, const QS
             return fail(sqlError(q), false);
         if (!q.next())
             return fail(UserMissing + s.userCode, true);
-        if (!PasswordHash::verify(q.value(0).toString(), launcher.typedPassword))
+        if (!PasswordHash::verify(q.value(0).toString(), launcher.password))
             return fail(WrongPassword, true);
     }
 
