@@ -2,6 +2,7 @@
 #include "data/ConnectionRegistry.h"
 
 #include <QAtomicInt>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -25,6 +26,12 @@ bool ConnectionRegistry::connect(const QString& logicalName, const DatabaseAlias
                                  QString* error)
 {
     disconnect(logicalName);
+    if (alias.driver == QLatin1String("QSQLITE") && !m_createSqliteFiles &&
+        alias.database != QLatin1String(":memory:") && !QFileInfo::exists(alias.database)) {
+        if (error)
+            *error = QStringLiteral("A base de dados do alias %1 não existe: %2").arg(alias.name, alias.database);
+        return false;
+    }
     const QString connName = m_prefix + logicalName;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(alias.driver, connName);

@@ -29,6 +29,10 @@ public:
     bool connect(const QString& logicalName, const InstallationConfig& config, const QString& aliasName,
                  const Login& login, QString* error);
 
+    // SQLite files are opened only when they exist (a mistyped path would otherwise leave an empty database
+    // behind and fail later with missing tables); setting up an installation creates them.
+    void setCreateSqliteFiles(bool create) { m_createSqliteFiles = create; }
+
     // The open connection of a logical name (an invalid one when it was never connected).
     QSqlDatabase database(const QString& logicalName) const;
     bool isConnected(const QString& logicalName) const;
@@ -37,4 +41,5 @@ public:
 private:
     QString m_prefix;
     QMap<QString, QString> m_names; // logical name → Qt connection name
+    bool m_createSqliteFiles = false;
 };

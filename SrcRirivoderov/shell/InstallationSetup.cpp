@@ -193,6 +193,7 @@ std::optional<InstallationConfig> InstallationSetup::create(const SetupOptions& 
     }
 
     ConnectionRegistry connections;
+    connections.setCreateSqliteFiles(true);
     const Login login = pg ? o.pgLogin : Login{};
     if (!connections.connect(QStringLiteral("SETUP_GERAL"), c, c.generalAlias, login, error))
         return std::nullopt;

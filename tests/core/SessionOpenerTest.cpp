@@ -10,6 +10,8 @@
 #include "shell/SessionOpener.h"
 
 #include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -189,6 +191,23 @@ TEST_P(SessionOpenerTest, UnreachableDatabaseGivesOneLineWithoutPassword)
     inst->config.aliases.remove(QStringLiteral("EMP0001"));
     r = open();
     EXPECT_EQ(r.failure, QStringLiteral("Alias de base de dados desconhecido: EMP0001"));
+}
+
+TEST_P(SessionOpenerTest, AMistypedDatabaseFileIsRefusedAndNotCreated)
+{
+    // A SQLite alias whose file is not there (in a folder that is): refused by name, and no empty file made.
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("empresa-inexistente.sqlite"));
+    DatabaseAlias mistyped = company->alias(QStringLiteral("EMP0001"));
+    mistyped.driver = QStringLiteral("QSQLITE");
+    mistyped.database = missing;
+    mistyped.host.clear();
+    mistyped.port = 0;
+    inst->config.aliases.insert(QStringLiteral("EMP0001"), mistyped);
+    const SessionOpenResult r = open();
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.failure, QStringLiteral("A base de dados do alias EMP0001 não existe: ") + missing);
+    EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 TEST_P(SessionOpenerTest, NewCompanyIsUpgradedToTheProgramVersionOnce)
