@@ -85,11 +85,6 @@ QVariant PostgresDialect::dateValue(const QDateTime& dt) const
     return isoText(dt);
 }
 
-QDateTime PostgresDialect::toDateTime(const QVariant& stored) const
-{
-    return parseDateTime(stored);
-}
-
 bool PostgresDialect::isDuplicateKey(const QSqlError& e) const
 {
     return e.nativeErrorCode() == QLatin1String("23505"); // unique_violation

@@ -38,7 +38,7 @@ public:
     // they read (a null date-time binds NULL); toDateTime reads one back held as Qt::UTC, so that neither
     // way consults the local time zone (where midnight of a spring-forward day does not exist locally).
     virtual QVariant dateValue(const QDateTime& dt) const = 0;
-    virtual QDateTime toDateTime(const QVariant& stored) const = 0;
+    QDateTime toDateTime(const QVariant& stored) const { return parseDateTime(stored); }
     // A date alone binds as that day at 00:00.
     QVariant dayValue(const QDate& d) const
     {

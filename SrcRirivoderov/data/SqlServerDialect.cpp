@@ -104,11 +104,6 @@ QVariant SqlServerDialect::dateValue(const QDateTime& dt) const
     return QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second()), Qt::UTC);
 }
 
-QDateTime SqlServerDialect::toDateTime(const QVariant& stored) const
-{
-    return parseDateTime(stored);
-}
-
 bool SqlServerDialect::isDuplicateKey(const QSqlError& e) const
 {
     // 2627: PRIMARY KEY or UNIQUE constraint; 2601: unique index. The driver may list several codes.

@@ -63,11 +63,6 @@ QVariant SqliteDialect::dateValue(const QDateTime& dt) const
     return isoText(dt);
 }
 
-QDateTime SqliteDialect::toDateTime(const QVariant& stored) const
-{
-    return parseDateTime(stored);
-}
-
 bool SqliteDialect::isDuplicateKey(const QSqlError& e) const
 {
     // Extended codes SQLITE_CONSTRAINT_UNIQUE (2067) and _PRIMARYKEY (1555); the plain SQLITE_CONSTRAINT (19)

@@ -12,7 +12,6 @@ public:
     QString yearOf(const QString& dateExpr) const override;
     QString insertOrIgnore(const QString& table, const QStringList& columns) const override;
     QVariant dateValue(const QDateTime& dt) const override;
-    QDateTime toDateTime(const QVariant& stored) const override;
     bool isDuplicateKey(const QSqlError& e) const override;
     QString columnTypeSql(const ColumnDef& c) const override;
     QStringList clearOnChangeTriggerSql(const QString& watched, const QString& target, const QString& key,

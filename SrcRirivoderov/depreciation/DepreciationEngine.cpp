@@ -2,6 +2,7 @@
 #include "depreciation/DepreciationEngine.h"
 
 #include "data/Money.h"
+#include "data/SqlDialect.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ double value(const std::optional<double>& v)
 
 QDateTime DepreciationEngine::dayZero()
 {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    return QDateTime(SqlDialect::dayZero(), QTime(0, 0), Qt::UTC);
 }
 
 QDateTime DepreciationEngine::endOfYear(const QString& year)
