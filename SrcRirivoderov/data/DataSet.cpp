@@ -111,25 +111,6 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
-// Statements that let one failing row be undone without losing the rest of the transaction
-// (PostgreSQL refuses every later statement of a transaction after an error).
-struct Savepoint
-{
-    QString set, undo, release;
-};
-
-Savepoint savepointFor(const QString& driver)
-{
-    if (driver == QLatin1String("QPSQL") || driver == QLatin1String("QSQLITE"))
-        return {QStringLiteral("SAVEPOINT ruvo_apply_row"),
-                QStringLiteral("ROLLBACK TO SAVEPOINT ruvo_apply_row"),
-                QStringLiteral("RELEASE SAVEPOINT ruvo_apply_row")};
-    if (driver == QLatin1String("QODBC"))
-        return {QStringLiteral("SAVE TRANSACTION ruvo_apply_row"),
-                QStringLiteral("ROLLBACK TRANSACTION ruvo_apply_row"), QString()};
-    return {};
-}
-
 bool execPlain(QSqlDatabase& db, const QString& sql, QString* error)
 {
     if (sql.isEmpty())
@@ -847,7 +828,9 @@ bool DataSet::writeChange(QSqlDatabase& db, const Change& change, const QList<QV
         break;
     }
 
-    const Savepoint sp = savepointFor(db.driverName());
+    // One failing row is undone without losing the rest of the transaction (PostgreSQL refuses every later
+    // statement of a transaction after an error).
+    const SqlDialect::Savepoint sp = SqlDialect::of(db).savepoint(QStringLiteral("ruvo_apply_row"));
     if (!execPlain(db, sp.set, error))
         return false;
     QSqlQuery* q = prepared.value(sql);

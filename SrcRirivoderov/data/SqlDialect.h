@@ -45,6 +45,17 @@ public:
         return dateValue(d.isValid() ? QDateTime(d, QTime(0, 0), Qt::UTC) : QDateTime());
     }
 
+    // The statements that set a savepoint inside a transaction, undo to it and release it (empty: none).
+    struct Savepoint
+    {
+        QString set, undo, release;
+    };
+    virtual Savepoint savepoint(const QString& name) const
+    {
+        return {QStringLiteral("SAVEPOINT ") + name, QStringLiteral("ROLLBACK TO SAVEPOINT ") + name,
+                QStringLiteral("RELEASE SAVEPOINT ") + name};
+    }
+
     // True when the error is a violation of a primary or unique key.
     virtual bool isDuplicateKey(const QSqlError& e) const = 0;
 

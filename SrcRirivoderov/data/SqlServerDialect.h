@@ -13,6 +13,10 @@ public:
     QString insertOrIgnore(const QString& table, const QStringList& columns) const override;
     QVariant dateValue(const QDateTime& dt) const override;
     bool isDuplicateKey(const QSqlError& e) const override;
+    Savepoint savepoint(const QString& name) const override
+    {
+        return {QStringLiteral("SAVE TRANSACTION ") + name, QStringLiteral("ROLLBACK TRANSACTION ") + name, QString()};
+    }
     QString columnTypeSql(const ColumnDef& c) const override;
     QStringList clearOnChangeTriggerSql(const QString& watched, const QString& target, const QString& key,
                                         const QStringList& updateColumns) const override;
