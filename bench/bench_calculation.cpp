@@ -1,6 +1,7 @@
 // Benchmark: Simulação of the year over a generated company, against a floor measured in the same run.
-#include "bench/common/ProcessMemory.h"
+#include "bench/common/BenchDatabase.h"
 #include "bench/common/CompanyGenerator.h"
+#include "bench/common/ProcessMemory.h"
 #include "data/SessionContext.h"
 #include "depreciation/CalculationRun.h"
 
@@ -11,8 +12,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
@@ -37,31 +36,6 @@ namespace {
 
 const int kWorkingYear = 2024;
 
-struct PgServer
-{
-    QString host = QStringLiteral("127.0.0.1");
-    int port = 5432;
-    QString user, password;
-};
-
-PgServer pgServer()
-{
-    PgServer s;
-    for (const QString& part :
-         qEnvironmentVariable("RUVO_BENCH_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString key = part.section(QLatin1Char('='), 0, 0), value = part.section(QLatin1Char('='), 1);
-        if (key == QLatin1String("host"))
-            s.host = value;
-        else if (key == QLatin1String("port"))
-            s.port = value.toInt();
-        else if (key == QLatin1String("user"))
-            s.user = value;
-        else if (key == QLatin1String("password"))
-            s.password = value;
-    }
-    return s;
-}
-
 // Resets the peak resident size so that VmHWM measures what follows.
 void resetPeakMemory()
 {
@@ -69,68 +43,6 @@ void resetPeakMemory()
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
 }
-
-// A database for one benchmark: a SQLite file or a new PostgreSQL database, gone afterwards.
-class BenchDatabase
-{
-public:
-    BenchDatabase(bool postgres, const QString& name) : m_postgres(postgres), m_connection(name)
-    {
-        if (!postgres) {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-            db.setDatabaseName(m_dir.filePath(QStringLiteral("company.sqlite")));
-            m_ok = db.open();
-            return;
-        }
-        m_dbName = QStringLiteral("ruvo_bench_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(10));
-        runAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_dbName));
-        QSqlDatabase db = connection(m_connection, m_dbName);
-        m_ok = db.open();
-    }
-    ~BenchDatabase()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_connection);
-        if (m_postgres)
-            runAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_dbName));
-    }
-    bool ok() const { return m_ok; }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_connection, false); }
-
-private:
-    static QSqlDatabase connection(const QString& name, const QString& dbName)
-    {
-        const PgServer s = pgServer();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(s.host);
-        db.setPort(s.port);
-        db.setUserName(s.user);
-        db.setPassword(s.password);
-        db.setDatabaseName(dbName);
-        return db;
-    }
-    void runAdmin(const QString& sql)
-    {
-        const QString name = m_connection + QStringLiteral("_admin");
-        {
-            QSqlDatabase admin = connection(name, QStringLiteral("postgres"));
-            if (admin.open()) {
-                QSqlQuery q(admin);
-                q.exec(sql);
-            }
-            admin.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-
-    bool m_postgres;
-    QString m_connection, m_dbName;
-    QTemporaryDir m_dir;
-    bool m_ok = false;
-};
 
 // The floor: the same rows read, one row per asset inserted in one transaction. Returns the rows read.
 qint64 floorPass(QSqlDatabase db, int assets, QString* error)
@@ -198,12 +110,13 @@ void Simulacao(benchmark::State& state, bool postgres)
 {
     const int assets = int(state.range(0));
     for (auto _ : state) {
-        BenchDatabase bench(postgres, QStringLiteral("bench_calc_%1_%2").arg(postgres).arg(assets));
-        if (!bench.ok()) {
-            state.SkipWithError("database not reachable");
+        bench::BenchDatabase database(postgres ? bench::Engine::Postgres : bench::Engine::Sqlite,
+                                      QStringLiteral("bench_calc_%1_%2").arg(postgres).arg(assets));
+        if (!database.ok()) {
+            state.SkipWithError(qPrintable(QStringLiteral("database not reachable: ") + database.error()));
             return;
         }
-        QSqlDatabase db = bench.db();
+        QSqlDatabase db = database.db();
         bench::CompanyShape shape;
         shape.assets = assets;
         shape.workingYear = kWorkingYear;
@@ -306,7 +219,7 @@ int main(int argc, char** argv)
                                 : 3;
     benchmark::Initialize(&argc, argv);
     for (bool postgres : {false, true}) {
-        if (postgres && qEnvironmentVariableIsEmpty("RUVO_BENCH_PG"))
+        if (postgres && !bench::postgresConfigured())
             continue;
         for (int n : sizes) {
             benchmark::RegisterBenchmark(postgres ? "Simulacao/PostgreSQL" : "Simulacao/SQLite",

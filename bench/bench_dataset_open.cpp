@@ -1,17 +1,18 @@
 // Benchmark: opening a DataSet over a wide asset table, against a plain forward-only read of the same rows.
+#include "bench/common/BenchDatabase.h"
 #include "bench/common/ProcessMemory.h"
+#include "bench/common/RecordingReporter.h"
 #include "bench/common/WideAssetTable.h"
 #include "data/DataSet.h"
+#include "data/Schema.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
+#include <memory>
 #include <string>
 
 // Rows: RUVO_BENCH_ROWS, 100,000 by default. Prints the ratio of the two and the process's peak resident
@@ -68,21 +69,6 @@ void DataSetOpen(benchmark::State& state)
         benchmark::Counter(double(g_rows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Console output as usual, and each benchmark's times kept for the ratio (keyed by the name before "/").
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            const std::string name = r.benchmark_name();
-            times[name.substr(0, name.find('/'))] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::pair<double, double>> times; // real, CPU
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,22 +77,21 @@ int main(int argc, char** argv)
     g_rows = qEnvironmentVariableIsSet("RUVO_BENCH_ROWS") ? qEnvironmentVariableIntValue("RUVO_BENCH_ROWS")
                                                           : 100000;
 
-    QTemporaryDir dir;
+    bench::BenchDatabase database(bench::Engine::Sqlite, kConnection);
+    if (!database.ok()) {
+        std::fprintf(stderr, "cannot open the SQLite file: %s\n", qPrintable(database.error()));
+        return 1;
+    }
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
-        db.setDatabaseName(dir.filePath(QStringLiteral("bench.sqlite")));
-        if (!db.open()) {
-            std::fprintf(stderr, "cannot open the SQLite file\n");
-            return 1;
-        }
         QString error;
-        if (!bench::createWideAssetTable(db, QStringLiteral("IMBIMOBMAS"), g_rows, &error)) {
+        if (!bench::createWideAssetTable(database.db(), g_rows, &error)) {
             std::fprintf(stderr, "generator: %s\n", qPrintable(error));
             return 1;
         }
     }
     std::printf("%d rows of %lld columns generated; resident %.0f MB\n", g_rows,
-                qlonglong(bench::wideAssetColumns().size()), statusMegabytes("VmRSS"));
+                qlonglong(Schema::table(QStringLiteral("IMBIMOBMAS")).columns.size()),
+                statusMegabytes("VmRSS"));
 
     // One data set held open, measured before anything else has grown the heap.
     {
@@ -131,19 +116,17 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark(("DataSetOpen" + suffix).c_str(), DataSetOpen)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2.0);
-    RecordingReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto floor = reporter.times.find("PlainRead");
-    const auto open = reporter.times.find("DataSetOpen");
-    if (floor != reporter.times.end() && open != reporter.times.end() && floor->second.first > 0 &&
-        floor->second.second > 0) {
+    const bench::RecordingReporter::Times* floor = reporter.find("PlainRead" + suffix);
+    const bench::RecordingReporter::Times* open = reporter.find("DataSetOpen" + suffix);
+    if (floor && open && floor->real > 0 && floor->cpu > 0) {
         std::printf("\nDataSet open / plain read: %.2fx real time (%.0f ms against %.0f ms), %.2fx CPU time "
                     "(%.0f ms against %.0f ms); target: within 2x\n",
-                    open->second.first / floor->second.first, open->second.first, floor->second.first,
-                    open->second.second / floor->second.second, open->second.second, floor->second.second);
+                    open->real / floor->real, open->real, floor->real, open->cpu / floor->cpu, open->cpu,
+                    floor->cpu);
     }
     std::printf("peak resident (VmHWM): %.0f MB (target: under 300 MB)\n", statusMegabytes("VmHWM"));
-    QSqlDatabase::removeDatabase(kConnection);
     return 0;
 }

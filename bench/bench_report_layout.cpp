@@ -2,6 +2,7 @@
 // number of pages of plain text lines with QPdfWriter directly.
 #include "bench/common/ProcessMemory.h"
 #include "bench/common/LegalMapLikeReport.h"
+#include "bench/common/RecordingReporter.h"
 #include "platform/report/PdfExporter.h"
 #include "platform/report/ReportLayout.h"
 
@@ -15,7 +16,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -36,6 +36,11 @@ QStringList g_floorLines;
 
 void PlainPdfLines(benchmark::State& state)
 {
+    // The lines are released after the first run (below); a repetition has none left to draw.
+    if (g_floorLines.isEmpty()) {
+        state.SkipWithError("floor lines already released: run without repetitions");
+        return;
+    }
     for (auto _ : state) {
         QPdfWriter w(g_dir + QStringLiteral("/floor.pdf"));
         w.setResolution(600);
@@ -92,25 +97,6 @@ void LayOutAndWritePdf(benchmark::State& state)
         benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            std::string name = r.benchmark_name();
-            const auto cut = name.find("/iterations:");
-            if (cut != std::string::npos)
-                name.erase(cut);
-            times[name] = r.GetAdjustedRealTime();
-            cpu[name] = r.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, double> cpu;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,19 +137,19 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark(("LayOutAndWritePdf" + suffix).c_str(), LayOutAndWritePdf)
         ->Unit(benchmark::kSecond)
         ->Iterations(1);
-    RecordingReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const std::string floorName = "PlainPdfLines" + suffix, layoutName = "LayOut" + suffix,
-                      fullName = "LayOutAndWritePdf" + suffix;
-    if (reporter.times.count(floorName) && reporter.times.count(fullName) && reporter.times[floorName] > 0) {
+    const bench::RecordingReporter::Times* floor = reporter.find("PlainPdfLines" + suffix);
+    const bench::RecordingReporter::Times* layout = reporter.find("LayOut" + suffix);
+    const bench::RecordingReporter::Times* full = reporter.find("LayOutAndWritePdf" + suffix);
+    if (floor && full && floor->real > 0) {
         std::printf(
             "\nlay out + PDF: %.2f s (%.2f s of processor) for %d pages (target: under 10 s); layout alone "
             "%.2f s\n",
-            reporter.times[fullName], reporter.cpu[fullName], g_pages, reporter.times[layoutName]);
+            full->real, full->cpu, g_pages, layout ? layout->real : 0.0);
         std::printf("floor, plain text lines with QPdfWriter: %.2f s (%.2f s of processor); ratio %.2fx\n",
-                    reporter.times[floorName], reporter.cpu[floorName],
-                    reporter.times[fullName] / reporter.times[floorName]);
+                    floor->real, floor->cpu, full->real / floor->real);
     }
     std::printf("peak resident (VmHWM): %.0f MB (target: under 500 MB)\n", statusMegabytes("VmHWM"));
     return 0;
