@@ -63,6 +63,22 @@ QByteArray changeKey(const QDateTime& v)
     return v.isValid() ? QByteArray::number(v.toMSecsSinceEpoch()) : QByteArray("~");
 }
 
+// ":WCod0, :WCod1, ...": n named placeholders for a list of codes (queries that also hold the selection's
+// and the year's named ones, which Qt cannot mix with positional ones).
+QString codeList(qsizetype n)
+{
+    QStringList l;
+    for (qsizetype i = 0; i < n; ++i)
+        l << QStringLiteral(":WCod%1").arg(i);
+    return l.join(QStringLiteral(", "));
+}
+
+void bindCodeList(QSqlQuery& q, const std::vector<int>& codes, size_t from, size_t to)
+{
+    for (size_t i = from; i < to; ++i)
+        q.bindValue(QStringLiteral(":WCod%1").arg(i - from), codes[i]);
+}
+
 // "?, ?, ?": n positional placeholders.
 QString placeholders(qsizetype n)
 {
@@ -185,12 +201,11 @@ bool DepreciationStore::loadCodes(const std::vector<int>& codes, const Scope& sc
     for (size_t start = 0; start < codes.size(); start += chunk) {
         const size_t end = std::min(codes.size(), start + chunk);
         std::vector<AssetState> part;
-        const QString list = placeholders(qsizetype(end - start));
+        const QString list = codeList(qsizetype(end - start));
         const bool ok = loadWhere(
             [&](const QString& qualifier) { return qualifier + QStringLiteral("CODIGO IN (%1)").arg(list); },
             [&](QSqlQuery& q) {
-                for (size_t i = start; i < end; ++i)
-                    q.bindValue(int(i - start), codes[i]);
+                bindCodeList(q, codes, start, end);
             },
             scope, &part, error);
         if (!ok)
@@ -330,11 +345,9 @@ bool DepreciationStore::loadWhere(const std::function<QString(const QString&)>& 
         for (size_t start = 0; start < codes.size(); start += chunk) {
             const size_t end = std::min(codes.size(), start + chunk);
             slices.push_back({QStringLiteral("{t} d"),
-                              QStringLiteral("d.CODIGO IN (%1)").arg(placeholders(qsizetype(end - start))),
-                              QStringLiteral("d.CODIGO"), [&codes, start, end](QSqlQuery& q) {
-                                  for (size_t i = start; i < end; ++i)
-                                      q.bindValue(int(i - start), codes[i]);
-                              }});
+                              QStringLiteral("d.CODIGO IN (%1)").arg(codeList(qsizetype(end - start))),
+                              QStringLiteral("d.CODIGO"),
+                              [&codes, start, end](QSqlQuery& q) { bindCodeList(q, codes, start, end); }});
         }
     } else {
         slices.push_back({QStringLiteral("IMBIMOBMAS m CROSS JOIN {t} d"),
@@ -357,34 +370,46 @@ bool DepreciationStore::loadWhere(const std::function<QString(const QString&)>& 
     };
 
     // Movements come in key order: by date, then the rest of the key.
-    if (scope.movements) {
+    // One query per slice on a detail table; onRow gets each row of an asset whose details are read.
+    const auto readDetails = [&](const QString& table, const QString& columns, const QString& extraWhere,
+                                 const QString& orderTail, const std::function<void(QSqlQuery&)>& extraBind,
+                                 const std::function<void(QSqlQuery&, AssetState&)>& onRow) {
         Walk walk{*out};
         for (const Slice& slice : slices) {
             QSqlQuery q(m_db);
             q.setForwardOnly(true);
-            q.prepare(QStringLiteral("SELECT d.CODIGO, d.DATA, d.VALLIQUIDO, d.VALIVADED, d.VALIVANDED FROM %1 "
-                                     "WHERE %2 ORDER BY %3, d.DATA, d.CODDES, d.DIARIO, d.DOCNRO")
-                          .arg(QString(slice.from).replace(QStringLiteral("{t}"), QStringLiteral("IMBIMOBAQUIS")),
-                               slice.where, slice.order));
+            q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5, %6")
+                          .arg(columns, QString(slice.from).replace(QStringLiteral("{t}"), table), slice.where,
+                               extraWhere, slice.order, orderTail));
             slice.bind(q);
+            if (extraBind)
+                extraBind(q);
             if (!q.exec()) {
                 if (error)
-                    *error = failure(QStringLiteral("IMBIMOBAQUIS"), q.lastError());
+                    *error = failure(table, q.lastError());
                 return false;
             }
             while (q.next()) {
-                AssetState* a = walk.at(q.value(0).toInt());
-                if (!a)
-                    continue;
-                AcquisitionMovement m;
-                m.data = dialect.toDateTime(q.value(1));
-                m.valLiquido = q.value(2).toDouble();
-                m.valIvaDed = q.value(3).toDouble();
-                m.valIvaNDed = q.value(4).toDouble();
-                a->movements.push_back(m);
+                if (AssetState* a = walk.at(q.value(0).toInt()))
+                    onRow(q, *a);
             }
         }
-    }
+        return true;
+    };
+
+    // Movements come in key order: by date, then the rest of the key.
+    if (scope.movements &&
+        !readDetails(QStringLiteral("IMBIMOBAQUIS"),
+                     QStringLiteral("d.CODIGO, d.DATA, d.VALLIQUIDO, d.VALIVADED, d.VALIVANDED"), QString(),
+                     QStringLiteral("d.DATA, d.CODDES, d.DIARIO, d.DOCNRO"), {}, [&](QSqlQuery& q, AssetState& a) {
+                         AcquisitionMovement m;
+                         m.data = dialect.toDateTime(q.value(1));
+                         m.valLiquido = q.value(2).toDouble();
+                         m.valIvaDed = q.value(3).toDouble();
+                         m.valIvaNDed = q.value(4).toDouble();
+                         a.movements.push_back(m);
+                     }))
+        return false;
     if (scope.history) {
         // Years and decree texts repeat from asset to asset: one shared copy of each instead of one per row
         // (a run holds every row of the selection in memory).
@@ -397,31 +422,17 @@ bool DepreciationStore::loadWhere(const std::function<QString(const QString&)>& 
             shared.insert(text, text);
             return text;
         };
-        const QString yearCondition =
-            scope.onlyYear.isEmpty() ? QString() : QStringLiteral(" AND d.ANO = :WAnoOnly");
-        Walk walk{*out};
-        for (const Slice& slice : slices) {
-            QSqlQuery q(m_db);
-            q.setForwardOnly(true);
-            q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5, d.ANO, d.DETAIL")
-                          .arg(historyColumns(QStringLiteral("d.")),
-                               QString(slice.from).replace(QStringLiteral("{t}"), QStringLiteral("IMBIMOBREINT")),
-                               slice.where, yearCondition, slice.order));
-            slice.bind(q);
-            if (!scope.onlyYear.isEmpty())
-                q.bindValue(QStringLiteral(":WAnoOnly"), scope.onlyYear);
-            if (!q.exec()) {
-                if (error)
-                    *error = failure(QStringLiteral("IMBIMOBREINT"), q.lastError());
-                return false;
-            }
-            while (q.next()) {
-                AssetState* a = walk.at(q.value(0).toInt());
-                if (!a)
-                    continue;
-                std::vector<HistoryRow>& rows = a->rows;
-                if (rows.empty())
-                    rows.reserve(16);
+        const bool oneYear = !scope.onlyYear.isEmpty();
+        const bool ok = readDetails(
+            QStringLiteral("IMBIMOBREINT"), historyColumns(QStringLiteral("d.")),
+            oneYear ? QStringLiteral(" AND d.ANO = :WAnoOnly") : QString(), QStringLiteral("d.ANO, d.DETAIL"),
+            [&](QSqlQuery& q) {
+                if (oneYear)
+                    q.bindValue(QStringLiteral(":WAnoOnly"), scope.onlyYear);
+            },
+            [&](QSqlQuery& q, AssetState& a) {
+                if (a.rows.empty())
+                    a.rows.reserve(16);
                 HistoryRow r;
                 r.ano = intern(q.value(1));
                 r.detail = q.value(2).toInt();
@@ -437,9 +448,10 @@ bool DepreciationStore::loadWhere(const std::function<QString(const QString&)>& 
                 r.acumValor = optDouble(q.value(10));
                 r.acumValLiq = optDouble(q.value(11));
                 r.taxaPerd = optDouble(q.value(12));
-                rows.push_back(std::move(r));
-            }
-        }
+                a.rows.push_back(std::move(r));
+            });
+        if (!ok)
+            return false;
     }
     return true;
 }
