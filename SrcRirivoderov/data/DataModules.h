@@ -58,7 +58,8 @@ public:
     explicit DataModules(AppContext& ctx);
     ~DataModules();
 
-    // Creates the modules in order: connection, tables, files, version, then the session row last.
+    // Creates the modules in order: connection, tables, files, then the session row last (the version step
+    // runs afterwards, from the session opener).
     // handler answers refused writes of the cached sets of the tables and files modules.
     bool create(QString* error, const UpdateErrorHandler& handler = {});
 

@@ -384,8 +384,8 @@ bool createTableIfMissing(QSqlDatabase db, const TableDef& t, QString* error)
     const SqlDialect& dialect = SqlDialect::of(db);
     if (dialect.tableExists(db, t.name))
         return true;
-    // No transaction of our own: a caller's transaction (the version upgrade's step) takes the statements in.
-    // When an index fails the half-made table is dropped again, so a later run creates it whole.
+    // No transaction of our own. When an index fails the half-made table is dropped again, so a later run
+    // creates it whole.
     for (const QString& sql : dialect.createTableSql(t)) {
         QSqlQuery q(db);
         if (!q.exec(sql)) {
