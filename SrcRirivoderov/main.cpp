@@ -1,6 +1,6 @@
 // The main program: splash window, main window, session on first activation, message loop.
-#include "shell/ui/UnitImbAPMenu.h"
-#include "shell/ui/UnitImbMenu.h"
+#include "SrcRirivoderov/shell/ui/UnitImbAPMenu.h"
+#include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -2,8 +2,8 @@
 #include "bench/common/BenchDatabase.h"
 #include "bench/common/CompanyGenerator.h"
 #include "bench/common/ProcessMemory.h"
-#include "data/SessionContext.h"
-#include "depreciation/CalculationRun.h"
+#include "SrcRirivoderov/data/SessionContext.h"
+#include "SrcRirivoderov/depreciation/CalculationRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

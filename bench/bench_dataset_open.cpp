@@ -3,8 +3,8 @@
 #include "bench/common/ProcessMemory.h"
 #include "bench/common/RecordingReporter.h"
 #include "bench/common/WideAssetTable.h"
-#include "data/DataSet.h"
-#include "data/Schema.h"
+#include "platform/data/DataSet.h"
+#include "SrcRirivoderov/data/Schema.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

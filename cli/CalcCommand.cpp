@@ -1,15 +1,15 @@
 // "calc": the year's depreciation of a selection of assets shown, computed or removed, as the calculation
 // form does it, on the session of this workstation.
-#include "data/DataModules.h"
+#include "SrcRirivoderov/data/DataModules.h"
 #include "platform/report/ValueFormatter.h"
-#include "CliCommand.h"
-#include "CliSession.h"
-#include "ConsoleDialogs.h"
+#include "cli/CliCommand.h"
+#include "cli/CliSession.h"
+#include "cli/ConsoleDialogs.h"
 
-#include "assets/AssetSelection.h"
-#include "data/Money.h"
-#include "depreciation/CalculationRun.h"
-#include "shell/AccessRights.h"
+#include "SrcRirivoderov/assets/AssetSelection.h"
+#include "SrcRirivoderov/data/Money.h"
+#include "SrcRirivoderov/depreciation/CalculationRun.h"
+#include "SrcRirivoderov/shell/AccessRights.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // The registry of ruvovovided-cli's sub-commands.
-#include "CliCommand.h"
+#include "cli/CliCommand.h"
 
 namespace {
 QList<CliCommand>& commands()

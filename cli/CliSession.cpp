@@ -1,13 +1,13 @@
 // Opening the session of this workstation for a command.
-#include "CliSession.h"
-#include "ConsoleInput.h"
+#include "cli/CliSession.h"
+#include "cli/ConsoleInput.h"
 
-#include "data/Dialogs.h"
+#include "platform/data/Dialogs.h"
 
-#include "platform/credentials/Credentials.h"
-#include "shell/LauncherRow.h"
-#include "shell/SessionOpener.h"
-#include "shell/WorkstationFiles.h"
+#include "SrcRirivoderov/data/LogicalDb.h"
+#include "SrcRirivoderov/shell/LauncherRow.h"
+#include "SrcRirivoderov/shell/SessionOpener.h"
+#include "SrcRirivoderov/shell/WorkstationFiles.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -64,8 +64,8 @@ std::unique_ptr<AppContext> openWith(const QString& path, bool passwordFromStdin
         const QString password = readPassword(QStringLiteral("Palavra-passe: "));
         // The launcher's row gets the password just typed; the rest of the row stays as it is.
         ConnectionRegistry connections;
-        const Login login{Credentials::userName(*config), Credentials::password(*config)};
-        if (!connections.connect(LogicalDb::General, *config, config->generalAlias, login, error))
+        const Login login = config->generalLogin;
+        if (!connections.connect(LogicalDb::General, config->aliases, config->generalAlias, login, error))
             return nullptr;
         auto row = LauncherRow::read(connections.database(LogicalDb::General), ws.name, error);
         if (!row) {

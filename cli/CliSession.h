@@ -1,7 +1,7 @@
 // Opening the session of this workstation for a command, exactly as the main program opens it.
 #pragma once
 
-#include "data/AppContext.h"
+#include "SrcRirivoderov/data/AppContext.h"
 
 #include <QCommandLineParser>
 #include <QString>

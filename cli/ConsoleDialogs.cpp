@@ -1,6 +1,6 @@
 // Dialogs on the terminal.
-#include "ConsoleDialogs.h"
-#include "ConsoleInput.h"
+#include "cli/ConsoleDialogs.h"
+#include "cli/ConsoleInput.h"
 
 #include <QTextStream>
 #include <cstdio>

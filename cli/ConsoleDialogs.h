@@ -1,7 +1,7 @@
 // Dialogs on the terminal: messages to standard error, confirmations answered on standard input.
 #pragma once
 
-#include "data/Dialogs.h"
+#include "platform/data/Dialogs.h"
 
 class ConsoleDialogs : public Dialogs
 {

@@ -1,5 +1,5 @@
 // One buffered reader of standard input shared by every prompt of a command.
-#include "ConsoleInput.h"
+#include "cli/ConsoleInput.h"
 
 #include <QTextStream>
 #include <cstdio>

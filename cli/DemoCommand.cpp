@@ -1,9 +1,9 @@
 // "demo": a complete demo installation on SQLite (or on the PostgreSQL server named by the options).
-#include "CliCommand.h"
-#include "SetupOptionsParser.h"
+#include "cli/CliCommand.h"
+#include "cli/SetupOptionsParser.h"
 
-#include "data/ConnectionRegistry.h"
-#include "data/PasswordHash.h"
+#include "platform/data/ConnectionRegistry.h"
+#include "SrcRirivoderov/data/PasswordHash.h"
 #include "demo/DemoInstallation.h"
 
 #include <QTextStream>
@@ -73,9 +73,9 @@ int runDemo(const QStringList& args)
     ConnectionRegistry connections;
     const Login login = o.pgHost.isEmpty() ? Login{} : o.pgLogin;
     const Login accountingLogin = o.pgHost.isEmpty() ? Login{QStringLiteral("ruvo"), QString()} : o.pgLogin;
-    if (!connections.connect(QStringLiteral("DEMO_GERAL"), *config, config->generalAlias, login, &error) ||
-        !connections.connect(QStringLiteral("DEMO_A"), *config, d.accountingAlias, login, &error) ||
-        !connections.connect(QStringLiteral("DEMO_B"), *config, d.accountingAliasB, login, &error)) {
+    if (!connections.connect(QStringLiteral("DEMO_GERAL"), config->aliases, config->generalAlias, login, &error) ||
+        !connections.connect(QStringLiteral("DEMO_A"), config->aliases, d.accountingAlias, login, &error) ||
+        !connections.connect(QStringLiteral("DEMO_B"), config->aliases, d.accountingAliasB, login, &error)) {
         err << error << "\n";
         return 1;
     }

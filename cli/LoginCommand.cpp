@@ -1,10 +1,10 @@
 // "login": stands for the suite's launcher and writes this workstation's row for the main program.
-#include "CliCommand.h"
-#include "CliSession.h"
+#include "cli/CliCommand.h"
+#include "cli/CliSession.h"
 
-#include "platform/credentials/Credentials.h"
-#include "shell/LauncherRow.h"
-#include "shell/WorkstationFiles.h"
+#include "SrcRirivoderov/data/LogicalDb.h"
+#include "SrcRirivoderov/shell/LauncherRow.h"
+#include "SrcRirivoderov/shell/WorkstationFiles.h"
 
 #include <QRegularExpression>
 #include <QTextStream>
@@ -40,8 +40,8 @@ int runLogin(const QStringList& args)
         return 1;
     }
     ConnectionRegistry connections;
-    const Login login{Credentials::userName(*config), Credentials::password(*config)};
-    if (!connections.connect(LogicalDb::General, *config, config->generalAlias, login, &error)) {
+    const Login login = config->generalLogin;
+    if (!connections.connect(LogicalDb::General, config->aliases, config->generalAlias, login, &error)) {
         err << error << "\n";
         return 1;
     }

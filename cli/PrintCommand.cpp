@@ -1,13 +1,13 @@
 // "print": the reference-table reports written to a file, on the session of this workstation.
-#include "CliCommand.h"
-#include "CliSession.h"
-#include "ConsoleDialogs.h"
+#include "cli/CliCommand.h"
+#include "cli/CliSession.h"
+#include "cli/ConsoleDialogs.h"
 
 #include "platform/report/ReportExport.h"
-#include "tables/IMBPR002.h"
-#include "tables/IMBPR003.h"
-#include "tables/IMBPR004.h"
-#include "tables/IMBPR005.h"
+#include "SrcRirivoderov/tables/IMBPR002.h"
+#include "SrcRirivoderov/tables/IMBPR003.h"
+#include "SrcRirivoderov/tables/IMBPR004.h"
+#include "SrcRirivoderov/tables/IMBPR005.h"
 
 #include <QFileInfo>
 #include <QTextStream>

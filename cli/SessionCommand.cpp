@@ -1,7 +1,7 @@
 // "session": opens the session as the main program does and prints its context.
-#include "CliCommand.h"
-#include "CliSession.h"
-#include "ConsoleDialogs.h"
+#include "cli/CliCommand.h"
+#include "cli/CliSession.h"
+#include "cli/ConsoleDialogs.h"
 
 #include <QTextStream>
 

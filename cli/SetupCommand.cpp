@@ -1,6 +1,6 @@
 // "setup": writes an installation file and creates the general database and one company database.
-#include "CliCommand.h"
-#include "SetupOptionsParser.h"
+#include "cli/CliCommand.h"
+#include "cli/SetupOptionsParser.h"
 
 #include <QTextStream>
 

@@ -1,7 +1,7 @@
 // Options shared by "setup" and "demo".
-#include "SetupOptionsParser.h"
+#include "cli/SetupOptionsParser.h"
 
-#include "CliSession.h"
+#include "cli/CliSession.h"
 
 namespace SetupOptionsParser {
 

@@ -1,7 +1,7 @@
 // Options shared by "setup" and "demo": where the installation file and the databases go.
 #pragma once
 
-#include "shell/InstallationSetup.h"
+#include "SrcRirivoderov/shell/InstallationSetup.h"
 
 #include <QCommandLineParser>
 

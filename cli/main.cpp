@@ -1,5 +1,5 @@
 // ruvovovided-cli: set-up and batch work without windows. Dispatches to the registered sub-commands.
-#include "CliCommand.h"
+#include "cli/CliCommand.h"
 
 #include <QGuiApplication>
 #include <QTextStream>

@@ -1,18 +1,18 @@
 // The demo installation: deterministic demo data for the general database and the company databases.
 #include "demo/DemoInstallation.h"
 
-#include "shell/LauncherRow.h"
+#include "SrcRirivoderov/shell/LauncherRow.h"
 
-#include "assets/AssetSelection.h"
-#include "data/Money.h"
-#include "data/SessionContext.h"
-#include "data/SqlDialect.h"
+#include "SrcRirivoderov/assets/AssetSelection.h"
+#include "SrcRirivoderov/data/Money.h"
+#include "SrcRirivoderov/data/SessionContext.h"
+#include "platform/data/SqlDialect.h"
 #include "demo/DemoCatalog.h"
 #include "demo/OfficialCodes.h"
-#include "depreciation/CalculationRun.h"
-#include "depreciation/DepreciationEngine.h"
-#include "depreciation/DepreciationStore.h"
-#include "shell/AccessRights.h"
+#include "SrcRirivoderov/depreciation/CalculationRun.h"
+#include "SrcRirivoderov/depreciation/DepreciationEngine.h"
+#include "SrcRirivoderov/depreciation/DepreciationStore.h"
+#include "SrcRirivoderov/shell/AccessRights.h"
 
 #include <QHash>
 #include <QMap>
@@ -702,7 +702,7 @@ bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap
         selection.setCriteria(criteria);
         DepreciationStore store(db);
         QString readError;
-        if (!store.load(selection, DepreciationStore::Scope{}, &states, &readError)) {
+        if (!store.load(selection.condition(db), DepreciationStore::Scope{}, &states, &readError)) {
             setError(error, QStringLiteral("Demonstração: erro de leitura: %1").arg(readError));
             return false;
         }

@@ -1,8 +1,8 @@
 // The demo installation: companies, log-ins, reference tables, users with rights and a few hundred assets.
 #pragma once
 
-#include "data/InstallationConfig.h"
-#include "data/PasswordHash.h"
+#include "SrcRirivoderov/data/InstallationConfig.h"
+#include "SrcRirivoderov/data/PasswordHash.h"
 
 #include <QDate>
 #include <QList>

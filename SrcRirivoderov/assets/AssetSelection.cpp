@@ -1,7 +1,7 @@
 // The asset selection: defaults, field checks, the bound query and the criteria echo.
-#include "assets/AssetSelection.h"
+#include "SrcRirivoderov/assets/AssetSelection.h"
 
-#include "data/SqlDialect.h"
+#include "platform/data/SqlDialect.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -509,4 +509,11 @@ QList<AssetSelection::Echo> AssetSelection::echo() const
         {QStringLiteral("Estado : "), c.estado, {}},
         {QStringLiteral("Alienados : "), c.alienado, {}},
     };
+}
+
+SqlCondition AssetSelection::condition(const QSqlDatabase& db) const
+{
+    const AssetSelection copy = *this;
+    return {[copy](const QString& qualifier) { return copy.whereSql(qualifier); },
+            [copy, db](QSqlQuery& q) { copy.bindValues(q, db); }};
 }

@@ -2,8 +2,9 @@
 // left, the query over IMBIMOBMAS with every value bound, its ordering and the criteria echo of reports.
 #pragma once
 
-#include "assets/SelectionCriteria.h"
-#include "data/SessionContext.h"
+#include "SrcRirivoderov/assets/SelectionCriteria.h"
+#include "SrcRirivoderov/data/SessionContext.h"
+#include "platform/data/SqlCondition.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -123,6 +124,8 @@ public:
     QString codesSubquery() const;
     // Binds every placeholder of whereSql() (dates in the form the database stores them).
     void bindValues(QSqlQuery& query, const QSqlDatabase& db) const;
+    // whereSql and bindValues together, for a gateway's statement on db (a copy of the criteria is kept).
+    SqlCondition condition(const QSqlDatabase& db) const;
 
     // "Numérica", "Alfabética" or "Código Oficial".
     QString orderCaption() const;

@@ -1,7 +1,7 @@
 // The application context owns the data modules, which must go before the connections they use.
-#include "data/AppContext.h"
+#include "SrcRirivoderov/data/AppContext.h"
 
-#include "data/DataModules.h"
+#include "SrcRirivoderov/data/DataModules.h"
 
 AppContext::AppContext() = default;
 

@@ -1,9 +1,9 @@
 // The five data modules: their data sets, statements and creation order.
-#include "data/DataModules.h"
+#include "SrcRirivoderov/data/DataModules.h"
 
-#include "data/AppContext.h"
-#include "data/SqlDialect.h"
-#include "data/VersionUpgrade.h"
+#include "SrcRirivoderov/data/AppContext.h"
+#include "platform/data/SqlDialect.h"
+#include "SrcRirivoderov/data/VersionUpgrade.h"
 
 #include <QDateTime>
 
@@ -149,7 +149,7 @@ bool TDTDATABASE::create(AppContext& ctx, QString* error)
         aliasName = ctx.config.defaultAccountingAlias;
         login = ctx.config.defaultAccountingLogin;
     }
-    return ctx.connections.connect(LogicalDb::Accounting, ctx.config, aliasName, login, error);
+    return ctx.connections.connect(LogicalDb::Accounting, ctx.config.aliases, aliasName, login, error);
 }
 
 bool TDTVERSAO::checkVersion(AppContext& ctx, QString* error, const std::function<void(const QString&)>& progress)

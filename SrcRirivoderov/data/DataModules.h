@@ -1,8 +1,8 @@
 // The five data modules of an open session, created in their fixed order; they own the shared data sets.
 #pragma once
 
-#include "data/DataSet.h"
-#include "data/UpdateError.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/UpdateError.h"
 
 #include <QString>
 #include <memory>

@@ -1,5 +1,5 @@
 // Reading and writing the installation file (INI through QSettings).
-#include "data/InstallationConfig.h"
+#include "SrcRirivoderov/data/InstallationConfig.h"
 
 #include <QDir>
 #include <QFile>

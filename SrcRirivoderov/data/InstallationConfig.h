@@ -1,28 +1,11 @@
 // The installation file: database aliases, the general database's log-in and the machine's settings.
 #pragma once
 
+#include "platform/data/DatabaseAlias.h"
+
 #include <QMap>
 #include <QString>
 #include <optional>
-
-// One database alias: which driver and where. Aliases stand for the machine's database configuration.
-struct DatabaseAlias
-{
-    QString name;
-    QString driver;   // QSQLITE, QPSQL or QODBC
-    QString database; // file path (SQLite), database name (PostgreSQL) or ODBC connection string
-    QString host;
-    int port = 0;
-    QString options;  // driver connect options, passed as they stand
-    QString userName; // default log-in of the alias (used when the caller brings none)
-    QString password;
-};
-
-struct Login
-{
-    QString userName;
-    QString password;
-};
 
 // Settings read from one INI file. Nothing else in the programs keeps settings.
 class InstallationConfig
@@ -39,7 +22,7 @@ public:
 
     QString path;
 
-    QMap<QString, DatabaseAlias> aliases; // keyed by upper-case alias name
+    DatabaseAliases aliases; // keyed by upper-case alias name
     std::optional<DatabaseAlias> alias(const QString& name) const;
 
     // What the credential library returned: the log-in of the general database.

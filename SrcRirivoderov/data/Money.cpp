@@ -1,5 +1,5 @@
 // Amounts: rounding to cents.
-#include "data/Money.h"
+#include "SrcRirivoderov/data/Money.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Argon2id password hashes through libsodium.
-#include "data/PasswordHash.h"
+#include "SrcRirivoderov/data/PasswordHash.h"
 
 #include <sodium.h>
 

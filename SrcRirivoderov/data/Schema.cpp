@@ -1,7 +1,7 @@
 // The database schema: table definitions of the general and the company databases, and their creation.
-#include "data/Schema.h"
+#include "SrcRirivoderov/data/Schema.h"
 
-#include "data/SqlDialect.h"
+#include "platform/data/SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -71,10 +71,10 @@ QStringList keys(std::initializer_list<const char*> names)
 
 // An application table: byte-wise text on SQL Server, key columns NOT NULL everywhere (SQLite would
 // otherwise accept NULL in a key, and unique keys would not see two NULLs as equal).
-TableDef appTable(const char* name, DatabaseKind db, QList<ColumnDef> columns, QStringList primaryKey,
+SchemaTable appTable(const char* name, DatabaseKind db, QList<ColumnDef> columns, QStringList primaryKey,
                   QList<QStringList> uniqueKeys = {}, QList<QStringList> indexes = {})
 {
-    TableDef t;
+    SchemaTable t;
     t.name = QString::fromLatin1(name);
     t.database = db;
     t.columns = std::move(columns);
@@ -91,16 +91,16 @@ TableDef appTable(const char* name, DatabaseKind db, QList<ColumnDef> columns, Q
     return t;
 }
 
-TableDef suiteTable(TableDef t)
+SchemaTable suiteTable(SchemaTable t)
 {
     t.suiteReadOnly = true;
     return t;
 }
 
-QList<TableDef> generalTables()
+QList<SchemaTable> generalTables()
 {
     using K = DatabaseKind;
-    QList<TableDef> l;
+    QList<SchemaTable> l;
 
     l << suiteTable(appTable("EMPRESAS", K::General,
                              {integer("EMPNRO"), text("NOME", 40), text("MORADA", 40), text("CODPOSTAL", 20),
@@ -123,7 +123,7 @@ QList<TableDef> generalTables()
 
     // Version table: exactly the suite's definition, no key.
     {
-        TableDef t;
+        SchemaTable t;
         t.name = QStringLiteral("ACTUAL_VERSAO");
         t.database = K::General;
         t.inBothDatabases = true;
@@ -135,7 +135,7 @@ QList<TableDef> generalTables()
 
     // SOD tables of version 01.012: exactly the suite's definitions, server's default collation.
     {
-        TableDef t;
+        SchemaTable t;
         t.name = QStringLiteral("SOD_ACTIONS");
         t.database = K::General;
         t.createdByUpgrade = true;
@@ -153,7 +153,7 @@ QList<TableDef> generalTables()
         l << t;
     }
     {
-        TableDef t;
+        SchemaTable t;
         t.name = QStringLiteral("SOD_SCOPES");
         t.database = K::General;
         t.createdByUpgrade = true;
@@ -165,7 +165,7 @@ QList<TableDef> generalTables()
         l << t;
     }
     {
-        TableDef t;
+        SchemaTable t;
         t.name = QStringLiteral("SOD_UTILDET");
         t.database = K::General;
         t.createdByUpgrade = true;
@@ -180,7 +180,7 @@ QList<TableDef> generalTables()
         l << t;
     }
     {
-        TableDef t;
+        SchemaTable t;
         t.name = QStringLiteral("SOD_UTILMAS");
         t.database = K::General;
         t.createdByUpgrade = true;
@@ -200,10 +200,10 @@ QList<TableDef> generalTables()
     return l;
 }
 
-QList<TableDef> companyTables()
+QList<SchemaTable> companyTables()
 {
     using K = DatabaseKind;
-    QList<TableDef> l;
+    QList<SchemaTable> l;
 
     // Users, rights and session row.
     l << appTable("IMBUTILIZADORES", K::Company,
@@ -279,7 +279,7 @@ QList<TableDef> companyTables()
     // What the last Simulação of each asset left, for running it again without recomputing assets that
     // have not changed. Kept true by triggers on the asset tables (see createCalculationMarksIfMissing).
     {
-        TableDef t = appTable("IMBCALCMARCA", K::Company,
+        SchemaTable t = appTable("IMBCALCMARCA", K::Company,
                               {integer("CODIGO"), text("ASSINATURA", 200), text("FICHA", 400),
                                text("FICHA_FINAL", 400)},
                               keys({"CODIGO"}));
@@ -325,7 +325,7 @@ QList<TableDef> companyTables()
 
 bool createAll(QSqlDatabase db, DatabaseKind kind, QString* error)
 {
-    for (const TableDef& t : Schema::tables()) {
+    for (const SchemaTable& t : Schema::tables()) {
         if (t.createdByUpgrade || t.createdWithTriggers || !t.belongsTo(kind))
             continue;
         if (!Schema::createTableIfMissing(db, t, error))
@@ -336,36 +336,28 @@ bool createAll(QSqlDatabase db, DatabaseKind kind, QString* error)
 
 } // namespace
 
-const ColumnDef* TableDef::column(const QString& columnName) const
-{
-    for (const ColumnDef& c : columns)
-        if (c.name.compare(columnName, Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
-}
-
 namespace Schema {
 
-const QList<TableDef>& tables()
+const QList<SchemaTable>& tables()
 {
-    static const QList<TableDef> all = generalTables() + companyTables();
+    static const QList<SchemaTable> all = generalTables() + companyTables();
     return all;
 }
 
-const TableDef* find(const QString& name)
+const SchemaTable* find(const QString& name)
 {
-    for (const TableDef& t : tables())
+    for (const SchemaTable& t : tables())
         if (t.name.compare(name, Qt::CaseInsensitive) == 0)
             return &t;
     return nullptr;
 }
 
-const TableDef& table(const QString& name)
+const SchemaTable& table(const QString& name)
 {
-    const TableDef* t = find(name);
+    const SchemaTable* t = find(name);
     Q_ASSERT_X(t, "Schema::table", qPrintable(name));
     // Without assertions an unknown name gives an empty table rather than a dangling reference.
-    static const TableDef unknown{};
+    static const SchemaTable unknown{};
     return t ? *t : unknown;
 }
 
@@ -410,7 +402,7 @@ bool createVersionTableIfMissing(QSqlDatabase db, QString* error)
 bool createCalculationMarksIfMissing(QSqlDatabase db, QString* error)
 {
     const SqlDialect& dialect = SqlDialect::of(db);
-    const TableDef& marks = table(QStringLiteral("IMBCALCMARCA"));
+    const SchemaTable& marks = table(QStringLiteral("IMBCALCMARCA"));
     if (dialect.tableExists(db, marks.name))
         return true;
     // A mark says that nothing the computation reads has changed since it was written: any change to an

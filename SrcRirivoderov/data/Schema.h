@@ -1,33 +1,9 @@
 // The database schema written once, as code: every table of both databases with its columns and keys.
 #pragma once
 
-#include <QList>
+#include "platform/data/TableDef.h"
+
 #include <QSqlDatabase>
-#include <QString>
-#include <QStringList>
-
-enum class ColumnType
-{
-    Text,
-    NText,
-    NChar,
-    Integer,
-    SmallInt,
-    Float,
-    DateTime,
-    Bit,
-    Currency
-};
-
-struct ColumnDef
-{
-    QString name;
-    ColumnType type;
-    int length = 0; // characters of a text column
-    bool notNull = false;
-    QString defaultSql;        // default as written for SQL Server ("0", "'N'"); dialects translate bits
-    QString defaultConstraint; // name of the default's constraint, where one is stated
-};
 
 enum class DatabaseKind
 {
@@ -35,38 +11,26 @@ enum class DatabaseKind
     Company
 };
 
-struct TableDef
+// A table of this program's schema: its definition, the database it lives in and how it is created.
+struct SchemaTable : TableDef
 {
-    QString name;
-    DatabaseKind database;
-    QList<ColumnDef> columns;
-    QStringList primaryKey;
-    QString primaryKeyName; // empty: PK_ followed by the table name
-    QList<QStringList> uniqueKeys;
-    QList<QStringList> indexes;
-    bool suiteReadOnly = false;    // filled by other programs of the suite
-    bool createdByUpgrade = false; // ACTUAL_VERSAO and the SOD tables: created by the version upgrade only
+    DatabaseKind database = DatabaseKind::Company;
+    bool suiteReadOnly = false;       // filled by other programs of the suite
+    bool createdByUpgrade = false;    // ACTUAL_VERSAO and the SOD tables: created by the version upgrade only
     bool createdWithTriggers = false; // created with its triggers by its own function only
-    bool inBothDatabases = false;  // ACTUAL_VERSAO lives in the general and in every company database
-    // SQL Server only: collation of the text columns; empty keeps the database's default.
-    QString serverCollation;
+    bool inBothDatabases = false;     // ACTUAL_VERSAO lives in the general and in every company database
 
-    const ColumnDef* column(const QString& name) const;
     bool belongsTo(DatabaseKind kind) const { return database == kind || inBothDatabases; }
-    QString constraintName() const
-    {
-        return primaryKeyName.isEmpty() ? QStringLiteral("PK_") + name : primaryKeyName;
-    }
 };
 
 namespace Schema {
 
 // Every table, both databases.
-const QList<TableDef>& tables();
+const QList<SchemaTable>& tables();
 // The table of that name (Q_ASSERT when unknown).
-const TableDef& table(const QString& name);
+const SchemaTable& table(const QString& name);
 // The table of that name, or nullptr.
-const TableDef* find(const QString& name);
+const SchemaTable* find(const QString& name);
 
 // Creates, when missing, every table of that database except ACTUAL_VERSAO and the SOD tables (those are
 // created by the version upgrade). Returns false with a message on error.

@@ -1,7 +1,7 @@
 // The session context: program-wide values of the open session that every form and service reads.
 #pragma once
 
-#include "data/InstallationConfig.h"
+#include "SrcRirivoderov/data/InstallationConfig.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,10 +1,10 @@
 // Version rows and the numbered upgrade steps of the company database.
-#include "data/VersionUpgrade.h"
+#include "SrcRirivoderov/data/VersionUpgrade.h"
 
-#include "data/AppContext.h"
-#include "data/Schema.h"
-#include "data/SessionContext.h"
-#include "data/SqlDialect.h"
+#include "SrcRirivoderov/data/AppContext.h"
+#include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SessionContext.h"
+#include "platform/data/SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

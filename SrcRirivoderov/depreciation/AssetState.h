@@ -3,8 +3,8 @@
 // tables, so a later step sees the values an earlier one wrote.
 #pragma once
 
-#include "depreciation/AcquisitionMovement.h"
-#include "depreciation/HistoryRow.h"
+#include "SrcRirivoderov/depreciation/AcquisitionMovement.h"
+#include "SrcRirivoderov/depreciation/HistoryRow.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,8 +1,8 @@
 // The calculation's marks: the record image, the stamp and whether a mark holds.
-#include "depreciation/CalculationMark.h"
+#include "SrcRirivoderov/depreciation/CalculationMark.h"
 
-#include "assets/SelectionCriteria.h"
-#include "depreciation/DepreciationEngine.h"
+#include "SrcRirivoderov/assets/SelectionCriteria.h"
+#include "SrcRirivoderov/depreciation/DepreciationEngine.h"
 
 #include <QStringList>
 #include <charconv>

@@ -1,10 +1,10 @@
 // The calculation and simulation run.
-#include "depreciation/CalculationRun.h"
+#include "SrcRirivoderov/depreciation/CalculationRun.h"
 
-#include "data/Dialogs.h"
-#include "data/Money.h"
-#include "data/SessionContext.h"
-#include "depreciation/CalculationMark.h"
+#include "platform/data/Dialogs.h"
+#include "SrcRirivoderov/data/Money.h"
+#include "SrcRirivoderov/data/SessionContext.h"
+#include "SrcRirivoderov/depreciation/CalculationMark.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -196,7 +196,7 @@ CalculationRun::runOverSelection(const DepreciationStore::Scope& scope,
     m_assetsSettled = 0;
     std::vector<int> codes;
     QString error;
-    if (!m_store.selectCodes(m_selection, &codes, &error))
+    if (!m_store.selectCodes(m_selection.condition(m_db), &codes, &error))
         return fail(error);
     const int total = int(codes.size());
     int done = 0;
@@ -220,7 +220,7 @@ CalculationRun::runOverSelection(const DepreciationStore::Scope& scope,
                 return false;
             };
         }
-        if (!m_store.load(m_selection, windowScope, &window, &error))
+        if (!m_store.load(m_selection.condition(m_db), windowScope, &window, &error))
             return fail(error);
         for (AssetState& asset : window) {
             if (m_cancel.load()) {

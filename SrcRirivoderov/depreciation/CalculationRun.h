@@ -2,9 +2,9 @@
 // year's depreciation, with the rebuild of the stored values, without any window.
 #pragma once
 
-#include "assets/AssetSelection.h"
-#include "depreciation/DepreciationEngine.h"
-#include "depreciation/DepreciationStore.h"
+#include "SrcRirivoderov/assets/AssetSelection.h"
+#include "SrcRirivoderov/depreciation/DepreciationEngine.h"
+#include "SrcRirivoderov/depreciation/DepreciationStore.h"
 
 #include <QElapsedTimer>
 #include <QList>

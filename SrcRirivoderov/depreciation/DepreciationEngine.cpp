@@ -1,8 +1,8 @@
 // The depreciation and revaluation engine.
-#include "depreciation/DepreciationEngine.h"
+#include "SrcRirivoderov/depreciation/DepreciationEngine.h"
 
-#include "data/Money.h"
-#include "data/SqlDialect.h"
+#include "SrcRirivoderov/data/Money.h"
+#include "platform/data/SqlDialect.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The depreciation and revaluation engine: the arithmetic over one asset's movements and history.
 #pragma once
 
-#include "depreciation/AcquisitionTotals.h"
-#include "depreciation/AssetState.h"
-#include "depreciation/YearRowResult.h"
+#include "SrcRirivoderov/depreciation/AcquisitionTotals.h"
+#include "SrcRirivoderov/depreciation/AssetState.h"
+#include "SrcRirivoderov/depreciation/YearRowResult.h"
 
 #include <QDate>
 #include <QString>

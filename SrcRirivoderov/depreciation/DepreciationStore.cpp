@@ -1,9 +1,9 @@
 // Persistence of the engine: set-based reads and writes of what changed.
-#include "depreciation/DepreciationStore.h"
+#include "SrcRirivoderov/depreciation/DepreciationStore.h"
 
-#include "assets/AssetSelection.h"
-#include "data/Schema.h"
-#include "data/SqlDialect.h"
+#include "platform/data/SqlCondition.h"
+#include "SrcRirivoderov/data/Schema.h"
+#include "platform/data/SqlDialect.h"
 
 #include <QSqlError>
 #include <QVariant>
@@ -171,20 +171,20 @@ QString DepreciationStore::readStartYear(QSqlDatabase db)
     return first;
 }
 
-bool DepreciationStore::load(const AssetSelection& selection, const Scope& scope,
+bool DepreciationStore::load(const SqlCondition& selection, const Scope& scope,
                              std::vector<AssetState>* out, QString* error)
 {
     const bool window = scope.codeTo >= scope.codeFrom;
     return loadWhere(
         [&](const QString& qualifier) {
-            QString where = selection.whereSql(qualifier);
+            QString where = selection.sql(qualifier);
             if (window)
                 where +=
                     QStringLiteral(" and %1CODIGO >= :WWindow1 and %1CODIGO <= :WWindow2").arg(qualifier);
             return where;
         },
         [&](QSqlQuery& q) {
-            selection.bindValues(q, m_db);
+            selection.bind(q);
             if (window) {
                 q.bindValue(QStringLiteral(":WWindow1"), scope.codeFrom);
                 q.bindValue(QStringLiteral(":WWindow2"), scope.codeTo);
@@ -232,14 +232,14 @@ bool DepreciationStore::loadOne(int codigo, AssetState* out, QString* error)
     return true;
 }
 
-bool DepreciationStore::selectCodes(const AssetSelection& selection, std::vector<int>* out, QString* error)
+bool DepreciationStore::selectCodes(const SqlCondition& selection, std::vector<int>* out, QString* error)
 {
     out->clear();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(
-        QStringLiteral("SELECT CODIGO FROM IMBIMOBMAS WHERE %1 ORDER BY CODIGO").arg(selection.whereSql()));
-    selection.bindValues(q, m_db);
+        QStringLiteral("SELECT CODIGO FROM IMBIMOBMAS WHERE %1 ORDER BY CODIGO").arg(selection.sql(QString())));
+    selection.bind(q);
     if (!q.exec()) {
         if (error)
             *error = failure(QStringLiteral("IMBIMOBMAS"), q.lastError());

@@ -2,7 +2,7 @@
 // back only what the engine changed, one transaction per batch of whole assets.
 #pragma once
 
-#include "depreciation/AssetState.h"
+#include "SrcRirivoderov/depreciation/AssetState.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-class AssetSelection;
+struct SqlCondition;
 
 class DepreciationStore
 {
@@ -56,7 +56,7 @@ public:
 
     // The assets chosen by the selection, in code order, with what the scope asks for. Three queries:
     // records, movements and history rows of the selected assets.
-    bool load(const AssetSelection& selection, const Scope& scope, std::vector<AssetState>* out,
+    bool load(const SqlCondition& selection, const Scope& scope, std::vector<AssetState>* out,
               QString* error);
     // The assets of the given codes (code order), in the same queries.
     bool loadCodes(const std::vector<int>& codes, const Scope& scope, std::vector<AssetState>* out,
@@ -65,7 +65,7 @@ public:
     bool loadOne(int codigo, AssetState* out, QString* error);
 
     // The codes the selection chooses, in code order.
-    bool selectCodes(const AssetSelection& selection, std::vector<int>* out, QString* error);
+    bool selectCodes(const SqlCondition& selection, std::vector<int>* out, QString* error);
 
     bool begin(QString* error);
     bool commit(QString* error);

@@ -1,5 +1,5 @@
 // Access rights: programs table, look-up of the user's rows and the per-family form checks.
-#include "shell/AccessRights.h"
+#include "SrcRirivoderov/shell/AccessRights.h"
 
 
 const QList<GuardedProgram>& AccessRights::programs()

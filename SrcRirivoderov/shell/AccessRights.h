@@ -1,8 +1,8 @@
 // Access rights of the session's user: the programs they guard, the look-up and the form checks.
 #pragma once
 
-#include "data/DataSet.h"
-#include "data/SessionContext.h"
+#include "platform/data/DataSet.h"
+#include "SrcRirivoderov/data/SessionContext.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -1,8 +1,8 @@
 // Creating an installation on SQLite files or on a PostgreSQL server.
-#include "shell/InstallationSetup.h"
+#include "SrcRirivoderov/shell/InstallationSetup.h"
 
-#include "data/ConnectionRegistry.h"
-#include "data/Schema.h"
+#include "platform/data/ConnectionRegistry.h"
+#include "SrcRirivoderov/data/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,7 +195,7 @@ std::optional<InstallationConfig> InstallationSetup::create(const SetupOptions& 
     ConnectionRegistry connections;
     connections.setCreateSqliteFiles(true);
     const Login login = pg ? o.pgLogin : Login{};
-    if (!connections.connect(QStringLiteral("SETUP_GERAL"), c, c.generalAlias, login, error))
+    if (!connections.connect(QStringLiteral("SETUP_GERAL"), c.aliases, c.generalAlias, login, error))
         return std::nullopt;
     QSqlDatabase general = connections.database(QStringLiteral("SETUP_GERAL"));
     if (!Schema::createGeneral(general, error))
@@ -204,7 +204,7 @@ std::optional<InstallationConfig> InstallationSetup::create(const SetupOptions& 
     for (const SetupCompany& company : o.companies) {
         const QString aliasName = companyAlias(company.number);
         const QString logical = QStringLiteral("SETUP_") + aliasName;
-        if (!connections.connect(logical, c, aliasName, login, error))
+        if (!connections.connect(logical, c.aliases, aliasName, login, error))
             return std::nullopt;
         if (!Schema::createCompany(connections.database(logical), error))
             return std::nullopt;

@@ -1,7 +1,7 @@
 // Creating an installation: the installation file, the general database and the company databases.
 #pragma once
 
-#include "data/InstallationConfig.h"
+#include "SrcRirivoderov/data/InstallationConfig.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 // Reading and writing the launcher's row of a workstation.
-#include "shell/LauncherRow.h"
+#include "SrcRirivoderov/shell/LauncherRow.h"
 
-#include "data/SessionContext.h"
-#include "data/SqlDialect.h"
+#include "SrcRirivoderov/data/SessionContext.h"
+#include "platform/data/SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,12 +1,12 @@
 // Session opening: every step from the launcher's row to a complete session context.
-#include "shell/SessionOpener.h"
+#include "SrcRirivoderov/shell/SessionOpener.h"
 
-#include "shell/LauncherRow.h"
+#include "SrcRirivoderov/shell/LauncherRow.h"
 
-#include "data/DataModules.h"
-#include "data/PasswordHash.h"
-#include "data/SqlDialect.h"
-#include "platform/credentials/Credentials.h"
+#include "SrcRirivoderov/data/DataModules.h"
+#include "SrcRirivoderov/data/PasswordHash.h"
+#include "platform/data/SqlDialect.h"
+#include "SrcRirivoderov/data/LogicalDb.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -71,10 +71,10 @@ SessionOpenResult SessionOpener::open(const InstallationConfig& config, const QS
     s.productTag = config.productTag;
     s.reportNotice = config.reportNotice;
 
-    // 1. The general database, with the log-in of the credential calls.
-    s.generalLogin = Login{Credentials::userName(config), Credentials::password(config)};
+    // 1. The general database, with the log-in the installation file keeps in place of the credential calls.
+    s.generalLogin = config.generalLogin;
     QString error;
-    if (!ctx->connections.connect(LogicalDb::General, config, config.generalAlias, s.generalLogin, &error))
+    if (!ctx->connections.connect(LogicalDb::General, config.aliases, config.generalAlias, s.generalLogin, &error))
         return fail(error, false);
     QSqlDatabase general = ctx->general();
 

@@ -1,8 +1,8 @@
 // Opening the session from the launcher's row: company, working date and year, user and password.
 #pragma once
 
-#include "data/AppContext.h"
-#include "data/UpdateError.h"
+#include "SrcRirivoderov/data/AppContext.h"
+#include "platform/data/UpdateError.h"
 
 #include <QString>
 #include <functional>

@@ -1,5 +1,5 @@
 // Reading the workstation files line by line, last line wins.
-#include "shell/WorkstationFiles.h"
+#include "SrcRirivoderov/shell/WorkstationFiles.h"
 
 #include <QFile>
 

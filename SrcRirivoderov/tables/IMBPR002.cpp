@@ -1,5 +1,5 @@
 // Print form of the rates table.
-#include "tables/IMBPR002.h"
+#include "SrcRirivoderov/tables/IMBPR002.h"
 
 const ReferenceTableReport& TIMBFPR002::definition()
 {

@@ -1,7 +1,7 @@
 // Print form of the rates table (IMBTAXAS): "Taxas de Amortização e Reavaliações".
 #pragma once
 
-#include "tables/ReferenceTableReport.h"
+#include "SrcRirivoderov/tables/ReferenceTableReport.h"
 
 class TIMBFPR002
 {

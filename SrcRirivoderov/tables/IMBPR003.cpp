@@ -1,5 +1,5 @@
 // Print form of the official codes table.
-#include "tables/IMBPR003.h"
+#include "SrcRirivoderov/tables/IMBPR003.h"
 
 const ReferenceTableReport& TIMBFPR003::definition()
 {

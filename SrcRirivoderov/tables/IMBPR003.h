@@ -1,7 +1,7 @@
 // Print form of the official codes table (IMBCODOFIC): "Códigos Oficiais".
 #pragma once
 
-#include "tables/ReferenceTableReport.h"
+#include "SrcRirivoderov/tables/ReferenceTableReport.h"
 
 class TIMBFPR003
 {

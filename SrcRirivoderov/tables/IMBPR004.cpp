@@ -1,5 +1,5 @@
 // Print form of the branches table.
-#include "tables/IMBPR004.h"
+#include "SrcRirivoderov/tables/IMBPR004.h"
 
 const ReferenceTableReport& TIMBFPR004::definition()
 {

@@ -1,7 +1,7 @@
 // Print form of the branches table (IMBSUCURSAL): "Sucursais".
 #pragma once
 
-#include "tables/ReferenceTableReport.h"
+#include "SrcRirivoderov/tables/ReferenceTableReport.h"
 
 class TIMBFPR004
 {

@@ -1,5 +1,5 @@
 // Print form of the legal norms table.
-#include "tables/IMBPR005.h"
+#include "SrcRirivoderov/tables/IMBPR005.h"
 
 const ReferenceTableReport& TIMBFPR005::definition()
 {

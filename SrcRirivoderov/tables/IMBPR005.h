@@ -1,7 +1,7 @@
 // Print form of the legal norms table (IMBNORMATIVOS): "Normativos Legais".
 #pragma once
 
-#include "tables/ReferenceTableReport.h"
+#include "SrcRirivoderov/tables/ReferenceTableReport.h"
 
 class TIMBFPR005
 {

@@ -1,7 +1,7 @@
 // The report every reference table prints.
-#include "tables/ReferenceTableReport.h"
+#include "SrcRirivoderov/tables/ReferenceTableReport.h"
 
-#include "data/AppContext.h"
+#include "SrcRirivoderov/data/AppContext.h"
 #include "platform/report/BandContext.h"
 #include "platform/report/ReportLayout.h"
 

@@ -1,10 +1,10 @@
 // Benchmark data: a generated company whose history is the engine's own figures.
 #include "bench/common/CompanyGenerator.h"
 
-#include "data/Money.h"
-#include "data/Schema.h"
-#include "data/SqlDialect.h"
-#include "depreciation/DepreciationEngine.h"
+#include "SrcRirivoderov/data/Money.h"
+#include "SrcRirivoderov/data/Schema.h"
+#include "platform/data/SqlDialect.h"
+#include "SrcRirivoderov/depreciation/DepreciationEngine.h"
 
 #include <QRandomGenerator>
 #include <QSqlError>

@@ -1,8 +1,8 @@
 // Benchmark data: the asset records table, filled with generated records.
 #include "bench/common/WideAssetTable.h"
 
-#include "data/Schema.h"
-#include "data/SqlDialect.h"
+#include "SrcRirivoderov/data/Schema.h"
+#include "platform/data/SqlDialect.h"
 
 #include <QHash>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 // Dialogs service on message boxes, for the programs' windows.
 #pragma once
 
-#include "data/Dialogs.h"
+#include "platform/data/Dialogs.h"
 
 class QWidget;
 

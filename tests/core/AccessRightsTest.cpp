@@ -1,7 +1,7 @@
 // Access rights: the menu and the four form families read the same row differently.
-#include "TestInstallation.h"
+#include "tests/support/TestInstallation.h"
 
-#include "shell/AccessRights.h"
+#include "SrcRirivoderov/shell/AccessRights.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

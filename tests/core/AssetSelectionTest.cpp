@@ -1,9 +1,9 @@
 // Tests of the asset selection: defaults, checks on leaving a criterion, the bound query and its order.
-#include "assets/AssetSelection.h"
-#include "support/PrintQt.h"
-#include "data/Schema.h"
-#include "data/SqlDialect.h"
-#include "support/TestDb.h"
+#include "SrcRirivoderov/assets/AssetSelection.h"
+#include "tests/support/PrintQt.h"
+#include "SrcRirivoderov/data/Schema.h"
+#include "platform/data/SqlDialect.h"
+#include "tests/support/TestDb.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 // Tests of the calculation's marks: the record image read back exactly, when a mark holds, the stamp.
-#include "depreciation/CalculationMark.h"
+#include "SrcRirivoderov/depreciation/CalculationMark.h"
 
-#include "assets/SelectionCriteria.h"
+#include "SrcRirivoderov/assets/SelectionCriteria.h"
 
 #include <gtest/gtest.h>
 #include <limits>

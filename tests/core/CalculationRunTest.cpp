@@ -1,12 +1,12 @@
 // Tests of the calculation run over a company database: Visualizar, Simulação and Eliminação.
-#include "depreciation/CalculationRun.h"
-#include "support/PrintQt.h"
-#include "data/Money.h"
-#include "data/Schema.h"
-#include "data/SessionContext.h"
-#include "data/SqlDialect.h"
-#include "support/RecordingDialogs.h"
-#include "support/TestDb.h"
+#include "SrcRirivoderov/depreciation/CalculationRun.h"
+#include "tests/support/PrintQt.h"
+#include "SrcRirivoderov/data/Money.h"
+#include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SessionContext.h"
+#include "platform/data/SqlDialect.h"
+#include "tests/support/RecordingDialogs.h"
+#include "tests/support/TestDb.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,13 +1,13 @@
 // The demo installation on every test backend: what it fills and the invariants the programs rely on.
 #include "demo/DemoInstallation.h"
-#include "assets/AssetSelection.h"
-#include "data/PasswordHash.h"
-#include "data/Schema.h"
-#include "data/SqlDialect.h"
-#include "depreciation/DepreciationEngine.h"
-#include "depreciation/DepreciationStore.h"
-#include "shell/AccessRights.h"
-#include "support/TestDb.h"
+#include "SrcRirivoderov/assets/AssetSelection.h"
+#include "SrcRirivoderov/data/PasswordHash.h"
+#include "SrcRirivoderov/data/Schema.h"
+#include "platform/data/SqlDialect.h"
+#include "SrcRirivoderov/depreciation/DepreciationEngine.h"
+#include "SrcRirivoderov/depreciation/DepreciationStore.h"
+#include "SrcRirivoderov/shell/AccessRights.h"
+#include "tests/support/TestDb.h"
 
 #include <QFile>
 #include <QSet>
@@ -114,7 +114,7 @@ void expectEngineComputesEveryFigure(QSqlDatabase db)
     std::vector<AssetState> assets;
     QString error;
     DepreciationStore store(db);
-    ASSERT_TRUE(store.load(selection, DepreciationStore::Scope{}, &assets, &error)) << error.toStdString();
+    ASSERT_TRUE(store.load(selection.condition(db), DepreciationStore::Scope{}, &assets, &error)) << error.toStdString();
     DepreciationEngine engine(DepreciationStore::readImbParGer(db));
     int rows = 0, differing = 0;
     for (const AssetState& stored : assets) {

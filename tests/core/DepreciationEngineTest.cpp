@@ -1,6 +1,6 @@
 // Tests of the depreciation engine's arithmetic and of rounding to cents.
-#include "depreciation/DepreciationEngine.h"
-#include "data/Money.h"
+#include "SrcRirivoderov/depreciation/DepreciationEngine.h"
+#include "SrcRirivoderov/data/Money.h"
 
 #include <QRandomGenerator>
 #include <cmath>

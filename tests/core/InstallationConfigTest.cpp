@@ -1,5 +1,5 @@
 // The installation file: round trip, protection of files holding passwords, and refusal of bad files.
-#include "data/InstallationConfig.h"
+#include "SrcRirivoderov/data/InstallationConfig.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Creating an installation over one that exists: refused without replace, rebuilt with it, on every backend.
-#include "data/ConnectionRegistry.h"
-#include "shell/InstallationSetup.h"
-#include "support/TestDb.h"
+#include "platform/data/ConnectionRegistry.h"
+#include "SrcRirivoderov/shell/InstallationSetup.h"
+#include "tests/support/TestDb.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,7 +66,7 @@ public:
         ConnectionRegistry connections;
         QString error;
         const QString alias = general ? c.generalAlias : InstallationSetup::companyAlias(1);
-        if (!connections.connect(QStringLiteral("PROBE"), c, alias, o.pgLogin, &error)) {
+        if (!connections.connect(QStringLiteral("PROBE"), c.aliases, alias, o.pgLogin, &error)) {
             ADD_FAILURE() << error.toStdString();
             return {};
         }

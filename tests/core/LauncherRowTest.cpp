@@ -1,7 +1,7 @@
 // The launcher's row keeps the same text on every backend: values longer than their columns are cut.
-#include "data/Schema.h"
-#include "shell/LauncherRow.h"
-#include "support/TestDb.h"
+#include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/shell/LauncherRow.h"
+#include "tests/support/TestDb.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,13 +1,13 @@
 // Session opening from the launcher's row: every refusal, the session row, the working year and the version.
-#include "RecordingDialogs.h"
-#include "TestDb.h"
-#include "TestInstallation.h"
+#include "tests/support/RecordingDialogs.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestInstallation.h"
 
-#include "data/PasswordHash.h"
-#include "data/Schema.h"
-#include "data/SqlDialect.h"
-#include "shell/LauncherRow.h"
-#include "shell/SessionOpener.h"
+#include "SrcRirivoderov/data/PasswordHash.h"
+#include "SrcRirivoderov/data/Schema.h"
+#include "platform/data/SqlDialect.h"
+#include "SrcRirivoderov/shell/LauncherRow.h"
+#include "SrcRirivoderov/shell/SessionOpener.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // Workstation files: last line wins, truncation, empty lines and missing files.
-#include "shell/WorkstationFiles.h"
+#include "SrcRirivoderov/shell/WorkstationFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Tests of the grid model over a DataSet: columns by name, display hooks, edits and following the data set.
-#include "data/DataSetModel.h"
-#include "support/TestDb.h"
+#include "platform/data/DataSetModel.h"
+#include "tests/support/TestDb.h"
 
 #include <QAbstractItemModelTester>
 #include <QLocale>

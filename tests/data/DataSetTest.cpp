@@ -1,7 +1,7 @@
 // Tests of the cached data set: select and parameters, edits, the change cache and its apply, master–detail.
-#include "data/DataSet.h"
-#include "data/SqlDialect.h"
-#include "support/TestDb.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/SqlDialect.h"
+#include "tests/support/TestDb.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

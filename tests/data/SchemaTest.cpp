@@ -1,7 +1,7 @@
 // Schema creation and SQL dialects on every test backend: tables, keys, text order, dates, years.
-#include "data/Schema.h"
-#include "data/SqlDialect.h"
-#include "support/TestDb.h"
+#include "SrcRirivoderov/data/Schema.h"
+#include "platform/data/SqlDialect.h"
+#include "tests/support/TestDb.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -84,7 +84,7 @@ TEST_P(SchemaTest, BothDatabasesHoldEveryTableWithItsColumns)
     ASSERT_TRUE(Schema::createVersionTableIfMissing(company.db(), &error)) << error.toStdString();
 
     int general_ = 0, company_ = 0;
-    for (const TableDef& t : Schema::tables()) {
+    for (const SchemaTable& t : Schema::tables()) {
         for (DatabaseKind kind : {DatabaseKind::General, DatabaseKind::Company}) {
             if (!t.belongsTo(kind))
                 continue;
@@ -247,7 +247,7 @@ TEST_P(SchemaTest, KeysRejectDuplicatesAndDialectRecognisesThem)
         // Insert-or-ignore: the duplicate leaves the stored row, a new key goes in.
         for (const QVariantList& values : {c.sameKey, c.otherKey}) {
             QSqlQuery q(company.db());
-            ASSERT_TRUE(q.prepare(dialect().insertOrIgnore(table, c.columns))) << lastError(q).toStdString();
+            ASSERT_TRUE(q.prepare(dialect().insertOrIgnore(Schema::table(table), c.columns))) << lastError(q).toStdString();
             for (const QVariant& v : values)
                 q.addBindValue(v);
             ASSERT_TRUE(q.exec()) << lastError(q).toStdString();

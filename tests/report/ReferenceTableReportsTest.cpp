@@ -1,14 +1,14 @@
 // The four reference-table reports over a company database: titles, columns, order, footer, pages, empty
 // tables.
-#include "support/PrintQt.h"
-#include "data/AppContext.h"
-#include "data/Schema.h"
+#include "tests/support/PrintQt.h"
+#include "SrcRirivoderov/data/AppContext.h"
+#include "SrcRirivoderov/data/Schema.h"
 #include "platform/report/ReportExport.h"
-#include "support/TestDb.h"
-#include "tables/IMBPR002.h"
-#include "tables/IMBPR003.h"
-#include "tables/IMBPR004.h"
-#include "tables/IMBPR005.h"
+#include "tests/support/TestDb.h"
+#include "SrcRirivoderov/tables/IMBPR002.h"
+#include "SrcRirivoderov/tables/IMBPR003.h"
+#include "SrcRirivoderov/tables/IMBPR004.h"
+#include "SrcRirivoderov/tables/IMBPR005.h"
 
 #include <gtest/gtest.h>
 

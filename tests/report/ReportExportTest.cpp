@@ -1,8 +1,8 @@
 // Every export format written and read back: PDF through pdftotext, XLSX as a zip, HTML/XML parsed, RTF
 // checked.
 #include "platform/report/ReportExport.h"
-#include "support/PrintQt.h"
-#include "SampleReport.h"
+#include "tests/support/PrintQt.h"
+#include "tests/report/SampleReport.h"
 #include "platform/report/BandContext.h"
 #include "platform/report/CsvExporter.h"
 #include "platform/report/PageFileNames.h"

@@ -1,5 +1,5 @@
 // A small report for export tests.
-#include "SampleReport.h"
+#include "tests/report/SampleReport.h"
 
 #include "platform/report/BandContext.h"
 

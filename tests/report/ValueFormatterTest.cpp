@@ -1,6 +1,6 @@
 // Printed forms of amounts, numbers and dates in the Portuguese locale and in a chosen one.
 #include "platform/report/ValueFormatter.h"
-#include "support/PrintQt.h"
+#include "tests/support/PrintQt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Runs ruvovovided-cli for end-to-end tests.
-#include "CliRunner.h"
+#include "tests/support/CliRunner.h"
 
 #include <QProcess>
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 // demo installation made by its "demo" command for tests to run commands on.
 #pragma once
 
-#include "TestDb.h"
+#include "tests/support/TestDb.h"
 
 #include <QByteArray>
 #include <QString>

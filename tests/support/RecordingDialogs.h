@@ -1,7 +1,7 @@
 // A Dialogs service for tests: records what a user would have seen and answers confirmations.
 #pragma once
 
-#include "data/Dialogs.h"
+#include "platform/data/Dialogs.h"
 
 #include <QStringList>
 

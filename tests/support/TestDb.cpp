@@ -1,5 +1,5 @@
 // Throwaway databases for tests.
-#include "TestDb.h"
+#include "tests/support/TestDb.h"
 
 #include <ctime>
 

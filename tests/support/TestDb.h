@@ -1,7 +1,7 @@
 // Throwaway databases for tests: SQLite always, PostgreSQL when RUVO_TEST_PG names a server.
 #pragma once
 
-#include "data/InstallationConfig.h"
+#include "SrcRirivoderov/data/InstallationConfig.h"
 
 #include <QSqlDatabase>
 #include <QString>

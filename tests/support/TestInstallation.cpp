@@ -1,9 +1,9 @@
 // A small installation for tests.
-#include "TestInstallation.h"
+#include "tests/support/TestInstallation.h"
 
-#include "data/PasswordHash.h"
-#include "data/Schema.h"
-#include "shell/LauncherRow.h"
+#include "SrcRirivoderov/data/PasswordHash.h"
+#include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/shell/LauncherRow.h"
 
 #include <QFile>
 #include <QSqlError>

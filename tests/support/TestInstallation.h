@@ -2,7 +2,7 @@
 // launcher's row of workstation POSTO1, plus an installation file and workstation files on disk.
 #pragma once
 
-#include "TestDb.h"
+#include "tests/support/TestDb.h"
 
 #include <QDate>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The main window opens the session on its first activation, or shows the refusal and ends.
-#include "RecordingDialogs.h"
-#include "TestInstallation.h"
+#include "tests/support/RecordingDialogs.h"
+#include "tests/support/TestInstallation.h"
 
-#include "shell/ui/UnitImbMenu.h"
+#include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
 
 #include <QCalendarWidget>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // The splash window: black, borderless, centred, with the product picture, the web address and the title.
-#include "shell/ui/UnitImbAPMenu.h"
+#include "SrcRirivoderov/shell/ui/UnitImbAPMenu.h"
 
 #include <QGuiApplication>
 #include <QLabel>

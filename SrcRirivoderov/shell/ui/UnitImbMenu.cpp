@@ -1,8 +1,8 @@
 // The main window of the main program.
-#include "shell/ui/UnitImbMenu.h"
+#include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
 
-#include "shell/SessionOpener.h"
-#include "shell/WorkstationFiles.h"
+#include "SrcRirivoderov/shell/SessionOpener.h"
+#include "SrcRirivoderov/shell/WorkstationFiles.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,7 +1,7 @@
 // The main window: identifies the workstation, opens the session on first activation, carries the calendar.
 #pragma once
 
-#include "data/AppContext.h"
+#include "SrcRirivoderov/data/AppContext.h"
 #include "platform/forms/WidgetDialogs.h"
 
 #include <QMainWindow>

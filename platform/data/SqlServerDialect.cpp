@@ -1,5 +1,5 @@
 // SQL Server dialect.
-#include "data/SqlServerDialect.h"
+#include "platform/data/SqlServerDialect.h"
 
 #include <QSqlQuery>
 
@@ -61,7 +61,7 @@ QString SqlServerDialect::yearOf(const QString& dateExpr) const
     return QStringLiteral("YEAR(%1)").arg(dateExpr);
 }
 
-QString SqlServerDialect::insertOrIgnore(const QString& table, const QStringList& columns) const
+QString SqlServerDialect::insertOrIgnore(const TableDef& table, const QStringList& columns) const
 {
     // The row is inserted only when no row shares a key (primary or unique) whose columns are all given.
     QStringList values, selected;
@@ -70,10 +70,10 @@ QString SqlServerDialect::insertOrIgnore(const QString& table, const QStringList
         selected << QStringLiteral("v.") + c;
     }
     QStringList conflicts;
-    if (const TableDef* t = Schema::find(table)) {
-        QList<QStringList> keys = t->uniqueKeys;
-        if (!t->primaryKey.isEmpty())
-            keys.prepend(t->primaryKey);
+    {
+        QList<QStringList> keys = table.uniqueKeys;
+        if (!table.primaryKey.isEmpty())
+            keys.prepend(table.primaryKey);
         for (const QStringList& key : keys) {
             QStringList eq;
             for (const QString& k : key) {
@@ -88,11 +88,11 @@ QString SqlServerDialect::insertOrIgnore(const QString& table, const QStringList
         }
     }
     QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (SELECT %4) AS v")
-                      .arg(table, columns.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")),
+                      .arg(table.name, columns.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")),
                            values.join(QStringLiteral(", ")));
     if (!conflicts.isEmpty())
         sql += QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1 k WHERE %2)")
-                   .arg(table, conflicts.join(QStringLiteral(" OR ")));
+                   .arg(table.name, conflicts.join(QStringLiteral(" OR ")));
     return sql;
 }
 

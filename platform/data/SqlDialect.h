@@ -1,7 +1,7 @@
 // SQL that differs by database engine, one dialect per Qt driver (QSQLITE, QPSQL, QODBC).
 #pragma once
 
-#include "data/Schema.h"
+#include "platform/data/TableDef.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -32,7 +32,7 @@ public:
 
     // INSERT of one row with positional ? placeholders that silently does nothing when a row with the same
     // primary or unique key exists.
-    virtual QString insertOrIgnore(const QString& table, const QStringList& columns) const = 0;
+    virtual QString insertOrIgnore(const TableDef& table, const QStringList& columns) const = 0;
 
     // Stored date-times are civil date-times without a zone. dateValue binds a date-time's date and time as
     // they read (a null date-time binds NULL); toDateTime reads one back held as Qt::UTC, so that neither

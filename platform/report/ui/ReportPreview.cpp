@@ -1,8 +1,8 @@
 // The report preview window.
-#include "platform/report/preview/ReportPreview.h"
+#include "platform/report/ui/ReportPreview.h"
 
 #include "platform/report/PageRenderer.h"
-#include "platform/report/preview/PageCanvas.h"
+#include "platform/report/ui/PageCanvas.h"
 
 #include <QAction>
 #include <QComboBox>

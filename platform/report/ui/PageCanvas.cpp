@@ -1,5 +1,5 @@
 // The widget that shows one laid-out page.
-#include "platform/report/preview/PageCanvas.h"
+#include "platform/report/ui/PageCanvas.h"
 
 #include "platform/report/PageRenderer.h"
 

@@ -1,6 +1,6 @@
 // "ruvovovided-cli print": the reference-table reports written to files on this workstation's session.
-#include "CliRunner.h"
-#include "TestInstallation.h"
+#include "tests/support/CliRunner.h"
+#include "tests/support/TestInstallation.h"
 
 #include <QDir>
 #include <QFileInfo>

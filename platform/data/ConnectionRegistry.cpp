@@ -1,5 +1,5 @@
 // Opening and closing the connections of the logical databases.
-#include "data/ConnectionRegistry.h"
+#include "platform/data/ConnectionRegistry.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -77,11 +77,11 @@ bool ConnectionRegistry::connect(const QString& logicalName, const DatabaseAlias
     return true;
 }
 
-bool ConnectionRegistry::connect(const QString& logicalName, const InstallationConfig& config,
+bool ConnectionRegistry::connect(const QString& logicalName, const DatabaseAliases& aliases,
                                  const QString& aliasName, const Login& login, QString* error)
 {
-    const auto alias = config.alias(aliasName);
-    if (!alias) {
+    const auto alias = aliases.constFind(aliasName.trimmed().toUpper());
+    if (alias == aliases.constEnd()) {
         if (error)
             *error = QStringLiteral("Alias de base de dados desconhecido: %1").arg(aliasName);
         return false;

@@ -1,7 +1,7 @@
 // "ruvovovided-cli calc" as a user runs it on the demo installation, on SQLite and PostgreSQL.
-#include "support/CliRunner.h"
-#include "support/PrintQt.h"
-#include "support/TestDb.h"
+#include "tests/support/CliRunner.h"
+#include "tests/support/PrintQt.h"
+#include "tests/support/TestDb.h"
 
 #include <QRegularExpression>
 #include <QSqlError>

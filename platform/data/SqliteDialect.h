@@ -1,7 +1,7 @@
 // SQLite dialect: ISO text dates, byte-wise text (BINARY), INSERT OR IGNORE.
 #pragma once
 
-#include "data/SqlDialect.h"
+#include "platform/data/SqlDialect.h"
 
 class SqliteDialect : public SqlDialect
 {
@@ -10,7 +10,7 @@ public:
     QStringList createTableSql(const TableDef& t) const override;
     bool tableExists(const QSqlDatabase& db, const QString& table) const override;
     QString yearOf(const QString& dateExpr) const override;
-    QString insertOrIgnore(const QString& table, const QStringList& columns) const override;
+    QString insertOrIgnore(const TableDef& table, const QStringList& columns) const override;
     QVariant dateValue(const QDateTime& dt) const override;
     bool isDuplicateKey(const QSqlError& e) const override;
     QString columnTypeSql(const ColumnDef& c) const override;

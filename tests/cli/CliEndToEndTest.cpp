@@ -1,6 +1,6 @@
 // ruvovovided-cli as a user runs it: demo installation, launcher log-in and session, on SQLite and PostgreSQL.
-#include "CliRunner.h"
-#include "TestDb.h"
+#include "tests/support/CliRunner.h"
+#include "tests/support/TestDb.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 // Cached data set: a parameterised SELECT held in memory with a current row, edits and a change cache.
 #pragma once
 
-#include "data/UpdateError.h"
+#include "platform/data/UpdateError.h"
 
 #include <QHash>
 #include <QList>

@@ -1,18 +1,11 @@
 // Registry of the logical databases: each logical name owns one Qt SQL connection opened on an alias.
 #pragma once
 
-#include "data/InstallationConfig.h"
+#include "platform/data/DatabaseAlias.h"
 
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
-
-namespace LogicalDb {
-inline const QString General = QStringLiteral("DBGERAL");           // main program, general database
-inline const QString Accounting = QStringLiteral("DBPRDXCONTAB");   // main program, company database
-inline const QString AdminGeneral = QStringLiteral("ZRNGERAL");     // administration program
-inline const QString AdminAccounting = QStringLiteral("BDADOSCONTAB");
-} // namespace LogicalDb
 
 class ConnectionRegistry
 {
@@ -25,8 +18,8 @@ public:
     // Opens logicalName on alias with login (an empty login takes the alias's own). On failure returns
     // false and a one-line message naming the alias; the message never holds a password.
     bool connect(const QString& logicalName, const DatabaseAlias& alias, const Login& login, QString* error);
-    // The same on the installation file's alias of that name; an unknown alias is refused with a message.
-    bool connect(const QString& logicalName, const InstallationConfig& config, const QString& aliasName,
+    // The same on the alias of that name among aliases; an unknown alias is refused with a message.
+    bool connect(const QString& logicalName, const DatabaseAliases& aliases, const QString& aliasName,
                  const Login& login, QString* error);
 
     // SQLite files are opened only when they exist (a mistyped path would otherwise leave an empty database

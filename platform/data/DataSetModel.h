@@ -1,7 +1,7 @@
 // Table model over a DataSet for grids: chosen fields as columns, values read in place, edits posted.
 #pragma once
 
-#include "data/DataSet.h"
+#include "platform/data/DataSet.h"
 
 #include <QAbstractTableModel>
 #include <QList>

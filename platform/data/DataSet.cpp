@@ -1,7 +1,7 @@
 // Cached data set: select, navigation, edits, change cache and its transactional apply.
-#include "data/DataSet.h"
+#include "platform/data/DataSet.h"
 
-#include "data/SqlDialect.h"
+#include "platform/data/SqlDialect.h"
 
 #include <QMetaType>
 #include <QRegularExpression>

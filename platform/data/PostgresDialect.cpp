@@ -1,5 +1,5 @@
 // PostgreSQL dialect.
-#include "data/PostgresDialect.h"
+#include "platform/data/PostgresDialect.h"
 
 #include <QSqlQuery>
 
@@ -67,13 +67,13 @@ QString PostgresDialect::yearOf(const QString& dateExpr) const
     return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS INTEGER)").arg(dateExpr);
 }
 
-QString PostgresDialect::insertOrIgnore(const QString& table, const QStringList& columns) const
+QString PostgresDialect::insertOrIgnore(const TableDef& table, const QStringList& columns) const
 {
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
-        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        .arg(table.name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 QVariant PostgresDialect::dateValue(const QDateTime& dt) const

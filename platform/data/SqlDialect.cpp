@@ -1,9 +1,9 @@
 // SQL dialects: choice by driver and the parts every engine writes the same way.
-#include "data/SqlDialect.h"
+#include "platform/data/SqlDialect.h"
 
-#include "data/PostgresDialect.h"
-#include "data/SqlServerDialect.h"
-#include "data/SqliteDialect.h"
+#include "platform/data/PostgresDialect.h"
+#include "platform/data/SqlServerDialect.h"
+#include "platform/data/SqliteDialect.h"
 
 #include <QTimeZone>
 

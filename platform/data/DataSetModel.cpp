@@ -1,5 +1,5 @@
 // Table model over a DataSet for grids.
-#include "data/DataSetModel.h"
+#include "platform/data/DataSetModel.h"
 
 DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent)
     : QAbstractTableModel(parent), m_dataSet(dataSet)

@@ -1,5 +1,5 @@
 // SQLite dialect.
-#include "data/SqliteDialect.h"
+#include "platform/data/SqliteDialect.h"
 
 #include <QSqlQuery>
 
@@ -47,13 +47,13 @@ QString SqliteDialect::yearOf(const QString& dateExpr) const
     return QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(dateExpr);
 }
 
-QString SqliteDialect::insertOrIgnore(const QString& table, const QStringList& columns) const
+QString SqliteDialect::insertOrIgnore(const TableDef& table, const QStringList& columns) const
 {
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
     return QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
-        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        .arg(table.name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 QVariant SqliteDialect::dateValue(const QDateTime& dt) const
