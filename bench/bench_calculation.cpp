@@ -48,18 +48,15 @@ void resetPeakMemory()
 qint64 floorPass(QSqlDatabase db, int assets, QString* error)
 {
     qint64 values = 0, rows = 0;
-    const char* selects[] = {
-        "SELECT CODIGO, TAXAACTUAL, VALAQUI, VALORACTUAL, VALAMORACUM, VALAREINT, TOTREINT, DATAULTAMOR, "
-        "DATAULTREAV, DATAULTAQUI, SUMUL_EXERC, SUMUL_VALLIQ FROM IMBIMOBMAS ORDER BY CODIGO",
-        "SELECT CODIGO, DATA, VALLIQUIDO, VALIVADED, VALIVANDED FROM IMBIMOBAQUIS ORDER BY CODIGO, DATA, "
-        "DOCNRO",
-        "SELECT CODIGO, ANO, DETAIL, NORMLEG, NORMLEG_DESCRI, EXERC_TAXA, EXERC_NEWTAXA, DUODECIMOS, "
-        "VALORACTUAL, "
-        "EXERC_VALOR, ACUM_VALOR, ACUM_VALLIQ, TAXAPERD FROM IMBIMOBREINT ORDER BY CODIGO, ANO, DETAIL"};
-    for (const char* sql : selects) {
+    // What a run reads, in the order it reads it.
+    const QString selects[] = {
+        AssetGateway::loadedRecords().selectSql({}, QStringLiteral("CODIGO")),
+        AssetGateway::loadedMovements().selectSql({}, QStringLiteral("CODIGO, DATA, DOCNRO")),
+        AssetGateway::history().selectSql({}, QStringLiteral("CODIGO, ANO, DETAIL"))};
+    for (const QString& sql : selects) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!q.exec(QString::fromLatin1(sql))) {
+        if (!q.exec(sql)) {
             *error = q.lastError().text();
             return -1;
         }
@@ -76,18 +73,25 @@ qint64 floorPass(QSqlDatabase db, int assets, QString* error)
     db.transaction();
     {
         QSqlQuery ins(db);
-        ins.prepare(QStringLiteral("INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG, EXERC_TAXA, "
-                                   "EXERC_VALOR, ACUM_VALOR, ACUM_VALLIQ, VALORACTUAL, DUODECIMOS) "
-                                   "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, 0)"));
+        // A yearly row's columns, bound by position in this order.
+        static const TableColumns row(AssetGateway::history().table(),
+                                      {QStringLiteral("CODIGO"), QStringLiteral("ANO"), QStringLiteral("DETAIL"),
+                                       QStringLiteral("NORMLEG"), QStringLiteral("EXERC_TAXA"),
+                                       QStringLiteral("EXERC_VALOR"), QStringLiteral("ACUM_VALOR"),
+                                       QStringLiteral("ACUM_VALLIQ"), QStringLiteral("VALORACTUAL"),
+                                       QStringLiteral("DUODECIMOS")});
+        ins.prepare(row.insertSql());
         for (int codigo = 1; codigo <= assets; ++codigo) {
             ins.bindValue(0, codigo);
             ins.bindValue(1, QStringLiteral("9999"));
             ins.bindValue(2, 999);
-            ins.bindValue(3, 10.0);
-            ins.bindValue(4, 100.0 + codigo);
-            ins.bindValue(5, 200.0 + codigo);
-            ins.bindValue(6, 300.0 + codigo);
-            ins.bindValue(7, 400.0 + codigo);
+            ins.bindValue(3, 0);
+            ins.bindValue(4, 10.0);
+            ins.bindValue(5, 100.0 + codigo);
+            ins.bindValue(6, 200.0 + codigo);
+            ins.bindValue(7, 300.0 + codigo);
+            ins.bindValue(8, 400.0 + codigo);
+            ins.bindValue(9, 0);
             if (!ins.exec()) {
                 *error = ins.lastError().text();
                 db.rollback();
@@ -103,7 +107,8 @@ qint64 floorPass(QSqlDatabase db, int assets, QString* error)
 void removeFloorRows(QSqlDatabase db)
 {
     QSqlQuery q(db);
-    q.exec(QStringLiteral("DELETE FROM IMBIMOBREINT WHERE ANO = '9999'"));
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE ANO = '9999'").arg(AssetGateway::history().tableName()));
+    q.exec();
 }
 
 void Simulacao(benchmark::State& state, bool postgres)

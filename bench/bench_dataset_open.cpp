@@ -4,6 +4,7 @@
 #include "bench/common/RecordingReporter.h"
 #include "bench/common/WideAssetTable.h"
 #include "platform/data/DataSet.h"
+#include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,7 @@
 namespace {
 
 const QString kConnection = QStringLiteral("bench_dataset");
-const QString kSelect = QStringLiteral("SELECT * FROM IMBIMOBMAS ORDER BY CODIGO");
+const QString kSelect = AssetGateway::records().selectSql({}, QStringLiteral("CODIGO"));
 int g_rows = 100000;
 
 // Floor: what any reader pays, every value of every row fetched into a QVariant.

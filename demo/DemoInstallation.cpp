@@ -11,7 +11,9 @@
 #include "demo/OfficialCodes.h"
 #include "SrcRirivoderov/depreciation/CalculationRun.h"
 #include "SrcRirivoderov/depreciation/DepreciationEngine.h"
-#include "SrcRirivoderov/depreciation/DepreciationStore.h"
+#include "SrcRirivoderov/data/AssetGateway.h"
+#include "SrcRirivoderov/data/ParametersGateway.h"
+#include "platform/data/TableWriter.h"
 #include "SrcRirivoderov/shell/AccessRights.h"
 
 #include <QHash>
@@ -57,6 +59,14 @@ bool failed(QString* error, const QString& what, const QSqlError& e)
 {
     setError(error, QStringLiteral("Demonstração: erro ao gravar %1: %2").arg(what, e.text()));
     return false;
+}
+
+// A gateway's failure ("TABLE: database text") as the demo reports a failed write.
+bool written(const Expected<void>& step, QString* error)
+{
+    if (!step)
+        setError(error, QStringLiteral("Demonstração: erro ao gravar %1").arg(step.error()));
+    return bool(step);
 }
 
 // One prepared insert of listed columns, bound by position for each row.
@@ -157,13 +167,14 @@ struct Fill
 
 bool fillReferenceTables(const Fill& f)
 {
-    if (!execSql(f.db,
-                 QStringLiteral(
-                     "INSERT INTO IMBPARGER (REGISTO, ACTIVIDADE, CAE, PATHFOTO, DIFPERC, ANOARRANQUE, NIF) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                 {1, f.company.activity, f.company.activityCode, QString(QLatin1String("")), 5.0,
-                  yearText(firstAssetYear(f.workingYear)), f.company.taxNumber},
-                 QStringLiteral("IMBPARGER"), f.error))
+    GeneralParameters parameters;
+    parameters.actividade = f.company.activity;
+    parameters.cae = f.company.activityCode;
+    parameters.pathFoto = QString(QLatin1String(""));
+    parameters.difPerc = 5.0;
+    parameters.anoArranque = yearText(firstAssetYear(f.workingYear));
+    parameters.nif = f.company.taxNumber;
+    if (!written(ParametersGateway::insert(f.db, parameters), f.error))
         return false;
 
     QList<double> rates = DemoCatalog::extraRates();
@@ -395,35 +406,9 @@ bool fillAssets(const Fill& f, QList<DemoDisposal>* disposals)
     for (const OfficialCode& c : OfficialCodes::all())
         officialCodes.insert(c.code, c);
 
-    QSqlQuery assets(f.db), movements(f.db), shares(f.db);
-    const QStringList assetColumns{
-        QStringLiteral("CODIGO"),         QStringLiteral("DESIGN"),       QStringLiteral("SIGLA"),
-        QStringLiteral("FORNEC"),         QStringLiteral("NROUNI"),       QStringLiteral("TIPOIMOB"),
-        QStringLiteral("ESTADO"),         QStringLiteral("CODOFIC"),      QStringLiteral("TAXASATE89"),
-        QStringLiteral("TAXAACTUAL"),     QStringLiteral("VIDAUTIL"),     QStringLiteral("UTILPREVISTA"),
-        QStringLiteral("QUOMIN"),         QStringLiteral("INIUTIL"),      QStringLiteral("SUCURSAL"),
-        QStringLiteral("CCUSTO"),         QStringLiteral("ALIENADO"),     QStringLiteral("DATALIENA"),
-        QStringLiteral("VALORALIENA"),    QStringLiteral("TOTREINT"),     QStringLiteral("POCAQUI"),
-        QStringLiteral("POCAMORDEB"),     QStringLiteral("POCAMORCRE"),   QStringLiteral("AGRUPACONTA"),
-        QStringLiteral("OBSERV1"),        QStringLiteral("OBSERV2"),      QStringLiteral("VALAQUI"),
-        QStringLiteral("VALAMORACUM"),    QStringLiteral("VALORACTUAL"),  QStringLiteral("VALAREINT"),
-        QStringLiteral("VALRESIDUAL"),    QStringLiteral("DATAABERTURA"), QStringLiteral("DATAULTAMOR"),
-        QStringLiteral("DATAULTREAV"),    QStringLiteral("DATAULTAQUI"),  QStringLiteral("PATHFOTO"),
-        QStringLiteral("NOMEFOTO"),       QStringLiteral("REAVALIAVEL"),  QStringLiteral("SUMUL_EXERC"),
-        QStringLiteral("ANOAQUI"),        QStringLiteral("SUMUL_VALLIQ"), QStringLiteral("INIAMORACUM"),
-        QStringLiteral("INIVALORACTUAL"), QStringLiteral("INIVALAREINT")};
-    if (!prepareInsert(assets, QStringLiteral("IMBIMOBMAS"), assetColumns, f.error) ||
-        !prepareInsert(movements, QStringLiteral("IMBIMOBAQUIS"),
-                       {QStringLiteral("CODIGO"), QStringLiteral("DATA"), QStringLiteral("CODDES"),
-                        QStringLiteral("DIARIO"), QStringLiteral("DOCNRO"), QStringLiteral("CODDESCRI"),
-                        QStringLiteral("VALLIQUIDO"), QStringLiteral("VALIVADED"),
-                        QStringLiteral("VALIVANDED")},
-                       f.error) ||
-        !prepareInsert(shares, QStringLiteral("IMBIMOBCCUSTO"),
-                       {QStringLiteral("CODIGO"), QStringLiteral("CCUSTO"), QStringLiteral("DESIGN"),
-                        QStringLiteral("PERC")},
-                       f.error))
-        return false;
+    TableWriter assets(f.db, AssetGateway::records()), movements(f.db, AssetGateway::movements()),
+        shares(f.db, AssetGateway::costShares());
+    RowValues asset = assets.row(), movementRow = movements.row(), share = shares.row();
 
     QHash<int, DemoCatalog::MovementType> types;
     for (const DemoCatalog::MovementType& m : DemoCatalog::movementTypes())
@@ -495,10 +480,16 @@ bool fillAssets(const Fill& f, QList<DemoDisposal>* disposals)
         for (const Movement& m : moves) {
             valAqui += m.net + m.vatNonDeductible;
             lastMovement = qMax(lastMovement, m.date);
-            if (!execBound(movements,
-                           {code, f.date(m.date), m.type, m.journal, m.document, m.description, m.net,
-                            m.vatDeductible, m.vatNonDeductible},
-                           QStringLiteral("IMBIMOBAQUIS"), f.error))
+            movementRow.set("CODIGO", code)
+                .set("DATA", m.date)
+                .set("CODDES", m.type)
+                .set("DIARIO", m.journal)
+                .set("DOCNRO", m.document)
+                .set("CODDESCRI", m.description)
+                .set("VALLIQUIDO", m.net)
+                .set("VALIVADED", m.vatDeductible)
+                .set("VALIVANDED", m.vatNonDeductible);
+            if (!written(movements.add(movementRow), f.error))
                 return false;
         }
 
@@ -515,10 +506,14 @@ bool fillAssets(const Fill& f, QList<DemoDisposal>* disposals)
             if (!taken)
                 chosen << c;
         }
-        for (int i = 0; i < chosen.size(); ++i)
-            if (!execBound(shares, {code, chosen.at(i).code, chosen.at(i).name, split.at(i)},
-                           QStringLiteral("IMBIMOBCCUSTO"), f.error))
+        for (int i = 0; i < chosen.size(); ++i) {
+            share.set("CODIGO", code)
+                .set("CCUSTO", chosen.at(i).code)
+                .set("DESIGN", chosen.at(i).name)
+                .set("PERC", split.at(i));
+            if (!written(shares.add(share), f.error))
                 return false;
+        }
 
         const int life = int(std::lround(100.0 / rate));
         QString remark = empty;
@@ -526,51 +521,51 @@ bool fillAssets(const Fill& f, QList<DemoDisposal>* disposals)
             remark = QStringLiteral("Alienado em %1").arg(disposal.toString(QStringLiteral("dd/MM/yyyy")));
         else if (used)
             remark = QStringLiteral("Adquirido em estado de uso");
-        const QVariantList row{code,
-                               design,
-                               QStringLiteral("%1-%2").arg(cat.prefix).arg(code, 4, 10, QLatin1Char('0')),
-                               supplier.account,
-                               units,
-                               cat.assetType,
-                               used ? QStringLiteral("U") : No,
-                               cat.officialCode,
-                               rate89,
-                               rate,
-                               life,
-                               life,
-                               round2(rate / 2),
-                               f.date(start),
-                               branch,
-                               chosen.first().code,
-                               No,
-                               f.date(QDate()),
-                               NullNumber,
-                               No,
-                               cat.acquisitionAccount,
-                               startYear >= 2010 ? cat.debitAccountSnc : cat.debitAccountPoc,
-                               cat.creditAccount,
-                               cat.groupingAccount,
-                               remark,
-                               empty,
-                               valAqui,
-                               0.0,
-                               valAqui,
-                               valAqui,
-                               0.0,
-                               f.date(start),
-                               f.date(QDate()),
-                               f.date(QDate()),
-                               f.date(lastMovement),
-                               empty,
-                               empty,
-                               intangible ? No : Yes,
-                               0.0,
-                               yearText(startYear),
-                               0.0,
-                               0.0,
-                               0.0,
-                               0.0};
-        if (!execBound(assets, row, QStringLiteral("IMBIMOBMAS"), f.error))
+        asset.set("CODIGO", code)
+            .set("DESIGN", design)
+            .set("SIGLA", QStringLiteral("%1-%2").arg(cat.prefix).arg(code, 4, 10, QLatin1Char('0')))
+            .set("FORNEC", supplier.account)
+            .set("NROUNI", units)
+            .set("TIPOIMOB", cat.assetType)
+            .set("ESTADO", used ? QStringLiteral("U") : No)
+            .set("CODOFIC", cat.officialCode)
+            .set("TAXASATE89", rate89)
+            .set("TAXAACTUAL", rate)
+            .set("VIDAUTIL", life)
+            .set("UTILPREVISTA", life)
+            .set("QUOMIN", round2(rate / 2))
+            .set("INIUTIL", start)
+            .set("SUCURSAL", branch)
+            .set("CCUSTO", chosen.first().code)
+            .set("ALIENADO", No)
+            .set("DATALIENA", QDate())
+            .set("VALORALIENA", NullNumber)
+            .set("TOTREINT", No)
+            .set("POCAQUI", cat.acquisitionAccount)
+            .set("POCAMORDEB", startYear >= 2010 ? cat.debitAccountSnc : cat.debitAccountPoc)
+            .set("POCAMORCRE", cat.creditAccount)
+            .set("AGRUPACONTA", cat.groupingAccount)
+            .set("OBSERV1", remark)
+            .set("OBSERV2", empty)
+            .set("VALAQUI", valAqui)
+            .set("VALAMORACUM", 0.0)
+            .set("VALORACTUAL", valAqui)
+            .set("VALAREINT", valAqui)
+            .set("VALRESIDUAL", 0.0)
+            .set("DATAABERTURA", start)
+            .set("DATAULTAMOR", QDate())
+            .set("DATAULTREAV", QDate())
+            .set("DATAULTAQUI", lastMovement)
+            .set("PATHFOTO", empty)
+            .set("NOMEFOTO", empty)
+            .set("REAVALIAVEL", intangible ? No : Yes)
+            .set("SUMUL_EXERC", 0.0)
+            .set("ANOAQUI", yearText(startYear))
+            .set("SUMUL_VALLIQ", 0.0)
+            .set("INIAMORACUM", 0.0)
+            .set("INIVALORACTUAL", 0.0)
+            .set("INIVALAREINT", 0.0);
+        if (!written(assets.add(asset), f.error))
             return false;
     }
     return true;
@@ -619,11 +614,12 @@ bool setRates(QSqlDatabase db, const QList<QPair<int, double>>& rates, QString* 
     if (rates.isEmpty())
         return true;
     return inTransaction(db, error, [&]() {
-        QSqlQuery q(db);
-        if (!q.prepare(QStringLiteral("UPDATE IMBIMOBMAS SET TAXAACTUAL = ? WHERE CODIGO = ?")))
-            return failed(error, QStringLiteral("IMBIMOBMAS"), q.lastError());
+        static const TableColumns columns(AssetGateway::records().table(),
+                                          {QStringLiteral("TAXAACTUAL"), QStringLiteral("CODIGO")});
+        AssetGateway gateway(db);
+        RowValues row(columns, SqlDialect::of(db));
         for (const auto& [code, rate] : rates)
-            if (!execBound(q, {rate, code}, QStringLiteral("IMBIMOBMAS"), error))
+            if (!written(gateway.updateRecord(row.set("TAXAACTUAL", rate).set("CODIGO", code)), error))
                 return false;
         return true;
     });
@@ -634,16 +630,17 @@ bool markDisposed(QSqlDatabase db, const QList<DemoDisposal>& disposals, QString
 {
     if (disposals.isEmpty())
         return true;
-    const SqlDialect& dialect = SqlDialect::of(db);
     return inTransaction(db, error, [&]() {
-        QSqlQuery q(db);
-        if (!q.prepare(QStringLiteral(
-                "UPDATE IMBIMOBMAS SET ALIENADO = ?, DATALIENA = ?, VALORALIENA = ? WHERE CODIGO = ?")))
-            return failed(error, QStringLiteral("IMBIMOBMAS"), q.lastError());
-        for (const DemoDisposal& d : disposals)
-            if (!execBound(q, {Yes, dialect.dayValue(d.date), d.value, d.codigo},
-                           QStringLiteral("IMBIMOBMAS"), error))
+        static const TableColumns columns(AssetGateway::records().table(),
+                                          {QStringLiteral("ALIENADO"), QStringLiteral("DATALIENA"),
+                                           QStringLiteral("VALORALIENA"), QStringLiteral("CODIGO")});
+        AssetGateway gateway(db);
+        RowValues row(columns, SqlDialect::of(db));
+        for (const DemoDisposal& d : disposals) {
+            row.set("ALIENADO", Yes).set("DATALIENA", d.date).set("VALORALIENA", d.value).set("CODIGO", d.codigo);
+            if (!written(gateway.updateRecord(row), error))
                 return false;
+        }
         return true;
     });
 }
@@ -700,14 +697,19 @@ bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap
         criteria.totReint = No;
         AssetSelection selection;
         selection.setCriteria(criteria);
-        DepreciationStore store(db);
-        QString readError;
-        if (!store.load(selection.condition(db), DepreciationStore::Scope{}, &states, &readError)) {
-            setError(error, QStringLiteral("Demonstração: erro de leitura: %1").arg(readError));
+        AssetGateway store(db);
+        if (const Expected<void> read = store.load(selection.condition(db), AssetGateway::Scope{}, &states);
+            !read) {
+            setError(error, QStringLiteral("Demonstração: erro de leitura: %1").arg(read.error()));
             return false;
         }
     }
-    DepreciationEngine engine(DepreciationStore::readImbParGer(db));
+    const Expected<GeneralParameters> parameters = ParametersGateway::read(db);
+    if (!parameters) {
+        setError(error, QStringLiteral("Demonstração: erro de leitura: %1").arg(parameters.error()));
+        return false;
+    }
+    DepreciationEngine engine(parameters->difPerc);
     QList<QPair<int, HistoryRow>> chosen;
     for (AssetState& state : states) {
         const auto asset = assets.constFind(state.codigo);
@@ -755,20 +757,20 @@ bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap
     if (chosen.isEmpty())
         return true;
     return inTransaction(db, error, [&]() {
-        QSqlQuery q(db);
-        if (!prepareInsert(q, QStringLiteral("IMBIMOBREINT"),
-                           {QStringLiteral("CODIGO"), QStringLiteral("ANO"), QStringLiteral("DETAIL"),
-                            QStringLiteral("NORMLEG"), QStringLiteral("NORMLEG_DESCRI"),
-                            QStringLiteral("EXERC_TAXA"), QStringLiteral("EXERC_NEWTAXA"),
-                            QStringLiteral("DUODECIMOS")},
-                           error))
-            return false;
-        for (const auto& [code, r] : chosen)
-            if (!execBound(q,
-                           {code, r.ano, r.detail, r.normLeg, *r.normLegDescri, *r.exercTaxa, *r.exercNewTaxa,
-                            *r.duodecimos},
-                           QStringLiteral("IMBIMOBREINT"), error))
+        TableWriter rows(db, AssetGateway::history());
+        RowValues row = rows.row();
+        for (const auto& [code, r] : chosen) {
+            row.set("CODIGO", code)
+                .set("ANO", r.ano)
+                .set("DETAIL", r.detail)
+                .set("NORMLEG", r.normLeg)
+                .set("NORMLEG_DESCRI", *r.normLegDescri)
+                .set("EXERC_TAXA", *r.exercTaxa)
+                .set("EXERC_NEWTAXA", *r.exercNewTaxa)
+                .set("DUODECIMOS", *r.duodecimos);
+            if (!written(rows.add(row), error))
                 return false;
+        }
         return true;
     });
 }
@@ -902,24 +904,31 @@ bool DemoInstallation::fillCompany(QSqlDatabase company, const DemoOptions& o, Q
 bool DemoInstallation::fillHistory(QSqlDatabase company, const DemoOptions& o,
                                    const QList<DemoDisposal>& disposals, QString* error)
 {
-    const SqlDialect& dialect = SqlDialect::of(company);
     const int workingYear = workingDateOf(o).year();
 
     QMap<int, HistoryAsset> assets;
     QList<double> rates;
     int firstYear = workingYear;
     {
+        static const TableColumns columns(AssetGateway::records().table(),
+                                          {QStringLiteral("CODIGO"), QStringLiteral("INIUTIL"),
+                                           QStringLiteral("TAXASATE89"), QStringLiteral("TAXAACTUAL")});
+        AssetGateway gateway(company);
+        const Expected<void> read = gateway.readRecords(columns, nullptr, {}, [&](const RowValues& r) {
+            assets.insert(r.value(QStringLiteral("CODIGO")).toInt(),
+                          HistoryAsset{r.value(QStringLiteral("INIUTIL")).toDateTime().date().year(),
+                                       r.value(QStringLiteral("TAXASATE89")).toDouble(),
+                                       r.value(QStringLiteral("TAXAACTUAL")).toDouble()});
+        });
+        if (!read)
+            return written(read, error);
+        const Expected<QDateTime> first = gateway.firstMovementDate();
+        if (!first)
+            return written(unexpected(first.error()), error);
+        if (first->isValid())
+            firstYear = first->date().year();
         QSqlQuery q(company);
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT CODIGO, INIUTIL, TAXASATE89, TAXAACTUAL FROM IMBIMOBMAS")))
-            return failed(error, QStringLiteral("IMBIMOBMAS"), q.lastError());
-        while (q.next())
-            assets.insert(q.value(0).toInt(), HistoryAsset{dialect.toDateTime(q.value(1)).date().year(),
-                                                           q.value(2).toDouble(), q.value(3).toDouble()});
-        if (!q.exec(QStringLiteral("SELECT MIN(DATA) FROM IMBIMOBAQUIS")))
-            return failed(error, QStringLiteral("IMBIMOBAQUIS"), q.lastError());
-        if (q.next() && !q.value(0).isNull())
-            firstYear = dialect.toDateTime(q.value(0)).date().year();
         if (!q.exec(QStringLiteral("SELECT TAXA FROM IMBTAXAS")))
             return failed(error, QStringLiteral("IMBTAXAS"), q.lastError());
         while (q.next())

@@ -12,7 +12,7 @@
 // any change to them (by a form, another run or another program) makes the mark fail to hold.
 #pragma once
 
-#include "SrcRirivoderov/depreciation/AssetState.h"
+#include "SrcRirivoderov/data/AssetState.h"
 
 #include <QString>
 

@@ -3,6 +3,8 @@
 
 #include "platform/data/Dialogs.h"
 #include "SrcRirivoderov/data/Money.h"
+#include "SrcRirivoderov/data/ParametersGateway.h"
+#include "platform/data/SqlCondition.h"
 #include "SrcRirivoderov/data/SessionContext.h"
 #include "SrcRirivoderov/depreciation/CalculationMark.h"
 
@@ -21,14 +23,16 @@ CalculationRun::CalculationRun(QSqlDatabase accounting, const SessionContext& se
                                AssetSelection& selection, Dialogs* dialogs)
     : m_db(accounting), m_session(session), m_selection(selection), m_dialogs(dialogs), m_store(accounting)
 {
-    readImbParGer();
+    readGeneralParameters();
 }
 
-void CalculationRun::readImbParGer()
+void CalculationRun::readGeneralParameters()
 {
-    m_engine.setDifPerc(DepreciationStore::readImbParGer(m_db));
+    // A company without the row (or a failed read) runs with no tolerance and the widest year range.
+    const GeneralParameters p = ParametersGateway::read(m_db).value_or(GeneralParameters{});
+    m_engine.setDifPerc(p.difPerc);
     bool ok = false;
-    const int start = DepreciationStore::readStartYear(m_db).toInt(&ok);
+    const int start = p.anoArranque.toInt(&ok);
     m_minimumYear = ok && start >= 1900 ? start : 1900;
 }
 
@@ -68,7 +72,7 @@ CalculationRun::Outcome CalculationRun::processar(Action action, const QString& 
 
 CalculationRun::Outcome CalculationRun::visualizar(const QString& year)
 {
-    DepreciationStore::Scope scope;
+    AssetGateway::Scope scope;
     scope.movements = false;
     scope.onlyYear = year;
     const Outcome o = runOverSelection(
@@ -86,7 +90,7 @@ CalculationRun::Outcome CalculationRun::simulacao(const QString& year, int month
                                                             m_engine.difPerc(), m_selection.criteria())
                                   : QString();
     const Outcome o = runOverSelection(
-        DepreciationStore::Scope{},
+        AssetGateway::Scope{},
         [&](AssetState& asset, int done, int total) {
             reconstroiValores(asset, done, total);
             const QString notFullyDepreciated = QStringLiteral("N");
@@ -106,7 +110,7 @@ CalculationRun::Outcome CalculationRun::eliminacao(const QString& year)
     // The year's yearly rows of each selected asset go in the same transaction as that asset's rebuild:
     // no asset keeps rows removed without being rebuilt, and no asset outside the selection loses any.
     const Outcome o =
-        runOverSelection(DepreciationStore::Scope{}, [&](AssetState& asset, int done, int total) {
+        runOverSelection(AssetGateway::Scope{}, [&](AssetState& asset, int done, int total) {
             deleteSimulaAno(asset, year); // DeleteAno, for this asset
             reconstroiValores(asset, done, total);
             if (stillSelected(asset, m_selection.criteria().totReint))
@@ -188,16 +192,16 @@ bool CalculationRun::stillSelected(const AssetState& asset, const QString& totRe
 }
 
 CalculationRun::Outcome
-CalculationRun::runOverSelection(const DepreciationStore::Scope& scope,
+CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
                                  const std::function<void(AssetState&, int, int)>& steps,
                                  const QString& markStamp)
 {
     m_cancel = false;
     m_assetsSettled = 0;
-    std::vector<int> codes;
-    QString error;
-    if (!m_store.selectCodes(m_selection.condition(m_db), &codes, &error))
-        return fail(error);
+    const Expected<std::vector<int>> selected = m_store.selectCodes(m_selection.condition(m_db));
+    if (!selected)
+        return fail(selected.error());
+    const std::vector<int>& codes = *selected;
     const int total = int(codes.size());
     int done = 0;
     std::vector<AssetState> window;
@@ -206,7 +210,7 @@ CalculationRun::runOverSelection(const DepreciationStore::Scope& scope,
     std::vector<std::pair<AssetState, AssetState>> settledChanges;
     for (size_t start = 0; start < codes.size(); start += size_t(m_windowSize)) {
         const size_t end = std::min(codes.size(), start + size_t(m_windowSize));
-        DepreciationStore::Scope windowScope = scope;
+        AssetGateway::Scope windowScope = scope;
         windowScope.codeFrom = codes[start];
         windowScope.codeTo = codes[end - 1];
         settled.clear();
@@ -220,8 +224,8 @@ CalculationRun::runOverSelection(const DepreciationStore::Scope& scope,
                 return false;
             };
         }
-        if (!m_store.load(m_selection.condition(m_db), windowScope, &window, &error))
-            return fail(error);
+        if (const Expected<void> loaded = m_store.load(m_selection.condition(m_db), windowScope, &window); !loaded)
+            return fail(loaded.error());
         for (AssetState& asset : window) {
             if (m_cancel.load()) {
                 if (!writeSettled(&settledChanges) || !finishBatch())
@@ -263,20 +267,20 @@ CalculationRun::markFor(const AssetState& before, const AssetState& after,
     if (m_messaged || !CalculationMarks::representable(after))
         return std::nullopt;
     // Steps depend on the asset's values only: an asset they left unchanged stays so.
-    if (!DepreciationStore::differs(before, after))
+    if (!AssetGateway::differs(before, after))
         return CalculationMarks::make(stamp, after, after);
     std::optional<CalculationMark> mark;
     m_rehearsing = true;
     AssetState again = after;
     steps(again, 0, 0);
     if (!m_messaged && again.rows == after.rows) {
-        if (!DepreciationStore::differs(after, again)) {
+        if (!AssetGateway::differs(after, again)) {
             mark = CalculationMarks::make(stamp, after, after);
         } else if (CalculationMarks::representable(again)) {
             // The run again moves the record only (the rebuild now sees the year's row): it must then stay.
             AssetState third = again;
             steps(third, 0, 0);
-            if (!m_messaged && !DepreciationStore::differs(again, third))
+            if (!m_messaged && !AssetGateway::differs(again, third))
                 mark = CalculationMarks::make(stamp, after, again);
         }
     }
@@ -297,27 +301,24 @@ void CalculationRun::calculaTotais()
 bool CalculationRun::loadGrid()
 {
     m_grid.clear();
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.prepare(m_selection.selectSql(
-        QStringLiteral("CODIGO, DESIGN, TIPOIMOB, TAXAACTUAL, SUMUL_EXERC, SUMUL_VALLIQ")));
-    m_selection.bindValues(q, m_db);
-    if (!q.exec()) {
-        m_error = q.lastError().text();
-        return false;
-    }
-    while (q.next()) {
+    static const TableColumns columns(AssetGateway::records().table(),
+                                      {QStringLiteral("CODIGO"), QStringLiteral("DESIGN"), QStringLiteral("TIPOIMOB"),
+                                       QStringLiteral("TAXAACTUAL"), QStringLiteral("SUMUL_EXERC"),
+                                       QStringLiteral("SUMUL_VALLIQ")});
+    const SqlCondition selection = m_selection.condition(m_db);
+    const QString orderBy = m_selection.orderBySql().mid(QStringLiteral("Order By ").size());
+    return succeeded(m_store.readRecords(columns, &selection, orderBy, [&](const RowValues& row) {
         GridRow r;
-        r.codigo = q.value(0).toInt();
-        r.design = q.value(1).toString();
-        r.tipoImob = q.value(2).toString();
-        if (!q.value(3).isNull())
-            r.taxaActual = q.value(3).toDouble();
-        r.sumulExerc = q.value(4).toDouble();
-        r.sumulValLiq = q.value(5).toDouble();
+        r.codigo = row.value(QStringLiteral("CODIGO")).toInt();
+        r.design = row.value(QStringLiteral("DESIGN")).toString();
+        r.tipoImob = row.value(QStringLiteral("TIPOIMOB")).toString();
+        const QVariant taxa = row.value(QStringLiteral("TAXAACTUAL"));
+        if (!taxa.isNull())
+            r.taxaActual = taxa.toDouble();
+        r.sumulExerc = row.value(QStringLiteral("SUMUL_EXERC")).toDouble();
+        r.sumulValLiq = row.value(QStringLiteral("SUMUL_VALLIQ")).toDouble();
         m_grid.push_back(r);
-    }
-    return true;
+    }));
 }
 
 bool CalculationRun::simulateCompanyYear(QSqlDatabase accounting, const QString& year, int months,
@@ -359,7 +360,7 @@ void CalculationRun::endRun()
 
 bool CalculationRun::writeAsset(const AssetState& before, const AssetState& after, const CalculationMark* mark)
 {
-    const bool changes = DepreciationStore::differs(before, after);
+    const bool changes = AssetGateway::differs(before, after);
     const bool rowsKept = before.rows == after.rows; // the asset's mark row, if any, is still there
     const bool markKept = mark && before.mark.present && rowsKept && before.mark.stamp == mark->stamp &&
                           before.mark.record == mark->record && before.mark.finalRecord == mark->finalRecord;
@@ -367,7 +368,7 @@ bool CalculationRun::writeAsset(const AssetState& before, const AssetState& afte
         return true;
     if (!beginBatch())
         return false;
-    if (changes && !m_store.write(before, after, &m_error)) {
+    if (changes && !succeeded(m_store.write(before, after))) {
         abandonBatch();
         return false;
     }
@@ -388,7 +389,7 @@ bool CalculationRun::writeSettled(std::vector<std::pair<AssetState, AssetState>>
         return true;
     if (!beginBatch())
         return false;
-    const bool ok = m_store.writeRecords(*changes, &m_error);
+    const bool ok = succeeded(m_store.writeRecords(*changes));
     m_inBatch += int(changes->size());
     changes->clear();
     if (!ok) {
@@ -404,7 +405,7 @@ bool CalculationRun::beginBatch()
 {
     if (m_inTransaction)
         return true;
-    if (!m_store.begin(&m_error))
+    if (!succeeded(m_store.begin()))
         return false;
     m_inTransaction = true;
     m_inBatch = 0;
@@ -416,7 +417,7 @@ bool CalculationRun::writeMarks()
 {
     if (m_pendingMarks.empty())
         return true;
-    if (!m_store.writeMarks(m_pendingMarks, m_replacedMarks, &m_error)) {
+    if (!succeeded(m_store.writeMarks(m_pendingMarks, m_replacedMarks))) {
         abandonBatch();
         return false;
     }
@@ -433,7 +434,7 @@ bool CalculationRun::finishBatch()
         return false;
     m_inTransaction = false;
     m_inBatch = 0;
-    return m_store.commit(&m_error);
+    return succeeded(m_store.commit());
 }
 
 void CalculationRun::abandonBatch()
@@ -443,6 +444,13 @@ void CalculationRun::abandonBatch()
     m_inTransaction = false;
     m_pendingMarks.clear();
     m_replacedMarks.clear();
+}
+
+bool CalculationRun::succeeded(const Expected<void>& step)
+{
+    if (!step)
+        m_error = step.error();
+    return bool(step);
 }
 
 CalculationRun::Outcome CalculationRun::fail(const QString& message)

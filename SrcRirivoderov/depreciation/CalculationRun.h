@@ -4,7 +4,7 @@
 
 #include "SrcRirivoderov/assets/AssetSelection.h"
 #include "SrcRirivoderov/depreciation/DepreciationEngine.h"
-#include "SrcRirivoderov/depreciation/DepreciationStore.h"
+#include "SrcRirivoderov/data/AssetGateway.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -100,7 +100,7 @@ public:
                    Dialogs* dialogs = nullptr);
 
     // Reads DIFPERC and the start year of the general parameters (done by the constructor).
-    void readImbParGer();
+    void readGeneralParameters();
     double difPerc() const { return m_engine.difPerc(); }
     void setDifPerc(double d) { m_engine.setDifPerc(d); }
     // The year field's range: ANOARRANQUE (1900 when unset) to 9999.
@@ -134,7 +134,7 @@ public:
     const QList<GridRow>& grid() const { return m_grid; }
     const Totals& totals() const { return m_totals; }
     QString lastError() const { return m_error; }
-    const DepreciationStore::Counts& writeCounts() const { return m_store.counts(); }
+    const AssetGateway::Counts& writeCounts() const { return m_store.counts(); }
 
     // Simulação of year over every asset of the company, as a run with that working year would do it,
     // without confirmation: for building a history year by year.
@@ -157,7 +157,7 @@ private:
 
     // Takes every selected asset through steps, window by window; writes what changed. With a mark stamp,
     // assets whose mark holds are settled from it and the others are marked when they can be.
-    Outcome runOverSelection(const DepreciationStore::Scope& scope,
+    Outcome runOverSelection(const AssetGateway::Scope& scope,
                              const std::function<void(AssetState&, int done, int total)>& steps,
                              const QString& markStamp = {});
     // The mark for an asset that steps took from before to after, when computing it again (quietly) shows
@@ -177,6 +177,8 @@ private:
     bool writeMarks();  // writes the marks of the open batch so far
     bool finishBatch(); // writes the batch's marks, then commits
     void abandonBatch(); // rolls back; the batch's marks are dropped
+    // Keeps the step's message as the run's error when it failed.
+    bool succeeded(const Expected<void>& step);
     Outcome fail(const QString& message);
 
     QSqlDatabase m_db;
@@ -184,7 +186,7 @@ private:
     AssetSelection& m_selection;
     Dialogs* m_dialogs;
     DepreciationEngine m_engine;
-    DepreciationStore m_store;
+    AssetGateway m_store;
     int m_minimumYear = 1900;
     int m_batchSize = 100000;
     int m_windowSize = 2000;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "SrcRirivoderov/depreciation/AcquisitionTotals.h"
-#include "SrcRirivoderov/depreciation/AssetState.h"
+#include "SrcRirivoderov/data/AssetState.h"
 #include "SrcRirivoderov/depreciation/YearRowResult.h"
 
 #include <QDate>

@@ -1,7 +1,10 @@
 // Benchmark data: a generated company whose history is the engine's own figures.
 #include "bench/common/CompanyGenerator.h"
 
+#include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/Money.h"
+#include "SrcRirivoderov/data/ParametersGateway.h"
+#include "platform/data/TableWriter.h"
 #include "SrcRirivoderov/data/Schema.h"
 #include "platform/data/SqlDialect.h"
 #include "SrcRirivoderov/depreciation/DepreciationEngine.h"
@@ -16,77 +19,6 @@ namespace bench {
 
 namespace {
 
-// Rows of one table written by multi-row INSERT statements of bound values (rowsPerStatement at a time),
-// so that PostgreSQL is not paid one round trip per row.
-class BatchInsert
-{
-public:
-    BatchInsert(QSqlDatabase db, QString table, QStringList columns, int rowsPerStatement)
-        : m_db(db), m_table(std::move(table)), m_columns(std::move(columns)), m_rows(rowsPerStatement)
-    {
-    }
-
-    bool add(const QVariantList& row, QString* error)
-    {
-        m_pending += row;
-        if (m_pending.size() == m_rows * m_columns.size())
-            return flush(error);
-        return true;
-    }
-
-    bool flush(QString* error)
-    {
-        if (m_pending.isEmpty())
-            return true;
-        const int rows = int(m_pending.size() / m_columns.size());
-        QSqlQuery* q = statement(rows, error);
-        if (!q)
-            return false;
-        for (int i = 0; i < m_pending.size(); ++i)
-            q->bindValue(i, m_pending[i]);
-        if (!q->exec()) {
-            *error = m_table + QStringLiteral(": ") + q->lastError().text();
-            return false;
-        }
-        m_pending.clear();
-        return true;
-    }
-
-private:
-    QSqlQuery* statement(int rows, QString* error)
-    {
-        // One statement for full batches, one for the last, shorter batch.
-        std::unique_ptr<QSqlQuery>& slot = rows == m_rows ? m_full : m_partial;
-        if (slot && (rows == m_rows || rows == m_partialRows))
-            return slot.get();
-        QStringList marks;
-        for (int i = 0; i < m_columns.size(); ++i)
-            marks << QStringLiteral("?");
-        const QString one = QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
-        QStringList values;
-        for (int i = 0; i < rows; ++i)
-            values << one;
-        slot = std::make_unique<QSqlQuery>(m_db);
-        if (!slot->prepare(
-                QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                    .arg(m_table, m_columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))))) {
-            *error = m_table + QStringLiteral(": ") + slot->lastError().text();
-            return nullptr;
-        }
-        if (rows != m_rows)
-            m_partialRows = rows;
-        return slot.get();
-    }
-
-    QSqlDatabase m_db;
-    QString m_table;
-    QStringList m_columns;
-    int m_rows;
-    QVariantList m_pending;
-    std::unique_ptr<QSqlQuery> m_full, m_partial;
-    int m_partialRows = 0;
-};
-
 QVariant opt(const std::optional<double>& v)
 {
     return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
@@ -98,7 +30,6 @@ bool CompanyGenerator::generate(QSqlDatabase db, const CompanyShape& shape, QStr
 {
     if (!Schema::createCompany(db, error))
         return false;
-    const SqlDialect& dialect = SqlDialect::of(db);
     QRandomGenerator rng(shape.seed);
     const int firstYear = shape.workingYear - shape.historyYears;
     const QString workingYear = QString::number(shape.workingYear);
@@ -108,42 +39,21 @@ bool CompanyGenerator::generate(QSqlDatabase db, const CompanyShape& shape, QStr
         return false;
     }
     {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO IMBPARGER (REGISTO, DIFPERC, ANOARRANQUE) VALUES (1, ?, ?)"));
-        q.addBindValue(5.0);
-        q.addBindValue(QString::number(firstYear));
-        if (!q.exec()) {
-            *error = q.lastError().text();
+        GeneralParameters parameters;
+        parameters.difPerc = 5.0;
+        parameters.anoArranque = QString::number(firstYear);
+        if (const Expected<void> ok = ParametersGateway::insert(db, parameters); !ok) {
+            *error = ok.error();
             db.rollback();
             return false;
         }
     }
 
+    // Many rows per statement, so that PostgreSQL is not paid one round trip per row.
     const int perStatement = 100;
-    BatchInsert records(
-        db, QStringLiteral("IMBIMOBMAS"),
-        {QStringLiteral("CODIGO"),      QStringLiteral("DESIGN"),      QStringLiteral("TIPOIMOB"),
-         QStringLiteral("ESTADO"),      QStringLiteral("CODOFIC"),     QStringLiteral("SUCURSAL"),
-         QStringLiteral("FORNEC"),      QStringLiteral("CCUSTO"),      QStringLiteral("INIUTIL"),
-         QStringLiteral("TAXAACTUAL"),  QStringLiteral("AGRUPACONTA"), QStringLiteral("REAVALIAVEL"),
-         QStringLiteral("TOTREINT"),    QStringLiteral("ALIENADO"),    QStringLiteral("VALAQUI"),
-         QStringLiteral("VALORACTUAL"), QStringLiteral("VALAMORACUM"), QStringLiteral("VALAREINT"),
-         QStringLiteral("DATAULTAMOR"), QStringLiteral("DATAULTREAV"), QStringLiteral("DATAULTAQUI"),
-         QStringLiteral("ANOAQUI")},
-        perStatement);
-    BatchInsert movements(db, QStringLiteral("IMBIMOBAQUIS"),
-                          {QStringLiteral("CODIGO"), QStringLiteral("DATA"), QStringLiteral("CODDES"),
-                           QStringLiteral("DIARIO"), QStringLiteral("DOCNRO"), QStringLiteral("CODDESCRI"),
-                           QStringLiteral("VALLIQUIDO"), QStringLiteral("VALIVADED"),
-                           QStringLiteral("VALIVANDED")},
-                          perStatement);
-    BatchInsert history(
-        db, QStringLiteral("IMBIMOBREINT"),
-        {QStringLiteral("CODIGO"), QStringLiteral("ANO"), QStringLiteral("DETAIL"), QStringLiteral("NORMLEG"),
-         QStringLiteral("NORMLEG_DESCRI"), QStringLiteral("EXERC_TAXA"), QStringLiteral("EXERC_NEWTAXA"),
-         QStringLiteral("DUODECIMOS"), QStringLiteral("VALORACTUAL"), QStringLiteral("EXERC_VALOR"),
-         QStringLiteral("ACUM_VALOR"), QStringLiteral("ACUM_VALLIQ")},
-        perStatement);
+    TableWriter records(db, AssetGateway::records(), perStatement),
+        movements(db, AssetGateway::movements(), perStatement), history(db, AssetGateway::history(), perStatement);
+    RowValues record = records.row(), movement = movements.row(), row = history.row();
 
     static const double rates[] = {5, 6.25, 7.5, 8, 9, 12.5, 20};
     DepreciationEngine engine(5.0);
@@ -202,53 +112,74 @@ bool CompanyGenerator::generate(QSqlDatabase db, const CompanyShape& shape, QStr
         DepreciationEngine::updateImobAqui(a, engine.calculaAqui(a));
         engine.calculaReint(a, true, workingYear);
 
-        const QString year = QString::number(bought.year());
-        bool ok = records.add({codigo,
-                               QStringLiteral("Bem gerado %1").arg(codigo),
-                               codigo % 5 ? QStringLiteral("C") : QStringLiteral("I"),
-                               QStringLiteral("N"),
-                               2000 + codigo % 300,
-                               1 + codigo % 4,
-                               QStringLiteral("2211%1").arg(codigo % 50),
-                               QStringLiteral("%1").arg(100 + codigo % 20),
-                               dialect.dayValue(bought),
-                               rate,
-                               QStringLiteral("42%1").arg(codigo % 7 + 1),
-                               QStringLiteral("S"),
-                               *a.totReint,
-                               QStringLiteral("N"),
-                               opt(a.valAqui),
-                               opt(a.valorActual),
-                               opt(a.valAmorAcum),
-                               opt(a.valAReint),
-                               dialect.dateValue(a.dataUltAmor),
-                               dialect.dateValue(a.dataUltReav),
-                               dialect.dateValue(a.dataUltAqui),
-                               year},
-                              error);
+        record.set("CODIGO", codigo)
+            .set("DESIGN", QStringLiteral("Bem gerado %1").arg(codigo))
+            .set("TIPOIMOB", codigo % 5 ? QStringLiteral("C") : QStringLiteral("I"))
+            .set("ESTADO", QStringLiteral("N"))
+            .set("CODOFIC", 2000 + codigo % 300)
+            .set("SUCURSAL", 1 + codigo % 4)
+            .set("FORNEC", QStringLiteral("2211%1").arg(codigo % 50))
+            .set("CCUSTO", QStringLiteral("%1").arg(100 + codigo % 20))
+            .set("INIUTIL", bought)
+            .set("TAXAACTUAL", rate)
+            .set("AGRUPACONTA", QStringLiteral("42%1").arg(codigo % 7 + 1))
+            .set("REAVALIAVEL", QStringLiteral("S"))
+            .set("TOTREINT", *a.totReint)
+            .set("ALIENADO", QStringLiteral("N"))
+            .set("VALAQUI", opt(a.valAqui))
+            .set("VALORACTUAL", opt(a.valorActual))
+            .set("VALAMORACUM", opt(a.valAmorAcum))
+            .set("VALAREINT", opt(a.valAReint))
+            .set("DATAULTAMOR", a.dataUltAmor)
+            .set("DATAULTREAV", a.dataUltReav)
+            .set("DATAULTAQUI", a.dataUltAqui)
+            .set("ANOAQUI", QString::number(bought.year()));
+        Expected<void> ok = records.add(record);
         int doc = 0;
         for (const AcquisitionMovement& m : a.movements) {
-            ok = ok && movements.add({codigo, dialect.dateValue(m.data), 1, QStringLiteral("FAC"), ++doc,
-                                      QStringLiteral("Fatura"), m.valLiquido, m.valIvaDed, m.valIvaNDed},
-                                     error);
+            if (!ok)
+                break;
+            movement.set("CODIGO", codigo)
+                .set("DATA", m.data)
+                .set("CODDES", 1)
+                .set("DIARIO", QStringLiteral("FAC"))
+                .set("DOCNRO", ++doc)
+                .set("CODDESCRI", QStringLiteral("Fatura"))
+                .set("VALLIQUIDO", m.valLiquido)
+                .set("VALIVADED", m.valIvaDed)
+                .set("VALIVANDED", m.valIvaNDed);
+            ok = movements.add(movement);
         }
         for (const HistoryRow& r : a.rows) {
-            ok = ok &&
-                 history.add(
-                     {codigo, r.ano, r.detail, r.normLeg,
-                      r.normLegDescri ? QVariant(*r.normLegDescri) : QVariant(QMetaType::fromType<QString>()),
-                      opt(r.exercTaxa), opt(r.exercNewTaxa), r.duodecimos.value_or(0), opt(r.valorActual),
-                      opt(r.exercValor), opt(r.acumValor), opt(r.acumValLiq)},
-                     error);
+            if (!ok)
+                break;
+            row.set("CODIGO", codigo)
+                .set("ANO", r.ano)
+                .set("DETAIL", r.detail)
+                .set("NORMLEG", r.normLeg)
+                .set("NORMLEG_DESCRI",
+                     r.normLegDescri ? QVariant(*r.normLegDescri) : QVariant(QMetaType::fromType<QString>()))
+                .set("EXERC_TAXA", opt(r.exercTaxa))
+                .set("EXERC_NEWTAXA", opt(r.exercNewTaxa))
+                .set("DUODECIMOS", r.duodecimos.value_or(0))
+                .set("VALORACTUAL", opt(r.valorActual))
+                .set("EXERC_VALOR", opt(r.exercValor))
+                .set("ACUM_VALOR", opt(r.acumValor))
+                .set("ACUM_VALLIQ", opt(r.acumValLiq));
+            ok = history.add(row);
         }
         if (!ok) {
+            *error = ok.error();
             db.rollback();
             return false;
         }
     }
-    if (!records.flush(error) || !movements.flush(error) || !history.flush(error)) {
-        db.rollback();
-        return false;
+    for (TableWriter* w : {&records, &movements, &history}) {
+        if (const Expected<void> flushed = w->flush(); !flushed) {
+            *error = flushed.error();
+            db.rollback();
+            return false;
+        }
     }
     if (!db.commit()) {
         *error = db.lastError().text();

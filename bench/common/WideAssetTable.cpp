@@ -1,7 +1,9 @@
 // Benchmark data: the asset records table, filled with generated records.
 #include "bench/common/WideAssetTable.h"
 
+#include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
+#include "platform/data/TableWriter.h"
 #include "platform/data/SqlDialect.h"
 
 #include <QHash>
@@ -26,49 +28,11 @@ double money(QRandomGenerator& rng, double max)
     return double(rng.bounded(int(max * 100))) / 100.0;
 }
 
-// One row's values, set by column name and bound in the table's column order. Dates are set as QDate and
-// bound as the dialect stores them; a column left unset binds NULL.
-class Row
-{
-public:
-    Row(const TableDef& table, const SqlDialect& dialect) : m_table(table), m_dialect(dialect)
-    {
-        for (int i = 0; i < table.columns.size(); ++i)
-            m_index.insert(table.columns.at(i).name, i);
-        m_values.resize(table.columns.size());
-    }
-
-    Row& set(const char* column, const QVariant& value)
-    {
-        const int i = m_index.value(QLatin1String(column), -1);
-        Q_ASSERT_X(i >= 0, "createWideAssetTable", column);
-        if (i >= 0)
-            m_values[i] = value;
-        return *this;
-    }
-
-    void bind(QSqlQuery& q)
-    {
-        for (int i = 0; i < m_values.size(); ++i) {
-            const QVariant& v = m_values.at(i);
-            q.bindValue(i, m_table.columns.at(i).type == ColumnType::DateTime ? m_dialect.dayValue(v.toDate())
-                                                                              : v);
-            m_values[i] = QVariant();
-        }
-    }
-
-private:
-    const TableDef& m_table;
-    const SqlDialect& m_dialect;
-    QHash<QString, int> m_index;
-    QList<QVariant> m_values;
-};
-
 } // namespace
 
 bool createWideAssetTable(QSqlDatabase db, int rows, QString* error, quint32 seed)
 {
-    const TableDef& table = Schema::table(QStringLiteral("IMBIMOBMAS"));
+    const TableDef& table = AssetGateway::records().table();
     const SqlDialect& dialect = SqlDialect::of(db);
     auto failed = [&](const QSqlError& e, const char* what) {
         if (error)
@@ -82,25 +46,13 @@ bool createWideAssetTable(QSqlDatabase db, int rows, QString* error, quint32 see
     }
     if (!Schema::createTableIfMissing(db, table, error))
         return false;
-    QStringList names, marks;
-    for (const ColumnDef& c : table.columns) {
-        names.append(c.name);
-        marks.append(QStringLiteral("?"));
-    }
     if (!db.transaction())
         return failed(db.lastError(), "BEGIN");
     {
-        QSqlQuery q(db);
-        if (!q.prepare(
-                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(table.name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))))) {
-            const QSqlError e = q.lastError();
-            db.rollback();
-            return failed(e, "INSERT");
-        }
+        TableWriter writer(db, AssetGateway::records());
+        RowValues row = writer.row();
         QRandomGenerator rng(seed);
         const QDate base(2000, 1, 1);
-        Row row(table, dialect);
         for (int r = 1; r <= rows; ++r) {
             // The generator is drawn in this order, so that a seed gives the same records as before.
             const QDate start = base.addDays(rng.bounded(8000));
@@ -153,13 +105,13 @@ bool createWideAssetTable(QSqlDatabase db, int rows, QString* error, quint32 see
                 .set("INIAMORACUM", 0.0)
                 .set("INIVALORACTUAL", 0.0)
                 .set("INIVALAREINT", 0.0);
-            row.bind(q);
-            if (!q.exec()) {
-                const QSqlError e = q.lastError();
-                q.finish();
+            if (const Expected<void> ok = writer.add(row); !ok) {
                 db.rollback();
-                return failed(e, "INSERT");
+                if (error)
+                    *error = QStringLiteral("INSERT: ") + ok.error();
+                return false;
             }
+            row.clear();
         }
     }
     if (!db.commit())

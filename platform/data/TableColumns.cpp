@@ -77,9 +77,13 @@ QString TableColumns::selectSql(const QString& where, const QString& orderBy) co
     return sql;
 }
 
-QString TableColumns::insertSql() const
+QString TableColumns::insertSql(int rows) const
 {
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table->name, list(), placeholders(size()));
+    const QString one = QLatin1Char('(') + placeholders(size()) + QLatin1Char(')');
+    QStringList values;
+    for (int i = 0; i < rows; ++i)
+        values << one;
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(m_table->name, list(), values.join(QStringLiteral(", ")));
 }
 
 QString TableColumns::updateSql(const QStringList& key) const
@@ -131,7 +135,7 @@ void RowValues::clear()
         v = QVariant();
 }
 
-QVariant RowValues::bound(int i) const
+QVariant RowValues::boundValue(int i) const
 {
     const QVariant& v = m_values.at(i);
     if (m_columns.column(i).type != ColumnType::DateTime)
@@ -147,13 +151,13 @@ QVariant RowValues::keyValue(const QString& name) const
 {
     const int i = m_columns.indexOf(name);
     Q_ASSERT_X(i >= 0, "RowValues: key column outside the descriptor", qPrintable(name));
-    return i >= 0 ? bound(i) : QVariant();
+    return i >= 0 ? boundValue(i) : QVariant();
 }
 
 void RowValues::bindInsert(QSqlQuery& q) const
 {
     for (int i = 0; i < m_values.size(); ++i)
-        q.bindValue(i, bound(i));
+        q.bindValue(i, boundValue(i));
 }
 
 void RowValues::bindUpdate(QSqlQuery& q, const QStringList& key) const
@@ -162,7 +166,7 @@ void RowValues::bindUpdate(QSqlQuery& q, const QStringList& key) const
     int pos = 0;
     for (int i = 0; i < m_values.size(); ++i)
         if (!k.contains(m_columns.names().at(i), Qt::CaseInsensitive))
-            q.bindValue(pos++, bound(i));
+            q.bindValue(pos++, boundValue(i));
     for (const QString& name : k)
         q.bindValue(pos++, keyValue(name));
 }

@@ -36,8 +36,8 @@ public:
     QString list(const QString& qualifier = {}) const;
     // "SELECT A, B FROM T[ WHERE where][ ORDER BY orderBy]".
     QString selectSql(const QString& where = {}, const QString& orderBy = {}) const;
-    // "INSERT INTO T (A, B) VALUES (?, ?)".
-    QString insertSql() const;
+    // "INSERT INTO T (A, B) VALUES (?, ?)", with rows rows of placeholders ("(?, ?), (?, ?)" for 2).
+    QString insertSql(int rows = 1) const;
     // "UPDATE T SET B = ?, C = ? WHERE A = ?": the columns outside key are set, then key identifies the row
     // (the table's primary key when empty). Bound in that order: set columns, then key columns.
     QString updateSql(const QStringList& key = {}) const;
@@ -76,9 +76,10 @@ public:
     void read(const QSqlQuery& q);
 
     const TableColumns& columns() const { return m_columns; }
+    // The value of column i as it is bound.
+    QVariant boundValue(int i) const;
 
 private:
-    QVariant bound(int i) const;
     QVariant keyValue(const QString& name) const;
 
     const TableColumns& m_columns;

@@ -2,6 +2,7 @@
 #include "SrcRirivoderov/depreciation/CalculationRun.h"
 #include "tests/support/PrintQt.h"
 #include "SrcRirivoderov/data/Money.h"
+#include "SrcRirivoderov/data/ParametersGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
 #include "SrcRirivoderov/data/SessionContext.h"
 #include "platform/data/SqlDialect.h"
@@ -121,11 +122,10 @@ protected:
 
     AssetState read(int codigo)
     {
-        DepreciationStore store(db());
-        AssetState a;
-        QString error;
-        EXPECT_TRUE(store.loadOne(codigo, &a, &error)) << error.toStdString();
-        return a;
+        AssetGateway store(db());
+        const Expected<std::optional<AssetState>> a = store.loadOne(codigo);
+        EXPECT_TRUE(a && a->has_value()) << a.error().toStdString();
+        return a && a->has_value() ? **a : AssetState{};
     }
 
     const HistoryRow* rowOf(const AssetState& a, const QString& year, int normLeg = 0)
@@ -664,14 +664,15 @@ TEST_P(CalculationRunTest, CompanyYearByYearBuildsTheHistory)
 
 TEST_P(CalculationRunTest, ToleranceComesFromTheGeneralParameters)
 {
-    EXPECT_EQ(DepreciationStore::readImbParGer(db()), 0);
+    const auto difPerc = [this] { return ParametersGateway::read(db()).value_or(GeneralParameters{}).difPerc; };
+    EXPECT_EQ(difPerc(), 0);
     exec(QStringLiteral("UPDATE IMBPARGER SET DIFPERC = 10"));
     exec(QStringLiteral("INSERT INTO IMBPARGER (REGISTO, DIFPERC) VALUES (0, 3)"));
-    EXPECT_EQ(DepreciationStore::readImbParGer(db()), 10);
+    EXPECT_EQ(difPerc(), 10);
     exec(QStringLiteral("DELETE FROM IMBPARGER WHERE REGISTO = 1"));
-    EXPECT_EQ(DepreciationStore::readImbParGer(db()), 3);
+    EXPECT_EQ(difPerc(), 3);
     exec(QStringLiteral("DELETE FROM IMBPARGER"));
-    EXPECT_EQ(DepreciationStore::readImbParGer(db()), 0);
+    EXPECT_EQ(difPerc(), 0);
 
     // 1 000.00 at 10 %, 890.00 after 2020: the 10.00 left after 2021 is taken in with DIFPERC 10.
     exec(QStringLiteral("INSERT INTO IMBPARGER (REGISTO, DIFPERC, ANOARRANQUE) VALUES (1, 10, '2000')"));

@@ -5,7 +5,8 @@
 #include "SrcRirivoderov/data/Schema.h"
 #include "platform/data/SqlDialect.h"
 #include "SrcRirivoderov/depreciation/DepreciationEngine.h"
-#include "SrcRirivoderov/depreciation/DepreciationStore.h"
+#include "SrcRirivoderov/data/AssetGateway.h"
+#include "SrcRirivoderov/data/ParametersGateway.h"
 #include "SrcRirivoderov/shell/AccessRights.h"
 #include "tests/support/TestDb.h"
 
@@ -113,9 +114,10 @@ void expectEngineComputesEveryFigure(QSqlDatabase db)
     selection.setCriteria(AssetSelection::everyAsset());
     std::vector<AssetState> assets;
     QString error;
-    DepreciationStore store(db);
-    ASSERT_TRUE(store.load(selection.condition(db), DepreciationStore::Scope{}, &assets, &error)) << error.toStdString();
-    DepreciationEngine engine(DepreciationStore::readImbParGer(db));
+    AssetGateway store(db);
+    const Expected<void> loaded = store.load(selection.condition(db), AssetGateway::Scope{}, &assets);
+    ASSERT_TRUE(loaded) << loaded.error().toStdString();
+    DepreciationEngine engine(ParametersGateway::read(db).value_or(GeneralParameters{}).difPerc);
     int rows = 0, differing = 0;
     for (const AssetState& stored : assets) {
         rows += int(stored.rows.size());

@@ -3,8 +3,8 @@
 // tables, so a later step sees the values an earlier one wrote.
 #pragma once
 
-#include "SrcRirivoderov/depreciation/AcquisitionMovement.h"
-#include "SrcRirivoderov/depreciation/HistoryRow.h"
+#include "SrcRirivoderov/data/AcquisitionMovement.h"
+#include "SrcRirivoderov/data/HistoryRow.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,0 +1,131 @@
+// The asset tables' gateway: records (IMBIMOBMAS) with their movements (IMBIMOBAQUIS), cost-centre shares
+// (IMBIMOBCCUSTO), history rows (IMBIMOBREINT) and calculation marks (IMBCALCMARCA). Every statement over
+// them is written here, from the tables' column descriptors. Long passes read in set-based queries and write
+// back only what changed, in transactions of whole assets.
+#pragma once
+
+#include "SrcRirivoderov/data/AssetState.h"
+#include "platform/base/Expected.h"
+#include "platform/data/TableColumns.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct SqlCondition;
+
+class AssetGateway
+{
+public:
+    // What a load reads besides the asset records.
+    struct Scope
+    {
+        bool movements = true;
+        bool history = true;
+        QString onlyYear; // non-empty: only the history rows of that year
+        // A window of codes within the selection (both inclusive); none when codeTo < codeFrom.
+        int codeFrom = 0;
+        int codeTo = -1;
+        // The assets' marks are read too (needs marksAvailable()); detailsWanted, when set, decides from the
+        // record and its mark whether an asset's movements and rows are read (AssetState::detailsRead).
+        bool marks = false;
+        std::function<bool(const AssetState&)> detailsWanted;
+    };
+
+    // Statements written since the gateway was made (for tests and benchmarks).
+    struct Counts
+    {
+        int recordsUpdated = 0;
+        int rowsInserted = 0;
+        int rowsUpdated = 0;
+        int rowsDeleted = 0;
+    };
+
+    // Every column of each table, in the table's order.
+    static const TableColumns& records();
+    static const TableColumns& movements();
+    static const TableColumns& costShares();
+    static const TableColumns& history();
+    static const TableColumns& marks();
+    // What a load reads: CODIGO and the engine's record columns (AssetState's, in forEachRecordColumn's
+    // order), and the movements' CODIGO, DATA and amounts.
+    static const TableColumns& loadedRecords();
+    static const TableColumns& loadedMovements();
+
+    explicit AssetGateway(QSqlDatabase db);
+    ~AssetGateway();
+    AssetGateway(const AssetGateway&) = delete;
+    AssetGateway& operator=(const AssetGateway&) = delete;
+
+    QSqlDatabase database() const { return m_db; }
+
+    // The assets chosen by the selection, in code order, with what the scope asks for, into out (whose
+    // elements are reused). Three queries: records, movements and history rows of the selected assets.
+    Expected<void> load(const SqlCondition& selection, const Scope& scope, std::vector<AssetState>* out);
+    // The assets of the given codes (code order), in the same queries.
+    Expected<void> loadCodes(const std::vector<int>& codes, const Scope& scope, std::vector<AssetState>* out);
+    // One asset; nothing when it does not exist.
+    Expected<std::optional<AssetState>> loadOne(int codigo);
+
+    // The codes the selection chooses, in code order.
+    Expected<std::vector<int>> selectCodes(const SqlCondition& selection);
+    // The records the selection chooses (every record without one), the columns of the descriptor (over
+    // IMBIMOBMAS) in the order given (e.g. "CODIGO"), each row handed to onRow.
+    Expected<void> readRecords(const TableColumns& columns, const SqlCondition* selection, const QString& orderBy,
+                               const std::function<void(const RowValues&)>& onRow);
+
+    // The date of the earliest movement of any asset; null when there is none.
+    Expected<QDateTime> firstMovementDate();
+
+    Expected<void> begin();
+    Expected<void> commit();
+    void rollback();
+
+    // Whether the company database keeps marks; creates their table (with its triggers) when missing.
+    // False when it cannot: runs then compute every asset.
+    bool marksAvailable();
+    // Writes the marks of the assets (codes), in place of the mark rows of the replaced codes. Inside
+    // begin/commit, after the assets' own writes.
+    Expected<void> writeMarks(const std::vector<std::pair<int, CalculationMark>>& marks,
+                              const std::vector<int>& replaced);
+
+    // Writes the record columns that differ between each pair's first (as read) and second, assets with
+    // the same change in one statement. Inside begin/commit.
+    Expected<void> writeRecords(const std::vector<std::pair<AssetState, AssetState>>& changes);
+
+    // Whether write() would write anything.
+    static bool differs(const AssetState& before, const AssetState& after);
+
+    // Writes what differs between the asset as read (before) and as computed (after): the changed
+    // columns of the record, and the deleted, inserted and rewritten history rows. Inside begin/commit.
+    Expected<void> write(const AssetState& before, const AssetState& after);
+
+    // Sets columns of one record (the values' descriptor names them, with CODIGO as the key).
+    Expected<void> updateRecord(const RowValues& values);
+
+    const Counts& counts() const { return m_counts; }
+
+private:
+    // where gives the conditions on IMBIMOBMAS with its columns qualified as asked ("m." or empty).
+    Expected<void> loadWhere(const std::function<QString(const QString&)>& where,
+                             const std::function<void(QSqlQuery&)>& bind, const Scope& scope,
+                             std::vector<AssetState>* out);
+    // The prepared statement of key, prepared from sql() the first time.
+    Expected<QSqlQuery*> statement(const QString& key, const std::function<QString()>& sql);
+    Expected<void> writeRecord(const AssetState& before, const AssetState& after);
+    Expected<void> writeRows(const AssetState& before, const AssetState& after);
+    // Runs the statement once per row, bound by bind; counts each row.
+    Expected<void> forEachRow(const QString& key, const std::function<QString()>& sql, int codigo,
+                              const std::vector<const HistoryRow*>& rows,
+                              const std::function<void(QSqlQuery&, const HistoryRow&)>& bind, int* counter);
+
+    QSqlDatabase m_db;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    Counts m_counts;
+    std::optional<bool> m_marksAvailable;
+};
