@@ -128,8 +128,8 @@ void Simulacao(benchmark::State& state, bool postgres)
         QString error;
         QElapsedTimer t;
         t.start();
-        if (!bench::CompanyGenerator::generate(db, shape, &error)) {
-            state.SkipWithError(qPrintable(error));
+        if (const Expected<void> made = bench::CompanyGenerator::generate(db, shape); !made) {
+            state.SkipWithError(qPrintable(made.error()));
             return;
         }
         const double generateMs = double(t.elapsed());

@@ -84,9 +84,8 @@ int main(int argc, char** argv)
         return 1;
     }
     {
-        QString error;
-        if (!bench::createWideAssetTable(database.db(), g_rows, &error)) {
-            std::fprintf(stderr, "generator: %s\n", qPrintable(error));
+        if (const Expected<void> made = bench::createWideAssetTable(database.db(), g_rows); !made) {
+            std::fprintf(stderr, "generator: %s\n", qPrintable(made.error()));
             return 1;
         }
     }

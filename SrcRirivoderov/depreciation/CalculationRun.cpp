@@ -321,8 +321,7 @@ bool CalculationRun::loadGrid()
     }));
 }
 
-bool CalculationRun::simulateCompanyYear(QSqlDatabase accounting, const QString& year, int months,
-                                         QString* error)
+Expected<void> CalculationRun::simulateCompanyYear(QSqlDatabase accounting, const QString& year, int months)
 {
     SessionContext session;
     session.workingYear = year;
@@ -330,10 +329,9 @@ bool CalculationRun::simulateCompanyYear(QSqlDatabase accounting, const QString&
     AssetSelection selection(AssetSelection::Variant::CalculationRun);
     selection.setCriteria(AssetSelection::everyAsset());
     CalculationRun run(accounting, session, selection);
-    const Outcome o = run.simulacao(year, months, false);
-    if (o != Outcome::Done && error)
-        *error = run.lastError();
-    return o == Outcome::Done;
+    if (run.simulacao(year, months, false) != Outcome::Done)
+        return unexpected(run.lastError());
+    return {};
 }
 
 void CalculationRun::report(Progress::Pass pass, QStringView status, int codigo, int done, int total)

@@ -138,7 +138,7 @@ public:
 
     // Simulação of year over every asset of the company, as a run with that working year would do it,
     // without confirmation: for building a history year by year.
-    static bool simulateCompanyYear(QSqlDatabase accounting, const QString& year, int months, QString* error);
+    static Expected<void> simulateCompanyYear(QSqlDatabase accounting, const QString& year, int months);
 
 private:
     // After an action that ran to the end: the grid read back, and its totals.

@@ -26,26 +26,23 @@ QVariant opt(const std::optional<double>& v)
 
 } // namespace
 
-bool CompanyGenerator::generate(QSqlDatabase db, const CompanyShape& shape, QString* error)
+Expected<void> CompanyGenerator::generate(QSqlDatabase db, const CompanyShape& shape)
 {
-    if (!Schema::createCompany(db, error))
-        return false;
+    if (QString error; !Schema::createCompany(db, &error))
+        return unexpected(error);
     QRandomGenerator rng(shape.seed);
     const int firstYear = shape.workingYear - shape.historyYears;
     const QString workingYear = QString::number(shape.workingYear);
 
-    if (!db.transaction()) {
-        *error = db.lastError().text();
-        return false;
-    }
+    if (!db.transaction())
+        return unexpected(db.lastError().text());
     {
         GeneralParameters parameters;
         parameters.difPerc = 5.0;
         parameters.anoArranque = QString::number(firstYear);
         if (const Expected<void> ok = ParametersGateway::insert(db, parameters); !ok) {
-            *error = ok.error();
             db.rollback();
-            return false;
+            return ok;
         }
     }
 
@@ -169,29 +166,23 @@ bool CompanyGenerator::generate(QSqlDatabase db, const CompanyShape& shape, QStr
             ok = history.add(row);
         }
         if (!ok) {
-            *error = ok.error();
             db.rollback();
-            return false;
+            return ok;
         }
     }
     for (TableWriter* w : {&records, &movements, &history}) {
         if (const Expected<void> flushed = w->flush(); !flushed) {
-            *error = flushed.error();
             db.rollback();
-            return false;
+            return flushed;
         }
     }
-    if (!db.commit()) {
-        *error = db.lastError().text();
-        return false;
-    }
+    if (!db.commit())
+        return unexpected(db.lastError().text());
     // Statistics for the planner after a bulk load, as the server's own maintenance would gather them.
     QSqlQuery analyze(db);
-    if (!analyze.exec(QStringLiteral("ANALYZE"))) {
-        *error = analyze.lastError().text();
-        return false;
-    }
-    return true;
+    if (!analyze.exec(QStringLiteral("ANALYZE")))
+        return unexpected(analyze.lastError().text());
+    return {};
 }
 
 } // namespace bench

@@ -1,6 +1,8 @@
 // Benchmark data: a company of N assets with years of history computed by the engine and movements.
 #pragma once
 
+#include "platform/base/Expected.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -22,7 +24,7 @@ public:
     // Creates the company tables on db and fills them with prepared statements in one transaction: the
     // general parameters, the asset records, their movements and the history of the years before the
     // working year, with every stored figure as the engine computes it (as if each year had been run).
-    static bool generate(QSqlDatabase db, const CompanyShape& shape, QString* error);
+    static Expected<void> generate(QSqlDatabase db, const CompanyShape& shape);
 };
 
 } // namespace bench

@@ -30,22 +30,20 @@ double money(QRandomGenerator& rng, double max)
 
 } // namespace
 
-bool createWideAssetTable(QSqlDatabase db, int rows, QString* error, quint32 seed)
+Expected<void> createWideAssetTable(QSqlDatabase db, int rows, quint32 seed)
 {
     const TableDef& table = AssetGateway::records().table();
     const SqlDialect& dialect = SqlDialect::of(db);
     auto failed = [&](const QSqlError& e, const char* what) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(QLatin1String(what), e.text());
-        return false;
+        return unexpected(QStringLiteral("%1: %2").arg(QLatin1String(what), e.text()));
     };
     if (dialect.tableExists(db, table.name)) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("DROP TABLE ") + table.name))
             return failed(q.lastError(), "DROP TABLE");
     }
-    if (!Schema::createTableIfMissing(db, table, error))
-        return false;
+    if (QString error; !Schema::createTableIfMissing(db, table, &error))
+        return unexpected(error);
     if (!db.transaction())
         return failed(db.lastError(), "BEGIN");
     {
@@ -107,16 +105,14 @@ bool createWideAssetTable(QSqlDatabase db, int rows, QString* error, quint32 see
                 .set("INIVALAREINT", 0.0);
             if (const Expected<void> ok = writer.add(row); !ok) {
                 db.rollback();
-                if (error)
-                    *error = QStringLiteral("INSERT: ") + ok.error();
-                return false;
+                return unexpected(QStringLiteral("INSERT: ") + ok.error());
             }
             row.clear();
         }
     }
     if (!db.commit())
         return failed(db.lastError(), "COMMIT");
-    return true;
+    return {};
 }
 
 } // namespace bench

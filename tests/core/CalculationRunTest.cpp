@@ -648,9 +648,8 @@ TEST_P(CalculationRunTest, CompanyYearByYearBuildsTheHistory)
     addMovement(2, QDate(2019, 5, 1), 100);
     exec(QStringLiteral("UPDATE IMBIMOBMAS SET ALIENADO = 'S', TAXAACTUAL = NULL WHERE CODIGO = 2"));
     for (int y = 2017; y <= 2020; ++y) {
-        QString error;
-        ASSERT_TRUE(CalculationRun::simulateCompanyYear(db(), QString::number(y), 0, &error))
-            << error.toStdString();
+        const Expected<void> done = CalculationRun::simulateCompanyYear(db(), QString::number(y), 0);
+        ASSERT_TRUE(done) << done.error().toStdString();
     }
     const AssetState a1 = read(1);
     ASSERT_EQ(a1.rows.size(), 4u);
