@@ -84,17 +84,17 @@ int runPrint(const QStringList& args)
         err << error << "\n";
         return 1;
     }
-    const LaidOutReport report = def->print(*ctx, &error);
-    if (!error.isEmpty()) {
-        err << error << "\n";
+    const Expected<LaidOutReport> report = def->print(*ctx);
+    if (!report) {
+        err << report.error() << "\n";
         return 1;
     }
-    if (report.pageCount() == 0) {
+    if (report->pageCount() == 0) {
         err << "A tabela está vazia: não há nada para imprimir.\n";
         return 3;
     }
     QStringList files;
-    if (!ReportExport::write(report, *format, path, &files, &error)) {
+    if (!ReportExport::write(*report, *format, path, &files, &error)) {
         err << error << "\n";
         return 1;
     }
