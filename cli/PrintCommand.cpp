@@ -1,45 +1,87 @@
-// "print": the reference-table reports written to a file, on the session of this workstation.
+// "print": the catalogue's reference-table reports written to a file, on the session of this workstation.
 #include "cli/CliCommand.h"
 #include "cli/CliSession.h"
 #include "cli/ConsoleDialogs.h"
 
+#include "SrcRirivoderov/reports/ReportCatalogue.h"
 #include "platform/report/ReportExport.h"
-#include "SrcRirivoderov/tables/IMBPR002.h"
-#include "SrcRirivoderov/tables/IMBPR003.h"
-#include "SrcRirivoderov/tables/IMBPR004.h"
-#include "SrcRirivoderov/tables/IMBPR005.h"
 
 #include <QFileInfo>
 #include <QTextStream>
 
 namespace {
 
-// The reports this command prints, by the name typed after "print".
-const ReferenceTableReport* reportNamed(const QString& name)
+// A command that writes one of the catalogue's entries of a kind to a file. The entries it offers come from
+// the catalogue; its texts say what those entries are.
+struct PrintCommand
 {
-    if (name == QLatin1String("taxas"))
-        return &TIMBFPR002::definition();
-    if (name == QLatin1String("codofic"))
-        return &TIMBFPR003::definition();
-    if (name == QLatin1String("sucursais"))
-        return &TIMBFPR004::definition();
-    if (name == QLatin1String("normativos"))
-        return &TIMBFPR005::definition();
-    return nullptr;
+    ReportKind kind;
+    const char* purpose;        // the help's first line, before ", na sessão deste posto."
+    const char* listCaption;    // the help's list of entries, e.g. "Relatórios"
+    const char* argument;       // the positional argument's name
+    const char* askFor;         // the start of the message when no entry (or an unknown one) is named
+    const char* nothingToPrint; // the message when the entry has no rows (exit code 3)
+    const char* exitNothing;    // how the help's exit codes name code 3
+};
+
+const PrintCommand Print{ReportKind::ReferenceTable,
+                         "Imprime um relatório das tabelas para um ficheiro",
+                         "Relatórios",
+                         "relatório",
+                         "Indique um relatório",
+                         "A tabela está vazia: não há nada para imprimir.",
+                         "tabela vazia, nada a imprimir"};
+
+// "a, b ou c".
+QString orList(const QStringList& items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" ou ") + items.last();
 }
 
-int runPrint(const QStringList& args)
+QStringList keysOf(const PrintCommand& command)
 {
+    QStringList keys;
+    for (const CatalogueEntry* e : ReportCatalogue::ofKind(command.kind))
+        keys << e->key;
+    return keys;
+}
+
+// The command list's line: "Imprime taxas, códigos oficiais, sucursais ou normativos para um ficheiro".
+QString summaryOf(const PrintCommand& command)
+{
+    QStringList subjects;
+    for (const CatalogueEntry* e : ReportCatalogue::ofKind(command.kind))
+        subjects << e->subject;
+    return QStringLiteral("Imprime ") + orList(subjects) + QStringLiteral(" para um ficheiro");
+}
+
+// The entry of the kind named by the one positional argument (any case), or nullptr.
+const CatalogueEntry* entryNamed(const PrintCommand& command, const QStringList& names)
+{
+    if (names.size() != 1)
+        return nullptr;
+    const CatalogueEntry* e = ReportCatalogue::byKey(names.first().toLower());
+    return e && e->kind == command.kind ? e : nullptr;
+}
+
+int runPrintOf(const PrintCommand& command, const QString& name, const QStringList& args)
+{
+    const QStringList keys = keysOf(command);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Imprime um relatório das tabelas para um ficheiro, na sessão deste posto.\n"
-        "Relatórios: taxas, codofic, sucursais, normativos.\n"
-        "PNG e SVG gravam uma imagem por página (ficheiro-1.png, ficheiro-2.png, ... quando há várias).\n"
-        "Saída: 0 gravado; 1 erro; 2 utilização errada; 3 tabela vazia, nada a imprimir."));
+    parser.setApplicationDescription(
+        QString::fromUtf8(command.purpose) + QStringLiteral(", na sessão deste posto.\n") +
+        QString::fromUtf8(command.listCaption) + QStringLiteral(": ") + keys.join(QStringLiteral(", ")) +
+        QStringLiteral(
+            ".\n"
+            "PNG e SVG gravam uma imagem por página (ficheiro-1.png, ficheiro-2.png, ... quando há "
+            "várias).\n"
+            "Saída: 0 gravado; 1 erro; 2 utilização errada; 3 ") +
+        QString::fromUtf8(command.exitNothing) + QStringLiteral("."));
     parser.addHelpOption();
     CliSession::addOptions(parser);
-    parser.addPositionalArgument(QStringLiteral("relatório"),
-                                 QStringLiteral("taxas | codofic | sucursais | normativos"));
+    parser.addPositionalArgument(QString::fromUtf8(command.argument), keys.join(QStringLiteral(" | ")));
     parser.addOption(
         {QStringLiteral("format"),
          QStringLiteral("pdf, png, svg, txt, html, xml, csv, xlsx ou rtf (pela extensão de --out "
@@ -49,13 +91,12 @@ int runPrint(const QStringList& args)
         {QStringLiteral("out"), QStringLiteral("Ficheiro a gravar."), QStringLiteral("ficheiro")});
     parser.addOption(
         {QStringLiteral("preview"), QStringLiteral("Pré-visualização no ecrã (programa principal).")});
-    parser.process(QStringList{QStringLiteral("ruvovovided-cli print")} + args);
+    parser.process(QStringList{QStringLiteral("ruvovovided-cli ") + name} + args);
     QTextStream out(stdout), err(stderr);
 
-    const QStringList names = parser.positionalArguments();
-    const ReferenceTableReport* def = names.size() == 1 ? reportNamed(names.first().toLower()) : nullptr;
-    if (!def) {
-        err << "Indique um relatório: taxas, codofic, sucursais ou normativos.\n";
+    const CatalogueEntry* entry = entryNamed(command, parser.positionalArguments());
+    if (!entry) {
+        err << QString::fromUtf8(command.askFor) << ": " << orList(keys) << ".\n";
         return 2;
     }
     if (parser.isSet(QStringLiteral("preview"))) {
@@ -84,17 +125,17 @@ int runPrint(const QStringList& args)
         err << error << "\n";
         return 1;
     }
-    const LaidOutReport report = def->print(*ctx, &error);
-    if (!error.isEmpty()) {
-        err << error << "\n";
+    const Expected<LaidOutReport> report = entry->build(*ctx);
+    if (!report) {
+        err << report.error() << "\n";
         return 1;
     }
-    if (report.pageCount() == 0) {
-        err << "A tabela está vazia: não há nada para imprimir.\n";
+    if (report->pageCount() == 0) {
+        err << QString::fromUtf8(command.nothingToPrint) << "\n";
         return 3;
     }
     QStringList files;
-    if (!ReportExport::write(report, *format, path, &files, &error)) {
+    if (!ReportExport::write(*report, *format, path, &files, &error)) {
         err << error << "\n";
         return 1;
     }
@@ -103,8 +144,11 @@ int runPrint(const QStringList& args)
     return 0;
 }
 
-CliRegistrar reg({QStringLiteral("print"),
-                  QStringLiteral("Imprime taxas, códigos oficiais, sucursais ou normativos para um ficheiro"),
-                  &runPrint});
+int runPrint(const QStringList& args)
+{
+    return runPrintOf(Print, QStringLiteral("print"), args);
+}
+
+CliRegistrar reg({QStringLiteral("print"), summaryOf(Print), &runPrint});
 
 } // namespace

@@ -5,7 +5,8 @@ const ReferenceTableReport& TIMBFPR002::definition()
 {
     static const ReferenceTableReport r{
         QStringLiteral("Taxas de Amortização e Reavaliações"),
-        QStringLiteral("Select * from IMBTAXAS Order By CODIGO"),
+        QStringLiteral("IMBTAXAS"),
+        {QStringLiteral("CODIGO")},
         {
             {QStringLiteral("Código"), QStringLiteral("CODIGO"), 20, ValueFormat::Integer},
             {QStringLiteral("Taxa (%)"), QStringLiteral("TAXA"), 25, ValueFormat::Number, 2,

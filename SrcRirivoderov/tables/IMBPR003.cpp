@@ -7,7 +7,8 @@ const ReferenceTableReport& TIMBFPR003::definition()
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
     static const ReferenceTableReport r{
         QStringLiteral("Códigos Oficiais"),
-        QStringLiteral("Select * from IMBCODOFIC Order By CODIGO"),
+        QStringLiteral("IMBCODOFIC"),
+        {QStringLiteral("CODIGO")},
         {
             {QStringLiteral("Código"), QStringLiteral("CODIGO"), 14, ValueFormat::Integer},
             {QStringLiteral("Designação"), QStringLiteral("DESIGN"), 86, ValueFormat::Plain, -1,

@@ -8,8 +8,5 @@ class TIMBFPR003
 public:
     // Columns "Código", "Designação", "C.Tab", "C.Div", "C.Grupo", "Taxa até 1990", "Taxa Actual".
     static const ReferenceTableReport& definition();
-    static LaidOutReport print(const AppContext& ctx, QString* error)
-    {
-        return definition().print(ctx, error);
-    }
+    static Expected<LaidOutReport> print(const AppContext& ctx) { return definition().print(ctx); }
 };

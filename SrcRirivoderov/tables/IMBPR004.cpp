@@ -5,7 +5,8 @@ const ReferenceTableReport& TIMBFPR004::definition()
 {
     static const ReferenceTableReport r{
         QStringLiteral("Sucursais"),
-        QStringLiteral("Select * from IMBSUCURSAL Order By CODIGO"),
+        QStringLiteral("IMBSUCURSAL"),
+        {QStringLiteral("CODIGO")},
         {
             {QStringLiteral("Código"), QStringLiteral("CODIGO"), 20, ValueFormat::Integer},
             {QStringLiteral("Designação"), QStringLiteral("DESIGN"), 80, ValueFormat::Plain, -1,

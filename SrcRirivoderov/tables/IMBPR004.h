@@ -8,8 +8,5 @@ class TIMBFPR004
 public:
     // Columns "Código", "Designação"; one line per branch in code order.
     static const ReferenceTableReport& definition();
-    static LaidOutReport print(const AppContext& ctx, QString* error)
-    {
-        return definition().print(ctx, error);
-    }
+    static Expected<LaidOutReport> print(const AppContext& ctx) { return definition().print(ctx); }
 };

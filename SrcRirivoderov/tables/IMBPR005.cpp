@@ -5,7 +5,8 @@ const ReferenceTableReport& TIMBFPR005::definition()
 {
     static const ReferenceTableReport r{
         QStringLiteral("Normativos Legais"),
-        QStringLiteral("Select * from IMBNORMATIVOS Order By ANOREAV,CODIGO"),
+        QStringLiteral("IMBNORMATIVOS"),
+        {QStringLiteral("ANOREAV"), QStringLiteral("CODIGO")},
         {
             {QStringLiteral("Código"), QStringLiteral("CODIGO"), 20, ValueFormat::Integer},
             {QStringLiteral("Coeficiente"), QStringLiteral("COEFIC"), 25, ValueFormat::General, -1,

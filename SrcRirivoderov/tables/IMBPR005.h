@@ -8,8 +8,5 @@ class TIMBFPR005
 public:
     // Columns "Código", "Coeficiente", "Ano", "Decreto Lei"; by revaluation year, then code.
     static const ReferenceTableReport& definition();
-    static LaidOutReport print(const AppContext& ctx, QString* error)
-    {
-        return definition().print(ctx, error);
-    }
+    static Expected<LaidOutReport> print(const AppContext& ctx) { return definition().print(ctx); }
 };

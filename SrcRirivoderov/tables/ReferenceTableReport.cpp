@@ -2,6 +2,8 @@
 #include "SrcRirivoderov/tables/ReferenceTableReport.h"
 
 #include "SrcRirivoderov/data/AppContext.h"
+#include "SrcRirivoderov/data/Schema.h"
+#include "platform/data/TableColumns.h"
 #include "platform/report/BandContext.h"
 #include "platform/report/ReportLayout.h"
 
@@ -74,64 +76,53 @@ Report ReferenceTableReport::build(const Frame& frame) const
     return r;
 }
 
-ReferenceTableReport::Frame ReferenceTableReport::frameOf(const AppContext& ctx, QString* error)
+Expected<ReferenceTableReport::Frame> ReferenceTableReport::frameOf(const AppContext& ctx)
 {
     Frame f;
     f.reportNotice = ctx.session.reportNotice;
     f.printedAt = QDateTime::currentDateTime();
     f.formatter = ValueFormatter::forLocaleName(ctx.config.currencyLocale);
+    const TableColumns sessionRow(Schema::table(QStringLiteral("IMBPARAMTMP")), {QStringLiteral("EMPNOM")});
     QSqlQuery q(ctx.accounting());
-    q.prepare(QStringLiteral("SELECT EMPNOM FROM IMBPARAMTMP WHERE UTIL = :util AND APLICACAO = :app"));
+    q.prepare(sessionRow.selectSql(QStringLiteral("UTIL = :util AND APLICACAO = :app")));
     q.bindValue(QStringLiteral(":util"), ctx.session.userCode);
     q.bindValue(QStringLiteral(":app"), Application);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-    } else if (q.next()) {
+    if (!q.exec())
+        return unexpected(q.lastError().text());
+    if (q.next())
         f.companyName = q.value(0).toString();
-    }
     return f;
 }
 
-std::unique_ptr<TableDataSource> ReferenceTableReport::read(QSqlDatabase db, const QString& statement,
-                                                            QString* error)
+Expected<TableDataSource> ReferenceTableReport::read(QSqlDatabase db) const
 {
+    const TableColumns all(Schema::table(table));
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(statement)) {
-        if (error)
-            *error = q.lastError().text();
-        return nullptr;
-    }
+    if (!q.exec(all.selectSql({}, orderBy.join(QStringLiteral(", ")))))
+        return unexpected(q.lastError().text());
     const QSqlRecord rec = q.record();
     QStringList fields;
     for (int i = 0; i < rec.count(); ++i)
         fields << rec.fieldName(i);
-    auto rows = std::make_unique<TableDataSource>(fields);
+    TableDataSource rows(fields);
     while (q.next()) {
         QVariantList values;
         values.reserve(rec.count());
         for (int i = 0; i < rec.count(); ++i)
             values << q.value(i);
-        rows->addRow(values);
+        rows.addRow(values);
     }
     return rows;
 }
 
-LaidOutReport ReferenceTableReport::print(const AppContext& ctx, QString* error) const
+Expected<LaidOutReport> ReferenceTableReport::print(const AppContext& ctx) const
 {
-    QString why;
-    const Frame frame = frameOf(ctx, &why);
-    if (!why.isEmpty()) {
-        if (error)
-            *error = why;
-        return {};
-    }
-    const std::unique_ptr<TableDataSource> rows = read(ctx.accounting(), statement, &why);
-    if (!rows) {
-        if (error)
-            *error = why;
-        return {};
-    }
-    return ReportLayout::layOut(build(frame), rows.get());
+    const Expected<Frame> frame = frameOf(ctx);
+    if (!frame)
+        return unexpected(frame.error());
+    const Expected<TableDataSource> rows = read(ctx.accounting());
+    if (!rows)
+        return unexpected(rows.error());
+    return ReportLayout::layOut(build(*frame), &*rows);
 }

@@ -2,6 +2,7 @@
 // footer.
 #pragma once
 
+#include "platform/base/Expected.h"
 #include "platform/report/LaidOutReport.h"
 #include "platform/report/Report.h"
 #include "platform/report/TableDataSource.h"
@@ -11,7 +12,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
-#include <memory>
+#include <QStringList>
 
 class AppContext;
 
@@ -39,19 +40,21 @@ public:
     };
 
     QString title;
-    QString statement; // the rows, as the table's data set selects them (fixed text, no user values)
+    QString table;       // the schema's table whose rows print, every column of it selected
+    QStringList orderBy; // the columns the rows are ordered by, as the table's data set orders them
     QList<ReferenceColumn> columns;
 
     // Letter portrait, 10 mm margins: page header with the title, column header with the captions, one
     // detail line per row and the page footer on every page. No rows print nothing.
     Report build(const Frame& frame) const;
 
-    // Company name of the session row of the user, report notice, the locale of amounts and now.
-    static Frame frameOf(const AppContext& ctx, QString* error);
-    // Runs a SELECT and keeps its rows for a report. Returns null with a message on failure.
-    static std::unique_ptr<TableDataSource> read(QSqlDatabase db, const QString& statement, QString* error);
+    // Company name of the session row of the user (blank when the user has none), report notice, the locale
+    // of amounts and now. Fails with the database's message.
+    static Expected<Frame> frameOf(const AppContext& ctx);
+    // The table's rows in the report's order, kept for a report. Fails with the database's message.
+    Expected<TableDataSource> read(QSqlDatabase db) const;
 
-    // Reads the rows and the frame from the session's company database and lays the report out.
-    // On a database error returns an empty report and sets error.
-    LaidOutReport print(const AppContext& ctx, QString* error) const;
+    // Reads the rows and the frame from the session's company database and lays the report out; an empty
+    // table gives a report of no pages. Fails with the database's message.
+    Expected<LaidOutReport> print(const AppContext& ctx) const;
 };

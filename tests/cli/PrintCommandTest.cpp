@@ -1,4 +1,5 @@
-// "ruvovovided-cli print": the reference-table reports written to files on this workstation's session.
+// "ruvovovided-cli print": the reference-table reports written to files on this workstation's session, and
+// the help and messages that name them.
 #include "tests/support/CliRunner.h"
 #include "tests/support/TestInstallation.h"
 
@@ -138,6 +139,50 @@ TEST_P(PrintCommand, RefusesWhatItCannotDo)
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
 }
 
+TEST_P(PrintCommand, TakesTheReportNameInAnyCase)
+{
+    execOrFail(inst->company->db(),
+               QStringLiteral("INSERT INTO IMBSUCURSAL (CODIGO, DESIGN) VALUES (1, 'Évora')"));
+    const QString path = out.filePath("sucursais.txt");
+    const CliResult r = print("Sucursais", "txt", path);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Évora")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PrintCommand, ::testing::ValuesIn(testBackends()), BackendName());
+
+} // namespace
+
+namespace {
+
+// The reports offered come from the catalogue; the help and the messages name them as they always have.
+TEST(PrintUsage, HelpAndMessagesNameTheCatalogueReports)
+{
+    const CliResult help = runCli({"print", "--help"});
+    ASSERT_EQ(help.code, 0) << help.err.toStdString();
+    for (const char* line :
+         {"\nImprime um relatório das tabelas para um ficheiro, na sessão deste posto.\n"
+          "Relatórios: taxas, codofic, sucursais, normativos.\n"
+          "PNG e SVG gravam uma imagem por página (ficheiro-1.png, ficheiro-2.png, ... quando há várias).\n"
+          "Saída: 0 gravado; 1 erro; 2 utilização errada; 3 tabela vazia, nada a imprimir.\n",
+          "  relatório            taxas | codofic | sucursais | normativos\n"})
+        EXPECT_TRUE(help.out.contains(QString::fromUtf8(line))) << line << "\n" << help.out.toStdString();
+
+    const CliResult usage = runCli({});
+    EXPECT_EQ(usage.code, 2);
+    EXPECT_TRUE(usage.out.contains(QStringLiteral(
+        "\n  print     Imprime taxas, códigos oficiais, sucursais ou normativos para um ficheiro\n")))
+        << usage.out.toStdString();
+
+    // No name, an unknown one or two: the same message and exit code, before any session is opened.
+    for (const QStringList& names : {QStringList{}, QStringList{"mapas"}, QStringList{"taxas", "codofic"}}) {
+        const CliResult r = runCli(QStringList{"print"} + names + QStringList{"--out", "x.pdf"});
+        EXPECT_EQ(r.code, 2) << names.join(' ').toStdString();
+        EXPECT_EQ(r.err, QStringLiteral("Indique um relatório: taxas, codofic, sucursais ou normativos.\n"));
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
 
 } // namespace

@@ -1,10 +1,8 @@
 // The four reference-table reports over a company database: titles, columns, order, footer, pages, empty
 // tables.
 #include "tests/support/PrintQt.h"
-#include "SrcRirivoderov/data/AppContext.h"
-#include "SrcRirivoderov/data/Schema.h"
 #include "platform/report/ReportExport.h"
-#include "tests/support/TestDb.h"
+#include "tests/report/CompanyReportFixture.h"
 #include "SrcRirivoderov/tables/IMBPR002.h"
 #include "SrcRirivoderov/tables/IMBPR003.h"
 #include "SrcRirivoderov/tables/IMBPR004.h"
@@ -13,79 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
 
-class ReferenceReports : public ::testing::TestWithParam<Backend>
+class ReferenceReports : public CompanyReportFixture
 {
 protected:
-    void SetUp() override
-    {
-        db = std::make_unique<TempDatabase>(GetParam(), QStringLiteral("tabelas"));
-        QString error;
-        ASSERT_TRUE(Schema::createCompany(db->db(), &error)) << error.toStdString();
-        ctx.session.userCode = QStringLiteral("O'NEIL"); // a quote: the user code is bound, never spliced
-        ctx.session.reportNotice = QStringLiteral("Processado por computador");
-        ASSERT_TRUE(ctx.connections.connect(LogicalDb::Accounting, db->alias(QStringLiteral("EMP")),
-                                            db->login(), &error))
-            << error.toStdString();
-        insert("INSERT INTO IMBPARAMTMP (UTIL, APLICACAO, EMPNRO, EMPNOM) VALUES (?, ?, ?, ?)",
-               {"O'NEIL", "RIRIVODEROV", 1, "Açores & Madeira, Lda."});
-        insert("INSERT INTO IMBPARAMTMP (UTIL, APLICACAO, EMPNRO, EMPNOM) VALUES (?, ?, ?, ?)",
-               {"OUTRO", "RIRIVODEROV", 2, "Empresa de Outro Utilizador"});
-    }
-
-    void insert(const char* sql, const QVariantList& values)
-    {
-        QSqlQuery q(db->db());
-        q.prepare(QString::fromUtf8(sql));
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-    }
-
-    LaidOutReport print(const ReferenceTableReport& def)
-    {
-        QString error;
-        LaidOutReport r = def.print(ctx, &error);
-        EXPECT_EQ(error, QString());
-        return r;
-    }
-
-    // Detail texts of all pages, one list per line.
-    static std::vector<QStringList> lines(const LaidOutReport& r)
-    {
-        std::vector<QStringList> out;
-        for (const LaidOutPage& p : r.pages)
-            for (const PlacedBand& b : p.bands) {
-                if (b.kind != BandKind::Detail)
-                    continue;
-                QStringList l;
-                for (int i = 0; i < b.primitiveCount; ++i)
-                    l << p.primitives[size_t(b.firstPrimitive + i)].text;
-                out.push_back(l);
-            }
-        return out;
-    }
-
-    static QStringList bandTexts(const LaidOutReport& r, int page, BandKind kind)
-    {
-        QStringList l;
-        const LaidOutPage& p = r.pages.at(size_t(page));
-        for (const PlacedBand& b : p.bands)
-            if (b.kind == kind)
-                for (int i = 0; i < b.primitiveCount; ++i)
-                    if (p.primitives[size_t(b.firstPrimitive + i)].isText())
-                        l << p.primitives[size_t(b.firstPrimitive + i)].text;
-        return l;
-    }
-
-    std::unique_ptr<TempDatabase> db;
-    AppContext ctx;
+    LaidOutReport print(const ReferenceTableReport& def) { return succeeded(def.print(ctx)); }
 };
 
 TEST_P(ReferenceReports, RatesInCodeOrderWithTheSessionFrame)

@@ -1,0 +1,66 @@
+// The catalogue's list: each report and map registered once, here, in the order it is offered.
+#include "SrcRirivoderov/reports/ReportCatalogue.h"
+
+#include "SrcRirivoderov/tables/IMBPR002.h"
+#include "SrcRirivoderov/tables/IMBPR003.h"
+#include "SrcRirivoderov/tables/IMBPR004.h"
+#include "SrcRirivoderov/tables/IMBPR005.h"
+
+namespace {
+
+// A reference table's report: its title is the report's own; the tables' chapter guards it.
+CatalogueEntry referenceTable(const char* key, const char* subject, const char* program,
+                              const char* printForm, const ReferenceTableReport& report, ReportBuild build)
+{
+    CatalogueEntry e;
+    e.key = QString::fromUtf8(key);
+    e.subject = QString::fromUtf8(subject);
+    e.title = report.title;
+    e.kind = ReportKind::ReferenceTable;
+    e.chapter = QStringLiteral("Tabelas");
+    e.program = QString::fromUtf8(program);
+    e.printForm = QString::fromUtf8(printForm);
+    e.build = std::move(build);
+    return e;
+}
+
+} // namespace
+
+const QList<CatalogueEntry>& ReportCatalogue::all()
+{
+    static const QList<CatalogueEntry> list{
+        referenceTable("taxas", "taxas", "Taxas", "TIMBFPR002", TIMBFPR002::definition(), &TIMBFPR002::print),
+        referenceTable("codofic", "códigos oficiais", "Codigos Oficiais", "TIMBFPR003",
+                       TIMBFPR003::definition(), &TIMBFPR003::print),
+        referenceTable("sucursais", "sucursais", "Sucursais", "TIMBFPR004", TIMBFPR004::definition(),
+                       &TIMBFPR004::print),
+        referenceTable("normativos", "normativos", "Normativos Legais", "TIMBFPR005",
+                       TIMBFPR005::definition(), &TIMBFPR005::print),
+    };
+    return list;
+}
+
+QList<const CatalogueEntry*> ReportCatalogue::ofKind(ReportKind kind)
+{
+    QList<const CatalogueEntry*> l;
+    for (const CatalogueEntry& e : all())
+        if (e.kind == kind)
+            l << &e;
+    return l;
+}
+
+const CatalogueEntry* ReportCatalogue::byKey(const QString& key)
+{
+    for (const CatalogueEntry& e : all())
+        if (e.key == key)
+            return &e;
+    return nullptr;
+}
+
+const CatalogueEntry* ReportCatalogue::byForm(const QString& printForm)
+{
+    for (const CatalogueEntry& e : all())
+        if (e.printForm == printForm)
+            return &e;
+    return nullptr;
+}

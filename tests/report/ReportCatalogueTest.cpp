@@ -1,0 +1,142 @@
+// The report catalogue: what it registers, how it is looked up, and that every entry prints on a company.
+#include "SrcRirivoderov/reports/ReportCatalogue.h"
+#include "SrcRirivoderov/shell/AccessRights.h"
+#include "tests/report/CompanyReportFixture.h"
+#include "tests/support/PrintQt.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+
+TEST(ReportCatalogue, RegistersTheFourReferenceTableReportsInOrder)
+{
+    struct Expect
+    {
+        const char* key;
+        const char* subject;
+        const char* title;
+        const char* program;
+        const char* printForm;
+    };
+    const Expect expected[] = {
+        {"taxas", "taxas", "Taxas de Amortização e Reavaliações", "Taxas", "TIMBFPR002"},
+        {"codofic", "códigos oficiais", "Códigos Oficiais", "Codigos Oficiais", "TIMBFPR003"},
+        {"sucursais", "sucursais", "Sucursais", "Sucursais", "TIMBFPR004"},
+        {"normativos", "normativos", "Normativos Legais", "Normativos Legais", "TIMBFPR005"},
+    };
+    const QList<CatalogueEntry>& all = ReportCatalogue::all();
+    ASSERT_EQ(all.size(), std::size(expected));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const CatalogueEntry& e = all[i];
+        const Expect& x = expected[i];
+        SCOPED_TRACE(x.key);
+        EXPECT_EQ(e.key, QString::fromUtf8(x.key));
+        EXPECT_EQ(e.subject, QString::fromUtf8(x.subject));
+        EXPECT_EQ(e.title, QString::fromUtf8(x.title));
+        EXPECT_EQ(e.kind, ReportKind::ReferenceTable);
+        EXPECT_EQ(e.chapter, "Tabelas");
+        EXPECT_EQ(e.program, QString::fromUtf8(x.program));
+        EXPECT_EQ(e.printForm, QString::fromUtf8(x.printForm));
+        EXPECT_TRUE(bool(e.build));
+        EXPECT_FALSE(bool(e.fillWorkTables)) << "only maps fill work tables";
+    }
+}
+
+TEST(ReportCatalogue, FindsAnEntryByItsKeyOrPrintFormAndNothingElse)
+{
+    for (const CatalogueEntry& e : ReportCatalogue::all()) {
+        SCOPED_TRACE(e.key.toStdString());
+        EXPECT_EQ(ReportCatalogue::byKey(e.key), &e);
+        EXPECT_EQ(ReportCatalogue::byForm(e.printForm), &e);
+    }
+    // Keys are exact (the command line lowers what was typed); a window's form is not a print form.
+    for (const char* key : {"TAXAS", "mapas", "", "TIMBFPR002"})
+        EXPECT_EQ(ReportCatalogue::byKey(QString::fromUtf8(key)), nullptr) << key;
+    for (const char* form : {"TIMBF002", "timbfpr002", "taxas", ""})
+        EXPECT_EQ(ReportCatalogue::byForm(QString::fromUtf8(form)), nullptr) << form;
+
+    QList<const CatalogueEntry*> references;
+    for (const CatalogueEntry& e : ReportCatalogue::all())
+        references << &e;
+    EXPECT_EQ(ReportCatalogue::ofKind(ReportKind::ReferenceTable), references);
+    for (ReportKind k : {ReportKind::ManagementMap, ReportKind::LegalMap, ReportKind::Listing})
+        EXPECT_TRUE(ReportCatalogue::ofKind(k).isEmpty());
+}
+
+// What any entry, present or to come, must keep: one key and one print form each, and a guard the rights
+// check knows (a misspelt program would never be found among the user's rows).
+TEST(ReportCatalogue, EveryEntryIsUniqueAndGuardedByAKnownProgram)
+{
+    QSet<QString> keys, forms;
+    for (const CatalogueEntry& e : ReportCatalogue::all()) {
+        SCOPED_TRACE(e.key.toStdString());
+        EXPECT_FALSE(e.key.isEmpty());
+        EXPECT_EQ(e.key, e.key.toLower()) << "the command line looks keys up in lower case";
+        EXPECT_FALSE(keys.contains(e.key));
+        EXPECT_FALSE(forms.contains(e.printForm));
+        keys << e.key;
+        forms << e.printForm;
+        const QList<GuardedProgram>& programs = AccessRights::programs();
+        EXPECT_TRUE(std::any_of(
+            programs.begin(), programs.end(),
+            [&](const GuardedProgram& p) { return p.chapter == e.chapter && p.program == e.program; }))
+            << e.chapter.toStdString() << " / " << e.program.toStdString();
+    }
+}
+
+class CatalogueOnACompany : public CompanyReportFixture
+{
+protected:
+    // One row in each reference table.
+    void fillReferenceTables()
+    {
+        insert("INSERT INTO IMBTAXAS (CODIGO, TAXA) VALUES (?, ?)", {3, 33.33});
+        insert("INSERT INTO IMBCODOFIC (CODIGO, DESIGN, TAXAACTUAL, CODTAB, CODDIV, CODGRP, TAXAATE90) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?)",
+               {105, "Edifícios habitacionais", 2.0, "1", "1", "1", 2.0});
+        insert("INSERT INTO IMBSUCURSAL (CODIGO, DESIGN) VALUES (?, ?)", {7, "Guimarães"});
+        insert("INSERT INTO IMBNORMATIVOS (CODIGO, COEFIC, DECLEI, ANOREAV) VALUES (?, ?, ?, ?)",
+               {1, 1.05, "31/98", "1998"});
+    }
+};
+
+TEST_P(CatalogueOnACompany, EveryEntryBuildsItsOwnReport)
+{
+    fillReferenceTables();
+    for (const CatalogueEntry& e : ReportCatalogue::all()) {
+        SCOPED_TRACE(e.key.toStdString());
+        const LaidOutReport r = succeeded(e.build(ctx));
+        ASSERT_EQ(r.pageCount(), 1);
+        EXPECT_EQ(r.title, e.title);
+        EXPECT_EQ(bandTexts(r, 0, BandKind::PageHeader), QStringList{e.title});
+        EXPECT_EQ(lines(r).size(), 1u);
+        EXPECT_EQ(bandTexts(r, 0, BandKind::PageFooter).value(0), "Empresa : Açores & Madeira, Lda.");
+    }
+}
+
+TEST_P(CatalogueOnACompany, ADatabaseErrorComesBackAsTheMessageAndTouchesNoOtherEntry)
+{
+    fillReferenceTables();
+    QSqlQuery q(db->db());
+    ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE IMBSUCURSAL"))) << q.lastError().text().toStdString();
+    for (const CatalogueEntry& e : ReportCatalogue::all()) {
+        SCOPED_TRACE(e.key.toStdString());
+        const Expected<LaidOutReport> r = e.build(ctx);
+        if (e.key == QLatin1String("sucursais")) {
+            ASSERT_FALSE(r.has_value());
+            EXPECT_FALSE(r.error().isEmpty());
+        } else {
+            EXPECT_TRUE(r.has_value()) << r.error().toStdString();
+        }
+    }
+    // Without the session rows no entry can print its footer: each fails, none prints a blank company.
+    ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE IMBPARAMTMP"))) << q.lastError().text().toStdString();
+    for (const CatalogueEntry& e : ReportCatalogue::all())
+        EXPECT_FALSE(e.build(ctx).has_value()) << e.key.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CatalogueOnACompany, ::testing::ValuesIn(testBackends()), BackendName());
+
+} // namespace
