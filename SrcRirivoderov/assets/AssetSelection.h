@@ -1,101 +1,42 @@
-// The asset selection: criteria with their defaults per caller, the checks made when a criterion is
-// left, the query over IMBIMOBMAS with every value bound, its ordering and the criteria echo of reports.
+// The state of an asset selection dialog: its caller, its criteria and its ordering, with the selection's
+// defaults, field checks, query and echo reached through it.
 #pragma once
 
 #include "SrcRirivoderov/assets/SelectionCriteria.h"
+#include "SrcRirivoderov/assets/SelectionEcho.h"
+#include "SrcRirivoderov/assets/SelectionFieldCheck.h"
+#include "SrcRirivoderov/assets/SelectionQuery.h"
 #include "SrcRirivoderov/data/SessionContext.h"
 #include "platform/data/SqlCondition.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
-#include <optional>
+#include <QStringList>
 
 class QSqlQuery;
 
 class AssetSelection
 {
 public:
-    // Who selects: the inquiry's dialog, the calculation run's dialog, the asset listing, the maps.
-    enum class Variant
-    {
-        Inquiry,
-        CalculationRun,
-        Listing,
-        Map
-    };
-    // First sort key of the listing and the maps (none: by code only).
-    enum class Break
-    {
-        None,
-        Account,
-        CostCentre
-    };
-    // Second sort key.
-    enum class Order
-    {
-        Numeric,
-        Alphabetic,
-        OfficialCode
-    };
-
-    // The criteria fields, in tab order.
-    enum class Field
-    {
-        CodigoFrom,
-        CodigoTo,
-        CodOficFrom,
-        CodOficTo,
-        SucursalFrom,
-        SucursalTo,
-        FornecFrom,
-        FornecTo,
-        CCustoFrom,
-        CCustoTo,
-        IniUtilFrom,
-        IniUtilTo,
-        TaxaFrom,
-        TaxaTo,
-        QuebraFrom,
-        QuebraTo,
-        TipoImob,
-        Reavaliavel,
-        Estado,
-        TotReint,
-        Alienado
-    };
-
-    // What leaving a field does: the value taken, the beep and message a user gets, where the focus goes
-    // and whether the selection runs again.
-    struct FieldCheck
-    {
-        bool accepted = true; // the value was stored
-        bool beep = false;
-        QString message;            // the error display's text, when there is one
-        std::optional<Field> focus; // the field that gets the focus back
-        bool runQuery = false;
-        QString text; // the field's text as it should now read (flags upper case)
-    };
-
-    // One line of the criteria echo of a report header.
-    struct Echo
-    {
-        QString caption;
-        QString from;
-        QString to; // empty for the flags
-    };
+    using Variant = SelectionVariant;
+    using Field = SelectionField;
+    using Break = SelectionBreak;
+    using Order = SelectionOrder;
+    using FieldCheck = SelectionFieldCheck;
+    using Echo = SelectionEchoLine;
 
     // Starts with the variant's defaults less the start-of-use "to" date; applyDefaults sets them all.
     explicit AssetSelection(Variant variant = Variant::Inquiry);
 
     Variant variant() const { return m_variant; }
 
-    // The defaults of a caller; dates follow the session's working date.
-    static SelectionCriteria defaults(Variant variant, const SessionContext& session);
+    static SelectionCriteria defaults(Variant variant, const SessionContext& session)
+    {
+        return SelectionCriteria::defaults(variant, session);
+    }
     void applyDefaults(const SessionContext& session) { m_criteria = defaults(m_variant, session); }
-
-    // Every asset: no range, every flag "A".
-    static SelectionCriteria everyAsset();
+    static SelectionCriteria everyAsset() { return SelectionCriteria::everyAsset(); }
 
     const SelectionCriteria& criteria() const { return m_criteria; }
     SelectionCriteria& criteria() { return m_criteria; }
@@ -109,33 +50,33 @@ public:
     Break breakBy() const { return m_break; }
     Order order() const { return m_order; }
 
-    // Leaving a field with text: stores it (numbers, dates, rates, texts, flags) and checks it.
-    FieldCheck leaveField(Field field, const QString& text);
+    // Leaving a field of this dialog with text (SelectionFields::leave on these criteria).
+    FieldCheck leaveField(Field field, const QString& text)
+    {
+        return SelectionFields::leave(field, text, m_criteria, m_variant);
+    }
+    QStringList validate() const { return m_criteria.validate(); }
 
-    // All criteria at once, as a batch caller gives them: empty when sound, else one message per fault.
-    QStringList validate() const;
-
-    // Conditions on IMBIMOBMAS with named placeholders; columns qualified with qualifier ("m." or empty).
-    QString whereSql(const QString& qualifier = {}) const;
-    QString orderBySql() const;
-    // "Select <columns> From IMBIMOBMAS Where ... Order By ...".
-    QString selectSql(const QString& columns = QStringLiteral("*")) const;
-    // "Select CODIGO From IMBIMOBMAS Where ...": the selected codes, to use inside another statement.
-    QString codesSubquery() const;
-    // Binds every placeholder of whereSql() (dates in the form the database stores them).
+    QString whereSql(const QString& qualifier = {}) const
+    {
+        return SelectionQuery::where(m_criteria, qualifier);
+    }
+    QString orderBySql() const { return SelectionQuery::orderBy(m_break, m_order); }
+    QString selectSql(const QString& columns = QStringLiteral("*")) const
+    {
+        return SelectionQuery::select(m_criteria, m_break, m_order, columns);
+    }
+    QString codesSubquery() const { return SelectionQuery::codesSubquery(m_criteria); }
+    // Binds every placeholder of whereSql() (dates in the form db stores them).
     void bindValues(QSqlQuery& query, const QSqlDatabase& db) const;
-    // whereSql and bindValues together, for a gateway's statement on db (a copy of the criteria is kept).
-    SqlCondition condition(const QSqlDatabase& db) const;
+    // The criteria as they stand, for a gateway's statement on db.
+    SqlCondition condition(const QSqlDatabase& db) const { return SelectionQuery::condition(m_criteria, db); }
 
-    // "Numérica", "Alfabética" or "Código Oficial".
-    QString orderCaption() const;
-    // The criteria echo: numbers as integers, dates in the short date format, texts as typed.
-    QList<Echo> echo() const;
+    QString orderCaption() const { return SelectionEcho::orderCaption(m_order); }
+    QList<Echo> echo() const { return SelectionEcho::lines(m_criteria); }
 
-    // The caption of a field, as the dialog shows it.
     static QString caption(Field field);
-    // Parses a date typed in the form dd/mm/yyyy; null when it is not a date.
-    static QDate parseDate(const QString& text);
+    static QDate parseDate(const QString& text) { return SelectionFields::parseDate(text); }
 
 private:
     Variant m_variant;

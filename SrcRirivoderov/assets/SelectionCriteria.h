@@ -1,10 +1,49 @@
-// The asset selection criteria: ranges and one-letter flags over the asset record's columns.
+// The asset selection criteria: ranges and one-letter flags over the asset record's columns, each caller's
+// defaults and the check of all criteria at once.
 #pragma once
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
-// The defaults are those of the inquiry's dialog; AssetSelection::defaults gives each caller's own, and the
+struct SessionContext;
+
+// Who selects: the inquiry's dialog, the calculation run's dialog, the asset listing, the maps.
+enum class SelectionVariant
+{
+    Inquiry,
+    CalculationRun,
+    Listing,
+    Map
+};
+
+// The criteria fields of the selection dialogs, in tab order.
+enum class SelectionField
+{
+    CodigoFrom,
+    CodigoTo,
+    CodOficFrom,
+    CodOficTo,
+    SucursalFrom,
+    SucursalTo,
+    FornecFrom,
+    FornecTo,
+    CCustoFrom,
+    CCustoTo,
+    IniUtilFrom,
+    IniUtilTo,
+    TaxaFrom,
+    TaxaTo,
+    QuebraFrom,
+    QuebraTo,
+    TipoImob,
+    Reavaliavel,
+    Estado,
+    TotReint,
+    Alienado
+};
+
+// The member defaults are those of the inquiry's dialog; defaults() gives each caller's own, and the
 // start-of-use "to" date, which follows the session's working date, is only set there.
 struct SelectionCriteria
 {
@@ -24,4 +63,15 @@ struct SelectionCriteria
 
     // False for passes over the whole company: no range applies, only the flags.
     bool ranges = true;
+
+    bool operator==(const SelectionCriteria&) const = default;
+
+    // The defaults of a caller; dates follow the session's working date.
+    static SelectionCriteria defaults(SelectionVariant variant, const SessionContext& session);
+    // Every asset: no range, every flag "A".
+    static SelectionCriteria everyAsset();
+
+    // All criteria at once, as a batch caller gives them: empty when sound, else one message per fault, in
+    // the fields' tab order. Ranges are checked also when they do not apply.
+    QStringList validate() const;
 };

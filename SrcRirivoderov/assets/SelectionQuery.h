@@ -1,0 +1,47 @@
+// The selection as SQL over IMBIMOBMAS: its conditions with named placeholders, their bound values and the
+// ordering of the listing and the maps.
+#pragma once
+
+#include "SrcRirivoderov/assets/SelectionCriteria.h"
+#include "platform/data/SqlCondition.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+class QSqlQuery;
+class SqlDialect;
+
+// First sort key of the listing and the maps (none: by code only).
+enum class SelectionBreak
+{
+    None,
+    Account,
+    CostCentre
+};
+
+// Second sort key.
+enum class SelectionOrder
+{
+    Numeric,
+    Alphabetic,
+    OfficialCode
+};
+
+namespace SelectionQuery {
+
+// The conditions, columns qualified with qualifier ("m." or empty); "1 = 1" when none applies.
+QString where(const SelectionCriteria& criteria, const QString& qualifier = {});
+// Binds every placeholder of where(): texts as text (also when empty), dates as the dialect stores them.
+void bind(QSqlQuery& query, const SelectionCriteria& criteria, const SqlDialect& dialect);
+// where and bind together, for a gateway's statement on db (the criteria are copied).
+SqlCondition condition(const SelectionCriteria& criteria, const QSqlDatabase& db);
+
+// "Order By [AGRUPACONTA,|CCUSTO,]CODIGO|DESIGN|CODOFIC".
+QString orderBy(SelectionBreak breakBy, SelectionOrder order);
+// "Select <columns> From IMBIMOBMAS Where ... Order By ...".
+QString select(const SelectionCriteria& criteria, SelectionBreak breakBy, SelectionOrder order,
+               const QString& columns);
+// "Select CODIGO From IMBIMOBMAS Where ...": the selected codes, to use inside another statement.
+QString codesSubquery(const SelectionCriteria& criteria);
+
+} // namespace SelectionQuery
