@@ -14,8 +14,6 @@
 #include <QString>
 #include <QStringList>
 
-class QSqlQuery;
-
 class AssetSelection
 {
 public:
@@ -57,18 +55,8 @@ public:
     }
     QStringList validate() const { return m_criteria.validate(); }
 
-    QString whereSql(const QString& qualifier = {}) const
-    {
-        return SelectionQuery::where(m_criteria, qualifier);
-    }
-    QString orderBySql() const { return SelectionQuery::orderBy(m_break, m_order); }
-    QString selectSql(const QString& columns = QStringLiteral("*")) const
-    {
-        return SelectionQuery::select(m_criteria, m_break, m_order, columns);
-    }
-    QString codesSubquery() const { return SelectionQuery::codesSubquery(m_criteria); }
-    // Binds every placeholder of whereSql() (dates in the form db stores them).
-    void bindValues(QSqlQuery& query, const QSqlDatabase& db) const;
+    // The ordering's columns, for a gateway's ORDER BY.
+    QString orderBy() const { return SelectionQuery::orderBy(m_break, m_order); }
     // The criteria as they stand, for a gateway's statement on db.
     SqlCondition condition(const QSqlDatabase& db) const { return SelectionQuery::condition(m_criteria, db); }
 

@@ -116,23 +116,11 @@ QString SelectionQuery::orderBy(SelectionBreak breakBy, SelectionOrder order)
     }
     switch (breakBy) {
     case SelectionBreak::None:
-        return QStringLiteral("Order By ") + second;
+        return second;
     case SelectionBreak::Account:
-        return QStringLiteral("Order By AGRUPACONTA,") + second;
+        return QStringLiteral("AGRUPACONTA, ") + second;
     case SelectionBreak::CostCentre:
-        return QStringLiteral("Order By CCUSTO,") + second;
+        return QStringLiteral("CCUSTO, ") + second;
     }
-    return {};
-}
-
-QString SelectionQuery::select(const SelectionCriteria& criteria, SelectionBreak breakBy,
-                               SelectionOrder order, const QString& columns)
-{
-    return QStringLiteral("Select %1 From IMBIMOBMAS Where %2 %3")
-        .arg(columns, where(criteria), orderBy(breakBy, order));
-}
-
-QString SelectionQuery::codesSubquery(const SelectionCriteria& criteria)
-{
-    return QStringLiteral("Select CODIGO From IMBIMOBMAS Where ") + where(criteria);
+    return second;
 }

@@ -36,12 +36,7 @@ void bind(QSqlQuery& query, const SelectionCriteria& criteria, const SqlDialect&
 // where and bind together, for a gateway's statement on db (the criteria are copied).
 SqlCondition condition(const SelectionCriteria& criteria, const QSqlDatabase& db);
 
-// "Order By [AGRUPACONTA,|CCUSTO,]CODIGO|DESIGN|CODOFIC".
+// The ordering's columns: "[AGRUPACONTA, |CCUSTO, ]CODIGO|DESIGN|CODOFIC".
 QString orderBy(SelectionBreak breakBy, SelectionOrder order);
-// "Select <columns> From IMBIMOBMAS Where ... Order By ...".
-QString select(const SelectionCriteria& criteria, SelectionBreak breakBy, SelectionOrder order,
-               const QString& columns);
-// "Select CODIGO From IMBIMOBMAS Where ...": the selected codes, to use inside another statement.
-QString codesSubquery(const SelectionCriteria& criteria);
 
 } // namespace SelectionQuery

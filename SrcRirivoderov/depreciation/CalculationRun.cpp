@@ -306,8 +306,7 @@ bool CalculationRun::loadGrid()
                                        QStringLiteral("TAXAACTUAL"), QStringLiteral("SUMUL_EXERC"),
                                        QStringLiteral("SUMUL_VALLIQ")});
     const SqlCondition selection = m_selection.condition(m_db);
-    const QString orderBy = m_selection.orderBySql().mid(QStringLiteral("Order By ").size());
-    return succeeded(m_store.readRecords(columns, &selection, orderBy, [&](const RowValues& row) {
+    return succeeded(m_store.readRecords(columns, &selection, m_selection.orderBy(), [&](const RowValues& row) {
         GridRow r;
         r.codigo = row.value(QStringLiteral("CODIGO")).toInt();
         r.design = row.value(QStringLiteral("DESIGN")).toString();

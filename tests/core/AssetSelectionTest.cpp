@@ -1,6 +1,7 @@
 // Tests of the asset selection: defaults, checks on leaving a criterion, the bound query and its order.
 #include "SrcRirivoderov/assets/AssetSelection.h"
 #include "tests/support/PrintQt.h"
+#include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
 #include "platform/data/SqlDialect.h"
 #include "tests/support/TestDb.h"
@@ -223,7 +224,7 @@ TEST(AssetSelectionEcho, ReportsTheCriteriaAsTheyStand)
     EXPECT_EQ(e[12].caption, QStringLiteral("Alienados : "));
     EXPECT_EQ(e[12].from, QStringLiteral("N"));
     EXPECT_EQ(sel.orderCaption(), QStringLiteral("Código Oficial"));
-    EXPECT_EQ(sel.orderBySql(), QStringLiteral("Order By AGRUPACONTA,CODOFIC"));
+    EXPECT_EQ(sel.orderBy(), QStringLiteral("AGRUPACONTA, CODOFIC"));
 }
 
 // ---- the query on a database -----------------------------------------------------------------------------
@@ -269,19 +270,15 @@ protected:
 
     QList<int> selected(const AssetSelection& sel)
     {
-        QSqlQuery q(db());
-        if (!q.prepare(sel.selectSql(QStringLiteral("CODIGO")))) {
-            ADD_FAILURE() << q.lastError().text().toStdString();
-            return {};
-        }
-        sel.bindValues(q, db());
-        if (!q.exec()) {
-            ADD_FAILURE() << q.lastError().text().toStdString();
-            return {};
-        }
+        // The records the selection chooses, in its order, as the run's grid reads them.
+        static const TableColumns code(AssetGateway::records().table(), {QStringLiteral("CODIGO")});
+        AssetGateway gateway(db());
+        const SqlCondition condition = sel.condition(db());
         QList<int> codes;
-        while (q.next())
-            codes << q.value(0).toInt();
+        const Expected<void> read = gateway.readRecords(code, &condition, sel.orderBy(), [&](const RowValues& r) {
+            codes << r.value(QStringLiteral("CODIGO")).toInt();
+        });
+        EXPECT_TRUE(read) << read.error().toStdString();
         return codes;
     }
 
@@ -416,7 +413,7 @@ TEST_P(AssetSelectionQuery, OrderFollowsTheCaller)
     sel.criteria().quebraFrom = QStringLiteral("42");
     for (const Case& c : cases) {
         sel.setOrdering(c.brk, c.order);
-        EXPECT_EQ(selected(sel), c.codes) << sel.orderBySql().toStdString();
+        EXPECT_EQ(selected(sel), c.codes) << sel.orderBy().toStdString();
     }
 }
 
