@@ -93,12 +93,12 @@ int runPrint(const QStringList& args)
         err << "A tabela está vazia: não há nada para imprimir.\n";
         return 3;
     }
-    QStringList files;
-    if (!ReportExport::write(report, *format, path, &files, &error)) {
-        err << error << "\n";
+    const Expected<QStringList> files = ReportExport::write(report, *format, path);
+    if (!files) {
+        err << files.error() << "\n";
         return 1;
     }
-    for (const QString& f : files)
+    for (const QString& f : *files)
         out << f << "\n";
     return 0;
 }

@@ -78,11 +78,14 @@ protected:
         }
     }
     QString path(const QString& name) const { return dir.filePath(name); }
+    // Writes the report to name in the folder and gives its path; the files written go to files.
     QString write(ExportFormat f, const QString& name, QStringList* files = nullptr)
     {
-        QString error;
         const QString p = path(name);
-        EXPECT_TRUE(ReportExport::write(laid, f, p, files, &error)) << error.toStdString();
+        const Expected<QStringList> written = ReportExport::write(laid, f, p);
+        EXPECT_TRUE(written) << written.error().toStdString();
+        if (written && files)
+            *files = *written;
         return p;
     }
 
@@ -343,12 +346,10 @@ TEST(ReportExport, AFrameWithoutLinesExportsInEveryFormat)
     ASSERT_EQ(laid.pageCount(), 1);
     QTemporaryDir dir;
     for (ExportFormat f : ReportExport::all()) {
-        QString error;
-        QStringList files;
-        EXPECT_TRUE(
-            ReportExport::write(laid, f, dir.filePath("frame." + ReportExport::suffix(f)), &files, &error))
-            << ReportExport::key(f).toStdString() << ": " << error.toStdString();
-        EXPECT_EQ(files.size(), 1);
+        const QString path = dir.filePath("frame." + ReportExport::suffix(f));
+        const Expected<QStringList> written = ReportExport::write(laid, f, path);
+        EXPECT_TRUE(written) << ReportExport::key(f).toStdString() << ": " << written.error().toStdString();
+        EXPECT_EQ(written.value_or(QStringList()), QStringList{path});
     }
     const QString csv = QString::fromUtf8(readAll(dir.filePath("frame.csv")).mid(3));
     EXPECT_TRUE(csv.contains(QStringLiteral("Sumário;Totais Gerais : ;0"))) << csv.toStdString();
@@ -396,13 +397,12 @@ TEST(ReportExport, VerticalTextsRunDownThePage)
 TEST(ReportExport, AReportWithoutPagesIsRefused)
 {
     LaidOutReport empty;
-    QString error;
     QTemporaryDir dir;
     for (ExportFormat f : ReportExport::all()) {
-        error.clear();
-        EXPECT_FALSE(
-            ReportExport::write(empty, f, dir.filePath("x." + ReportExport::suffix(f)), nullptr, &error));
-        EXPECT_FALSE(error.isEmpty());
+        const Expected<QStringList> written =
+            ReportExport::write(empty, f, dir.filePath("x." + ReportExport::suffix(f)));
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.error(), "O relatório não tem páginas para gravar.");
     }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
