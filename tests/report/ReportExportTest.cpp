@@ -394,6 +394,46 @@ TEST(ReportExport, VerticalTextsRunDownThePage)
     EXPECT_NEAR(turned.height(), flat.width(), flat.width() / 10);
 }
 
+// A file that cannot be written is named in the message, whatever the format; PNG and SVG name the page
+// file that failed.
+TEST_F(ReportExport_, AFileThatCannotBeWrittenIsNamedInTheMessage)
+{
+    for (ExportFormat f : ReportExport::all()) {
+        const QString target = path("falta/r." + ReportExport::suffix(f));
+        const bool perPage = f == ExportFormat::Png || f == ExportFormat::Svg;
+        const QString failed = perPage ? PageFileNames::forPage(target, 0, laid.pageCount()) : target;
+        const QString expected = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(failed);
+        const Expected<QStringList> written = ReportExport::write(laid, f, target);
+        ASSERT_FALSE(written) << ReportExport::key(f).toStdString();
+        // The workbook adds the library's reason in brackets.
+        if (f == ExportFormat::Xlsx)
+            EXPECT_TRUE(written.error().startsWith(expected + " (")) << written.error().toStdString();
+        else
+            EXPECT_EQ(written.error(), expected);
+    }
+    EXPECT_FALSE(QDir(path("falta")).exists());
+}
+
+// Writing over an earlier export replaces it whole and leaves no other file beside it.
+TEST_F(ReportExport_, WritingOverAnEarlierFileReplacesIt)
+{
+    for (ExportFormat f :
+         {ExportFormat::Text, ExportFormat::Html, ExportFormat::Xml, ExportFormat::Csv, ExportFormat::Rtf}) {
+        QTemporaryDir folder;
+        const QString fresh = folder.filePath("novo." + ReportExport::suffix(f));
+        const QString over = folder.filePath("antigo." + ReportExport::suffix(f));
+        {
+            QFile old(over);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(1 << 20, 'x'));
+        }
+        ASSERT_TRUE(ReportExport::write(laid, f, fresh));
+        ASSERT_TRUE(ReportExport::write(laid, f, over));
+        EXPECT_EQ(readAll(over), readAll(fresh)) << ReportExport::key(f).toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+    }
+}
+
 TEST(ReportExport, AReportWithoutPagesIsRefused)
 {
     LaidOutReport empty;
