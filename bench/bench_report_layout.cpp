@@ -86,8 +86,7 @@ void LayOutAndWritePdf(benchmark::State& state)
     for (auto _ : state) {
         const LaidOutReport r = ReportLayout::layOut(map.report(), map.accounts());
         pages = r.pageCount();
-        QString error;
-        if (!PdfExporter::write(r, g_dir + QStringLiteral("/map.pdf"), &error)) {
+        if (!PdfExporter::write(r, g_dir + QStringLiteral("/map.pdf"))) {
             state.SkipWithError("PDF not written");
             break;
         }

@@ -134,12 +134,12 @@ int runPrintOf(const PrintCommand& command, const QString& name, const QStringLi
         err << QString::fromUtf8(command.nothingToPrint) << "\n";
         return 3;
     }
-    QStringList files;
-    if (!ReportExport::write(*report, *format, path, &files, &error)) {
-        err << error << "\n";
+    const Expected<QStringList> files = ReportExport::write(*report, *format, path);
+    if (!files) {
+        err << files.error() << "\n";
         return 1;
     }
-    for (const QString& f : files)
+    for (const QString& f : *files)
         out << f << "\n";
     return 0;
 }

@@ -1,10 +1,10 @@
 // Writes a laid-out report as CSV.
 #include "platform/report/CsvExporter.h"
 
+#include "platform/report/ExportFile.h"
 #include "platform/report/ExportGrid.h"
 
 #include <QLocale>
-#include <QSaveFile>
 
 namespace {
 
@@ -58,15 +58,8 @@ QString CsvExporter::toCsv(const LaidOutReport& report)
     return out;
 }
 
-bool CsvExporter::write(const LaidOutReport& report, const QString& path, QString* error)
+Expected<void> CsvExporter::write(const LaidOutReport& report, const QString& path)
 {
-    QSaveFile f(path);
     // A byte-order mark lets spreadsheets read the file as UTF-8.
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + toCsv(report).toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(path);
-        return false;
-    }
-    return true;
+    return ExportFile::save(path, QByteArray("\xEF\xBB\xBF") + toCsv(report).toUtf8());
 }

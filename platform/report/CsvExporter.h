@@ -2,6 +2,7 @@
 // numbers.
 #pragma once
 
+#include "platform/base/Expected.h"
 #include "platform/report/LaidOutReport.h"
 
 #include <QString>
@@ -12,5 +13,5 @@ public:
     // Fields are separated by ';' where the locale writes decimals with a comma (as spreadsheets there
     // expect), else by ','. Numbers carry the locale's decimal point and no grouping or symbol.
     static QString toCsv(const LaidOutReport& report);
-    static bool write(const LaidOutReport& report, const QString& path, QString* error);
+    static Expected<void> write(const LaidOutReport& report, const QString& path);
 };

@@ -1,9 +1,9 @@
 // Writes a laid-out report as one HTML file.
 #include "platform/report/HtmlExporter.h"
 
+#include "platform/report/ExportFile.h"
 #include <QBuffer>
 #include <QHash>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -160,13 +160,7 @@ QByteArray HtmlExporter::toHtml(const LaidOutReport& report)
     return data;
 }
 
-bool HtmlExporter::write(const LaidOutReport& report, const QString& path, QString* error)
+Expected<void> HtmlExporter::write(const LaidOutReport& report, const QString& path)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(toHtml(report)) < 0 || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(path);
-        return false;
-    }
-    return true;
+    return ExportFile::save(path, toHtml(report));
 }

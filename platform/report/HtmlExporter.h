@@ -1,6 +1,7 @@
 // Writes a laid-out report as one HTML file: every page drawn with positioned blocks in millimetres.
 #pragma once
 
+#include "platform/base/Expected.h"
 #include "platform/report/LaidOutReport.h"
 
 #include <QString>
@@ -9,5 +10,5 @@ class HtmlExporter
 {
 public:
     static QByteArray toHtml(const LaidOutReport& report);
-    static bool write(const LaidOutReport& report, const QString& path, QString* error);
+    static Expected<void> write(const LaidOutReport& report, const QString& path);
 };

@@ -1,6 +1,7 @@
 // Writes a laid-out report as a PDF file.
 #include "platform/report/PdfExporter.h"
 
+#include "platform/report/ExportFile.h"
 #include "platform/report/PageRenderer.h"
 
 #include <QFile>
@@ -16,7 +17,7 @@ QPageSize pageSizeOf(const PageSetup& page)
 }
 } // namespace
 
-bool PdfExporter::write(const LaidOutReport& report, const QString& path, QString* error)
+Expected<void> PdfExporter::write(const LaidOutReport& report, const QString& path)
 {
     // A file left from an earlier export must not pass for this one.
     QFile::remove(path);
@@ -31,11 +32,8 @@ bool PdfExporter::write(const LaidOutReport& report, const QString& path, QStrin
                              QMarginsF(0, 0, 0, 0));
     writer.setPageLayout(layout);
     QPainter painter;
-    if (!painter.begin(&writer)) {
-        if (error)
-            *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(path);
-        return false;
-    }
+    if (!painter.begin(&writer))
+        return ExportFile::cannotWrite(path);
     const PageRenderer renderer(report);
     const double pxPerMm = writer.resolution() / 25.4;
     for (int i = 0; i < report.pageCount(); ++i) {
@@ -43,10 +41,7 @@ bool PdfExporter::write(const LaidOutReport& report, const QString& path, QStrin
             writer.newPage();
         renderer.draw(painter, i, pxPerMm);
     }
-    if (!painter.end() || !QFile::exists(path)) {
-        if (error)
-            *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(path);
-        return false;
-    }
-    return true;
+    if (!painter.end() || !QFile::exists(path))
+        return ExportFile::cannotWrite(path);
+    return {};
 }

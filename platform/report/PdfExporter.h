@@ -1,6 +1,7 @@
 // Writes a laid-out report as a PDF file, fonts embedded.
 #pragma once
 
+#include "platform/base/Expected.h"
 #include "platform/report/LaidOutReport.h"
 
 #include <QString>
@@ -8,5 +9,5 @@
 class PdfExporter
 {
 public:
-    static bool write(const LaidOutReport& report, const QString& path, QString* error);
+    static Expected<void> write(const LaidOutReport& report, const QString& path);
 };

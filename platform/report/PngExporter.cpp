@@ -1,6 +1,7 @@
 // Writes a laid-out report as PNG pictures.
 #include "platform/report/PngExporter.h"
 
+#include "platform/report/ExportFile.h"
 #include "platform/report/PageFileNames.h"
 #include "platform/report/PageRenderer.h"
 
@@ -23,18 +24,14 @@ QImage PngExporter::renderPage(const LaidOutReport& report, int pageIndex, doubl
     return img;
 }
 
-bool PngExporter::write(const LaidOutReport& report, const QString& path, double dpi, QStringList* files,
-                        QString* error)
+Expected<QStringList> PngExporter::write(const LaidOutReport& report, const QString& path, double dpi)
 {
+    QStringList files;
     for (int i = 0; i < report.pageCount(); ++i) {
         const QString name = PageFileNames::forPage(path, i, report.pageCount());
-        if (!renderPage(report, i, dpi).save(name, "PNG")) {
-            if (error)
-                *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(name);
-            return false;
-        }
-        if (files)
-            files->append(name);
+        if (!renderPage(report, i, dpi).save(name, "PNG"))
+            return ExportFile::cannotWrite(name);
+        files.append(name);
     }
-    return true;
+    return files;
 }

@@ -95,43 +95,39 @@ QString ReportExport::filter(ExportFormat f)
     return {};
 }
 
-bool ReportExport::write(const LaidOutReport& report, ExportFormat f, const QString& path, QStringList* files,
-                         QString* error)
+Expected<QStringList> ReportExport::write(const LaidOutReport& report, ExportFormat f, const QString& path)
 {
-    if (report.pageCount() == 0) {
-        if (error)
-            *error = QStringLiteral("O relatório não tem páginas para gravar.");
-        return false;
-    }
-    bool ok = false;
+    if (report.pageCount() == 0)
+        return unexpected(QStringLiteral("O relatório não tem páginas para gravar."));
+    Expected<void> written;
     switch (f) {
     case ExportFormat::Pdf:
-        ok = PdfExporter::write(report, path, error);
+        written = PdfExporter::write(report, path);
         break;
     case ExportFormat::Png:
-        return PngExporter::write(report, path, 150.0, files, error);
+        return PngExporter::write(report, path, 150.0);
     case ExportFormat::Svg:
-        return SvgExporter::write(report, path, files, error);
+        return SvgExporter::write(report, path);
     case ExportFormat::Text:
-        ok = TextExporter::write(report, path, error);
+        written = TextExporter::write(report, path);
         break;
     case ExportFormat::Html:
-        ok = HtmlExporter::write(report, path, error);
+        written = HtmlExporter::write(report, path);
         break;
     case ExportFormat::Xml:
-        ok = XmlExporter::write(report, path, error);
+        written = XmlExporter::write(report, path);
         break;
     case ExportFormat::Csv:
-        ok = CsvExporter::write(report, path, error);
+        written = CsvExporter::write(report, path);
         break;
     case ExportFormat::Xlsx:
-        ok = XlsxExporter::write(report, path, error);
+        written = XlsxExporter::write(report, path);
         break;
     case ExportFormat::Rtf:
-        ok = RtfExporter::write(report, path, error);
+        written = RtfExporter::write(report, path);
         break;
     }
-    if (ok && files)
-        files->append(path);
-    return ok;
+    if (!written)
+        return unexpected(written.error());
+    return QStringList{path};
 }

@@ -1,6 +1,7 @@
 // The output formats of a laid-out report and one entry point that writes any of them.
 #pragma once
 
+#include "platform/base/Expected.h"
 #include "platform/report/LaidOutReport.h"
 
 #include <QList>
@@ -35,8 +36,7 @@ public:
     // decides it (as on the command line); otherwise the chosen format is written and its extension added.
     static ExportFormat formatForSave(QString* path, ExportFormat chosen);
 
-    // Writes report to path; PNG and SVG write one file per page (see PageFileNames). The files written go
-    // to files. A report without pages is refused with a message.
-    static bool write(const LaidOutReport& report, ExportFormat f, const QString& path, QStringList* files,
-                      QString* error);
+    // Writes report to path and gives the files written; PNG and SVG write one file per page (see
+    // PageFileNames). A report without pages is refused with a message.
+    static Expected<QStringList> write(const LaidOutReport& report, ExportFormat f, const QString& path);
 };

@@ -1,9 +1,9 @@
 // Writes a laid-out report as RTF.
 #include "platform/report/RtfExporter.h"
 
+#include "platform/report/ExportFile.h"
 #include "platform/report/PageLines.h"
 
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -99,13 +99,7 @@ QByteArray RtfExporter::toRtf(const LaidOutReport& report)
     return out;
 }
 
-bool RtfExporter::write(const LaidOutReport& report, const QString& path, QString* error)
+Expected<void> RtfExporter::write(const LaidOutReport& report, const QString& path)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(toRtf(report)) < 0 || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(path);
-        return false;
-    }
-    return true;
+    return ExportFile::save(path, toRtf(report));
 }

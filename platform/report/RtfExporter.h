@@ -1,6 +1,7 @@
 // Writes a laid-out report as RTF: each printed line a paragraph of tab-separated texts, bold kept.
 #pragma once
 
+#include "platform/base/Expected.h"
 #include "platform/report/LaidOutReport.h"
 
 #include <QString>
@@ -9,5 +10,5 @@ class RtfExporter
 {
 public:
     static QByteArray toRtf(const LaidOutReport& report);
-    static bool write(const LaidOutReport& report, const QString& path, QString* error);
+    static Expected<void> write(const LaidOutReport& report, const QString& path);
 };

@@ -1,6 +1,7 @@
 // Writes a laid-out report as SVG drawings.
 #include "platform/report/SvgExporter.h"
 
+#include "platform/report/ExportFile.h"
 #include "platform/report/PageFileNames.h"
 #include "platform/report/PageRenderer.h"
 
@@ -9,12 +10,13 @@
 #include <QSvgGenerator>
 #include <cmath>
 
-bool SvgExporter::write(const LaidOutReport& report, const QString& path, QStringList* files, QString* error)
+Expected<QStringList> SvgExporter::write(const LaidOutReport& report, const QString& path)
 {
     constexpr double Dpi = 96.0;
     const double pxPerMm = Dpi / 25.4;
     const QSizeF mm = report.page.sizeMm();
     const QSize px(int(std::lround(mm.width() * pxPerMm)), int(std::lround(mm.height() * pxPerMm)));
+    QStringList files;
     for (int i = 0; i < report.pageCount(); ++i) {
         const QString name = PageFileNames::forPage(path, i, report.pageCount());
         // A file left from an earlier export must not pass for this one.
@@ -26,19 +28,12 @@ bool SvgExporter::write(const LaidOutReport& report, const QString& path, QStrin
         gen.setResolution(int(Dpi));
         gen.setTitle(report.title);
         QPainter painter;
-        if (!painter.begin(&gen)) {
-            if (error)
-                *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(name);
-            return false;
-        }
+        if (!painter.begin(&gen))
+            return ExportFile::cannotWrite(name);
         PageRenderer(report).draw(painter, i, pxPerMm);
-        if (!painter.end() || !QFile::exists(name)) {
-            if (error)
-                *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(name);
-            return false;
-        }
-        if (files)
-            files->append(name);
+        if (!painter.end() || !QFile::exists(name))
+            return ExportFile::cannotWrite(name);
+        files.append(name);
     }
-    return true;
+    return files;
 }

@@ -1,6 +1,7 @@
 // Writes a laid-out report as SVG drawings, one file per page.
 #pragma once
 
+#include "platform/base/Expected.h"
 #include "platform/report/LaidOutReport.h"
 
 #include <QString>
@@ -9,5 +10,6 @@
 class SvgExporter
 {
 public:
-    static bool write(const LaidOutReport& report, const QString& path, QStringList* files, QString* error);
+    // Files named by PageFileNames; gives the names written.
+    static Expected<QStringList> write(const LaidOutReport& report, const QString& path);
 };

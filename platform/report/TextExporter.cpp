@@ -1,11 +1,10 @@
 // Writes a laid-out report as plain text.
 #include "platform/report/TextExporter.h"
 
+#include "platform/report/ExportFile.h"
 #include "platform/report/ExportGrid.h"
 #include "platform/report/PageLines.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -119,19 +118,7 @@ QString TextExporter::toText(const LaidOutReport& report)
     return out;
 }
 
-bool TextExporter::write(const LaidOutReport& report, const QString& path, QString* error)
+Expected<void> TextExporter::write(const LaidOutReport& report, const QString& path)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(path);
-        return false;
-    }
-    f.write(toText(report).toUtf8());
-    if (!f.commit()) {
-        if (error)
-            *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(path);
-        return false;
-    }
-    return true;
+    return ExportFile::save(path, toText(report).toUtf8());
 }

@@ -28,12 +28,10 @@ QByteArray numberFormatFor(const QString& printed, const QLocale& locale)
 
 } // namespace
 
-bool XlsxExporter::write(const LaidOutReport& report, const QString& path, QString* error)
+Expected<void> XlsxExporter::write(const LaidOutReport& report, const QString& path)
 {
     auto fail = [&](const QString& why) {
-        if (error)
-            *error = QStringLiteral("Não foi possível escrever o ficheiro %1 (%2)").arg(path, why);
-        return false;
+        return unexpected(QStringLiteral("Não foi possível escrever o ficheiro %1 (%2)").arg(path, why));
     };
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* wb = workbook_new(file.constData());
@@ -100,5 +98,5 @@ bool XlsxExporter::write(const LaidOutReport& report, const QString& path, QStri
     const lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR)
         return fail(QString::fromUtf8(lxw_strerror(err)));
-    return true;
+    return {};
 }

@@ -1,9 +1,9 @@
 // Writes a laid-out report as XML.
 #include "platform/report/XmlExporter.h"
 
+#include "platform/report/ExportFile.h"
 #include <QBuffer>
 #include <QLocale>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 QByteArray XmlExporter::toXml(const LaidOutReport& report)
@@ -51,13 +51,7 @@ QByteArray XmlExporter::toXml(const LaidOutReport& report)
     return data;
 }
 
-bool XmlExporter::write(const LaidOutReport& report, const QString& path, QString* error)
+Expected<void> XmlExporter::write(const LaidOutReport& report, const QString& path)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(toXml(report)) < 0 || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(path);
-        return false;
-    }
-    return true;
+    return ExportFile::save(path, toXml(report));
 }

@@ -1,6 +1,7 @@
 // Writes a laid-out report as XML: one element per printed band with the values it printed.
 #pragma once
 
+#include "platform/base/Expected.h"
 #include "platform/report/LaidOutReport.h"
 
 #include <QString>
@@ -9,5 +10,5 @@ class XmlExporter
 {
 public:
     static QByteArray toXml(const LaidOutReport& report);
-    static bool write(const LaidOutReport& report, const QString& path, QString* error);
+    static Expected<void> write(const LaidOutReport& report, const QString& path);
 };

@@ -143,9 +143,8 @@ TEST_P(ReferenceReports, TheOfficialCodesPdfReadsBackWithItsAccents)
            {2040, "Construções ligeiras — pavilhões", 10.0, "2", "1", "2", 8.0});
     const LaidOutReport r = print(TIMBFPR003::definition());
     QTemporaryDir dir;
-    QString error;
-    ASSERT_TRUE(ReportExport::write(r, ExportFormat::Pdf, dir.filePath("c.pdf"), nullptr, &error))
-        << error.toStdString();
+    const Expected<QStringList> written = ReportExport::write(r, ExportFormat::Pdf, dir.filePath("c.pdf"));
+    ASSERT_TRUE(written) << written.error().toStdString();
     QProcess p;
     p.start("pdftotext", {"-enc", "UTF-8", "-layout", dir.filePath("c.pdf"), "-"});
     ASSERT_TRUE(p.waitForFinished(30000));

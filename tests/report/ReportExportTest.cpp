@@ -78,11 +78,14 @@ protected:
         }
     }
     QString path(const QString& name) const { return dir.filePath(name); }
+    // Writes the report to name in the folder and gives its path; the files written go to files.
     QString write(ExportFormat f, const QString& name, QStringList* files = nullptr)
     {
-        QString error;
         const QString p = path(name);
-        EXPECT_TRUE(ReportExport::write(laid, f, p, files, &error)) << error.toStdString();
+        const Expected<QStringList> written = ReportExport::write(laid, f, p);
+        EXPECT_TRUE(written) << written.error().toStdString();
+        if (written && files)
+            *files = *written;
         return p;
     }
 
@@ -343,12 +346,10 @@ TEST(ReportExport, AFrameWithoutLinesExportsInEveryFormat)
     ASSERT_EQ(laid.pageCount(), 1);
     QTemporaryDir dir;
     for (ExportFormat f : ReportExport::all()) {
-        QString error;
-        QStringList files;
-        EXPECT_TRUE(
-            ReportExport::write(laid, f, dir.filePath("frame." + ReportExport::suffix(f)), &files, &error))
-            << ReportExport::key(f).toStdString() << ": " << error.toStdString();
-        EXPECT_EQ(files.size(), 1);
+        const QString path = dir.filePath("frame." + ReportExport::suffix(f));
+        const Expected<QStringList> written = ReportExport::write(laid, f, path);
+        EXPECT_TRUE(written) << ReportExport::key(f).toStdString() << ": " << written.error().toStdString();
+        EXPECT_EQ(written.value_or(QStringList()), QStringList{path});
     }
     const QString csv = QString::fromUtf8(readAll(dir.filePath("frame.csv")).mid(3));
     EXPECT_TRUE(csv.contains(QStringLiteral("Sumário;Totais Gerais : ;0"))) << csv.toStdString();
@@ -393,16 +394,55 @@ TEST(ReportExport, VerticalTextsRunDownThePage)
     EXPECT_NEAR(turned.height(), flat.width(), flat.width() / 10);
 }
 
+// A file that cannot be written is named in the message, whatever the format; PNG and SVG name the page
+// file that failed.
+TEST_F(ReportExport_, AFileThatCannotBeWrittenIsNamedInTheMessage)
+{
+    for (ExportFormat f : ReportExport::all()) {
+        const QString target = path("falta/r." + ReportExport::suffix(f));
+        const bool perPage = f == ExportFormat::Png || f == ExportFormat::Svg;
+        const QString failed = perPage ? PageFileNames::forPage(target, 0, laid.pageCount()) : target;
+        const QString expected = QStringLiteral("Não foi possível escrever o ficheiro %1").arg(failed);
+        const Expected<QStringList> written = ReportExport::write(laid, f, target);
+        ASSERT_FALSE(written) << ReportExport::key(f).toStdString();
+        // The workbook adds the library's reason in brackets.
+        if (f == ExportFormat::Xlsx)
+            EXPECT_TRUE(written.error().startsWith(expected + " (")) << written.error().toStdString();
+        else
+            EXPECT_EQ(written.error(), expected);
+    }
+    EXPECT_FALSE(QDir(path("falta")).exists());
+}
+
+// Writing over an earlier export replaces it whole and leaves no other file beside it.
+TEST_F(ReportExport_, WritingOverAnEarlierFileReplacesIt)
+{
+    for (ExportFormat f :
+         {ExportFormat::Text, ExportFormat::Html, ExportFormat::Xml, ExportFormat::Csv, ExportFormat::Rtf}) {
+        QTemporaryDir folder;
+        const QString fresh = folder.filePath("novo." + ReportExport::suffix(f));
+        const QString over = folder.filePath("antigo." + ReportExport::suffix(f));
+        {
+            QFile old(over);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(1 << 20, 'x'));
+        }
+        ASSERT_TRUE(ReportExport::write(laid, f, fresh));
+        ASSERT_TRUE(ReportExport::write(laid, f, over));
+        EXPECT_EQ(readAll(over), readAll(fresh)) << ReportExport::key(f).toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+    }
+}
+
 TEST(ReportExport, AReportWithoutPagesIsRefused)
 {
     LaidOutReport empty;
-    QString error;
     QTemporaryDir dir;
     for (ExportFormat f : ReportExport::all()) {
-        error.clear();
-        EXPECT_FALSE(
-            ReportExport::write(empty, f, dir.filePath("x." + ReportExport::suffix(f)), nullptr, &error));
-        EXPECT_FALSE(error.isEmpty());
+        const Expected<QStringList> written =
+            ReportExport::write(empty, f, dir.filePath("x." + ReportExport::suffix(f)));
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.error(), "O relatório não tem páginas para gravar.");
     }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }

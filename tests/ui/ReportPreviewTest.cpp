@@ -152,9 +152,10 @@ TEST_F(Preview, SavesInEveryFormat)
 {
     ReportPreview preview(officialCodes(20));
     for (ExportFormat f : ReportExport::all()) {
-        QString error;
         const QString path = dir.filePath("codofic." + ReportExport::suffix(f));
-        EXPECT_TRUE(preview.saveAs(path, f, &error)) << error.toStdString();
+        const Expected<QStringList> saved = preview.saveAs(path, f);
+        EXPECT_TRUE(saved) << saved.error().toStdString();
+        EXPECT_EQ(saved.value_or(QStringList()), QStringList{path});
         EXPECT_GT(QFileInfo(path).size(), 100) << path.toStdString();
     }
 }

@@ -314,10 +314,9 @@ bool ReportPreview::printTo(QPrinter& printer, int fromPage, int toPage)
     return painter.end();
 }
 
-bool ReportPreview::saveAs(const QString& path, ExportFormat format, QString* error)
+Expected<QStringList> ReportPreview::saveAs(const QString& path, ExportFormat format)
 {
-    QStringList files;
-    return ReportExport::write(m_report, format, path, &files, error);
+    return ReportExport::write(m_report, format, path);
 }
 
 void ReportPreview::print()
@@ -360,7 +359,6 @@ void ReportPreview::save()
         return;
     const ExportFormat format =
         ReportExport::formatForSave(&path, formats.value(std::max(0, int(filters.indexOf(selected)))));
-    QString error;
-    if (!saveAs(path, format, &error))
-        QMessageBox::warning(this, QStringLiteral("Gravar como"), error);
+    if (const Expected<QStringList> saved = saveAs(path, format); !saved)
+        QMessageBox::warning(this, QStringLiteral("Gravar como"), saved.error());
 }

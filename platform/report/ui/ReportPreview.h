@@ -40,8 +40,8 @@ public:
 
     // Draws pages from..to (1-based, inclusive; 0 and 0 for all) on a printer set up by the caller.
     bool printTo(QPrinter& printer, int fromPage = 0, int toPage = 0);
-    // Writes the report in one format; PNG and SVG write one file per page.
-    bool saveAs(const QString& path, ExportFormat format, QString* error);
+    // Writes the report in one format and gives the files written; PNG and SVG write one file per page.
+    Expected<QStringList> saveAs(const QString& path, ExportFormat format);
 
 public slots:
     void firstPage();
