@@ -1,6 +1,6 @@
-// The general database's users, rights and session rows: the companies (EMPRESAS), the launcher's row of
-// each workstation (PARAMUTIL), the users' database log-ins per company (UTILPASSWORD) and the rights the
-// suite keeps there (SOD_APLICACAODET).
+// The gateway of the general database's users, rights and session rows.
+// Its tables: the companies (EMPRESAS), the launcher's row of each workstation (PARAMUTIL), the users'
+// database log-ins per company (UTILPASSWORD) and the rights the suite keeps there (SOD_APLICACAODET).
 #pragma once
 
 #include "platform/data/TableGateway.h"
@@ -27,20 +27,22 @@ public:
     // A user's database log-in: BDUSERNAME, BDPASSWORD.
     static const TableColumns& databaseLogin();
 
-    // The statements, as sent.
-    static QString companySql();      // companyAccess() of EMPNRO
-    static QString countCompanySql(); // rows of EMPNRO
+    // The statements of the calls below, as sent (their keys bound in the order of the calls' arguments).
+    static QString companySql();
+    static QString countCompanySql();
     static QString deleteCompanySql();
-    static QString launcherRowSql(); // launcherEntry() of APLICACAO, COMP_NAME
+    static QString launcherRowSql();
     static QString clearLauncherPasswordSql();
-    static QString databaseLoginSql(); // databaseLogin() of UTIL, EMPRESA
+    static QString databaseLoginSql();
 
     using TableGateway::newRow;
     RowValues newRow(GeneralUserRightsTable table) const { return newRow(columns(table)); }
 
     // The company's companyAccess() values; none when EMPRESAS has no such company.
     Expected<std::optional<RowValues>> company(int number);
+    // Whether EMPRESAS holds the company.
     Expected<bool> hasCompany(int number);
+    // Deletes the company's row.
     Expected<void> deleteCompany(int number);
 
     // The workstation's launcher row of the application (launcherEntry()); none when there is none.

@@ -1,5 +1,6 @@
-// The legal maps' work tables, one set of rows per user: the map's accounts (IMBMAPALEG), its lines by
-// account, official code and start of use (IMBMPLEGREAV) and its assets (IMBMAPADET).
+// The gateway of the legal maps' work tables, which hold one set of rows per user.
+// Its tables: the map's accounts (IMBMAPALEG), its lines by account, official code and start of use
+// (IMBMPLEGREAV) and its assets (IMBMAPADET).
 #pragma once
 
 #include "platform/data/TableGateway.h"
@@ -24,7 +25,7 @@ public:
     // key (UTIL, CONTA; UTIL, CONTA, CODOFIC, INIUTIL, TOTREINT; UTIL, CONTA, CODOFIC, TOTREINT, CODIGO).
     static QString orderOf(LegalMapTable table);
 
-    // The statements, as sent.
+    // The statements of the calls below, as sent; the user is their parameter.
     static QString clearUserSql(LegalMapTable table);
     static QString userRowsSql(LegalMapTable table);
 

@@ -1,5 +1,6 @@
-// The reference tables' gateway: rates, official codes, branches, legal norms and decree-laws, and the
-// accounting package's chart of accounts, cost centres and movement types of the company database.
+// The gateway of the company database's reference tables.
+// Its tables: rates, official codes, branches, legal norms and decree-laws, and the accounting package's
+// chart of accounts, cost centres and movement types.
 #pragma once
 
 #include "platform/data/TableGateway.h"

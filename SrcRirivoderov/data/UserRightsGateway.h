@@ -1,6 +1,6 @@
-// The company database's users, rights and session rows: users (IMBUTILIZADORES), the programs and chapters
-// that rights are given on (APLICACAOCAP, APLICACAOMST), the rights (APLICACAODET) and the session row of
-// each user (IMBPARAMTMP).
+// The gateway of the company database's users, rights and session rows.
+// Its tables: users (IMBUTILIZADORES), the chapters and programs that rights are given on (APLICACAOCAP,
+// APLICACAOMST), the rights (APLICACAODET) and the session row of each user (IMBPARAMTMP).
 #pragma once
 
 #include "platform/data/TableGateway.h"
@@ -22,14 +22,10 @@ public:
     // Every column of the table, in the schema's order: what a row of it holds.
     static const TableColumns& columns(UserRightsTable table);
 
-    // The statements, as sent.
-    // The stored password of a user: "SELECT PASSWOR FROM IMBUTILIZADORES WHERE NRO = ?".
+    // The statements of the calls below, as sent (their keys bound in the order of the calls' arguments).
     static QString passwordSql();
-    // Counts an application's program in APLICACAOMST (APLICACAO, CAPITULO, PROGRAMA).
     static QString countProgramSql();
-    // A user's rights rows of an application in a company (APLICACAO, UTIL, EMPNRO).
     static QString rightsSql();
-    // The session row of a user in an application (UTIL, APLICACAO).
     static QString sessionRowSql();
 
     using TableGateway::newRow;

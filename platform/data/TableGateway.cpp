@@ -122,13 +122,19 @@ Expected<std::optional<RowValues>> TableGateway::find(const TableColumns& column
     return firstRow(columns, findSql(columns), key);
 }
 
+Expected<void> TableGateway::checkOwned(const TableColumns& columns) const
+{
+    Q_ASSERT_X(owns(columns.tableName()), "TableGateway", qPrintable(columns.tableName()));
+    if (owns(columns.tableName()))
+        return {};
+    return unexpected(QStringLiteral("Tabela fora deste acesso: %1").arg(columns.tableName()));
+}
+
 Expected<void> TableGateway::insert(const RowValues& row)
 {
-    const TableColumns& columns = row.columns();
-    Q_ASSERT_X(owns(columns.tableName()), "TableGateway::insert", qPrintable(columns.tableName()));
-    if (!owns(columns.tableName()))
-        return unexpected(QStringLiteral("Tabela fora deste acesso: %1").arg(columns.tableName()));
-    Expected<QSqlQuery*> q = prepared(columns.insertSql());
+    if (Expected<void> owned = checkOwned(row.columns()); !owned)
+        return owned;
+    Expected<QSqlQuery*> q = prepared(row.columns().insertSql());
     if (!q)
         return unexpected(q.error());
     row.bindInsert(**q);
@@ -137,9 +143,9 @@ Expected<void> TableGateway::insert(const RowValues& row)
 
 Expected<void> TableGateway::replace(const RowValues& row, const QStringList& key)
 {
-    const TableColumns& columns = row.columns();
-    Q_ASSERT_X(owns(columns.tableName()), "TableGateway::replace", qPrintable(columns.tableName()));
-    Expected<QSqlQuery*> q = prepared(columns.deleteSql(key));
+    if (Expected<void> owned = checkOwned(row.columns()); !owned)
+        return owned;
+    Expected<QSqlQuery*> q = prepared(row.columns().deleteSql(key));
     if (!q)
         return unexpected(q.error());
     row.bindKey(**q, key);

@@ -1,5 +1,4 @@
-// The common part of a table gateway: its connection, its statements prepared once, and the reads and writes
-// of rows over the column descriptors of the tables it owns.
+// What every table gateway shares: its connection, statements prepared once, rows read and written by name.
 #pragma once
 
 #include "platform/base/Expected.h"
@@ -67,6 +66,9 @@ protected:
     Expected<void> replace(const RowValues& row, const QStringList& key = {});
 
 private:
+    // Refuses a descriptor of a table this gateway does not own (asserts in debug builds).
+    Expected<void> checkOwned(const TableColumns& columns) const;
+
     QSqlDatabase m_db;
     const SqlDialect* m_dialect;
     QStringList m_owned;

@@ -1,5 +1,4 @@
-// The general database's gateway: its statements, and companies, launcher rows and log-ins written and read
-// back by name, dates and NULLs included.
+// The general database's gateway: statements, and rows written and read back by name with dates and NULLs.
 #include "SrcRirivoderov/data/GeneralUserRightsGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
 #include "tests/support/PrintQt.h"

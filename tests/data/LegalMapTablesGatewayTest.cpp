@@ -1,5 +1,4 @@
-// The legal maps' work tables: their statements, a user's rows cleared alone, rows read back by name in
-// order.
+// The legal maps' work tables: statements, a user's rows cleared alone, rows read back by name in order.
 #include "SrcRirivoderov/data/LegalMapTablesGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
 #include "tests/support/PrintQt.h"

@@ -1,5 +1,4 @@
-// The company database's users, rights and session rows: their statements, and rows written and read back by
-// name, dates and NULLs included.
+// The company database's users, rights and session rows: statements, rows read back with dates and NULLs.
 #include "SrcRirivoderov/data/UserRightsGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
 #include "tests/support/PrintQt.h"
