@@ -4,8 +4,11 @@
 #include "SrcRirivoderov/shell/LauncherRow.h"
 
 #include "SrcRirivoderov/assets/AssetSelection.h"
+#include "SrcRirivoderov/data/GeneralUserRightsGateway.h"
 #include "SrcRirivoderov/data/Money.h"
+#include "SrcRirivoderov/data/ReferenceTablesGateway.h"
 #include "SrcRirivoderov/data/SessionContext.h"
+#include "SrcRirivoderov/data/UserRightsGateway.h"
 #include "platform/data/SqlDialect.h"
 #include "demo/DemoCatalog.h"
 #include "demo/OfficialCodes.h"
@@ -55,10 +58,22 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+bool failed(QString* error, const QString& what, const QString& databaseText)
+{
+    setError(error, QStringLiteral("Demonstração: erro ao gravar %1: %2").arg(what, databaseText));
+    return false;
+}
+
 bool failed(QString* error, const QString& what, const QSqlError& e)
 {
-    setError(error, QStringLiteral("Demonstração: erro ao gravar %1: %2").arg(what, e.text()));
-    return false;
+    return failed(error, what, e.text());
+}
+
+// Inserts a row through the gateway of its table.
+bool insertRow(TableGateway& gateway, const RowValues& row, QString* error)
+{
+    const Expected<void> written = gateway.insert(row);
+    return written || failed(error, row.columns().tableName(), written.error());
 }
 
 // A gateway's failure ("TABLE: database text") as the demo reports a failed write.
@@ -182,82 +197,84 @@ bool fillReferenceTables(const Fill& f)
         if (!rates.contains(c.rate))
             rates << c.rate;
     std::sort(rates.begin(), rates.end());
-    QSqlQuery q(f.db);
-    if (!prepareInsert(q, QStringLiteral("IMBTAXAS"), {QStringLiteral("CODIGO"), QStringLiteral("TAXA")},
-                       f.error))
-        return false;
+    ReferenceTablesGateway tables(f.db);
+    RowValues rate = tables.newRow(ReferenceTable::IMBTAXAS);
     for (int i = 0; i < rates.size(); ++i)
-        if (!execBound(q, {i + 1, rates.at(i)}, QStringLiteral("IMBTAXAS"), f.error))
+        if (!insertRow(tables, rate.set("CODIGO", i + 1).set("TAXA", rates.at(i)), f.error))
             return false;
 
-    if (!prepareInsert(q, QStringLiteral("IMBCODOFIC"),
-                       {QStringLiteral("CODIGO"), QStringLiteral("DESIGN"), QStringLiteral("TAXAACTUAL"),
-                        QStringLiteral("CODTAB"), QStringLiteral("CODDIV"), QStringLiteral("CODGRP"),
-                        QStringLiteral("TAXAATE90")},
-                       f.error))
-        return false;
-    for (const OfficialCode& c : OfficialCodes::all())
-        if (!execBound(q, {c.code, c.design, c.rate, c.table, c.division, c.group, c.rateTo1990},
-                       QStringLiteral("IMBCODOFIC"), f.error))
+    RowValues code = tables.newRow(ReferenceTable::IMBCODOFIC);
+    for (const OfficialCode& c : OfficialCodes::all()) {
+        code.set("CODIGO", c.code)
+            .set("DESIGN", c.design)
+            .set("TAXAACTUAL", c.rate)
+            .set("CODTAB", c.table)
+            .set("CODDIV", c.division)
+            .set("CODGRP", c.group)
+            .set("TAXAATE90", c.rateTo1990);
+        if (!insertRow(tables, code, f.error))
             return false;
+    }
 
-    if (!prepareInsert(q, QStringLiteral("IMBSUCURSAL"), {QStringLiteral("CODIGO"), QStringLiteral("DESIGN")},
-                       f.error))
-        return false;
+    RowValues branch = tables.newRow(ReferenceTable::IMBSUCURSAL);
     for (const DemoCatalog::Branch& b : DemoCatalog::branches())
-        if (!execBound(q, {b.code, b.name}, QStringLiteral("IMBSUCURSAL"), f.error))
+        if (!insertRow(tables, branch.set("CODIGO", b.code).set("DESIGN", b.name), f.error))
             return false;
 
-    if (!prepareInsert(q, QStringLiteral("IMBDECLEI"), {QStringLiteral("IDENTIFICACAO")}, f.error))
-        return false;
+    RowValues decree = tables.newRow(ReferenceTable::IMBDECLEI);
     for (const QString& d : DemoCatalog::decreeLaws())
-        if (!execBound(q, {d}, QStringLiteral("IMBDECLEI"), f.error))
+        if (!insertRow(tables, decree.set("IDENTIFICACAO", d), f.error))
             return false;
 
-    if (!prepareInsert(q, QStringLiteral("IMBNORMATIVOS"),
-                       {QStringLiteral("CODIGO"), QStringLiteral("COEFIC"), QStringLiteral("DECLEI"),
-                        QStringLiteral("ANOREAV")},
-                       f.error))
-        return false;
-    for (const DemoCatalog::Norm& n : DemoCatalog::norms())
-        if (!execBound(q, {n.code, n.coefficient, n.decree, n.year}, QStringLiteral("IMBNORMATIVOS"),
-                       f.error))
+    RowValues norm = tables.newRow(ReferenceTable::IMBNORMATIVOS);
+    for (const DemoCatalog::Norm& n : DemoCatalog::norms()) {
+        norm.set("CODIGO", n.code)
+            .set("COEFIC", n.coefficient)
+            .set("DECLEI", n.decree)
+            .set("ANOREAV", n.year);
+        if (!insertRow(tables, norm, f.error))
             return false;
+    }
     return true;
 }
 
 // Chart of accounts, cost centres and movement types of the working year and the year before.
 bool fillAccountingTables(const Fill& f)
 {
-    QSqlQuery accounts(f.db), centres(f.db), movements(f.db);
-    if (!prepareInsert(
-            accounts, QStringLiteral("PLANOIDENT"),
-            {QStringLiteral("ANO"), QStringLiteral("CONTA"), QStringLiteral("NOME"), QStringLiteral("TIPO")},
-            f.error) ||
-        !prepareInsert(centres, QStringLiteral("CCUSTO"),
-                       {QStringLiteral("CODIGO"), QStringLiteral("DESIGN"), QStringLiteral("ANO"),
-                        QStringLiteral("TIPO"), QStringLiteral("SECTOR"), QStringLiteral("DEPART"),
-                        QStringLiteral("GRAU"), QStringLiteral("INTEGRA")},
-                       f.error) ||
-        !prepareInsert(movements, QStringLiteral("CNTPARDES"),
-                       {QStringLiteral("NRO"), QStringLiteral("NOME"), QStringLiteral("DIARIO"),
-                        QStringLiteral("ANO"), QStringLiteral("MAPA"), QStringLiteral("TESOURARIA"),
-                        QStringLiteral("TIPDOC")},
-                       f.error))
-        return false;
+    ReferenceTablesGateway tables(f.db);
+    RowValues account = tables.newRow(ReferenceTable::PLANOIDENT);
+    RowValues centre = tables.newRow(ReferenceTable::CCUSTO);
+    RowValues movement = tables.newRow(ReferenceTable::CNTPARDES);
     for (int year : {f.workingYear - 1, f.workingYear}) {
         const QString ano = yearText(year);
-        for (const DemoCatalog::Account& a : DemoCatalog::chartOfAccounts())
-            if (!execBound(accounts, {ano, a.account, a.name, a.type}, QStringLiteral("PLANOIDENT"), f.error))
+        for (const DemoCatalog::Account& a : DemoCatalog::chartOfAccounts()) {
+            account.set("ANO", ano).set("CONTA", a.account).set("NOME", a.name).set("TIPO", a.type);
+            if (!insertRow(tables, account, f.error))
                 return false;
-        for (const DemoCatalog::CostCentre& c : DemoCatalog::costCentres())
-            if (!execBound(centres, {c.code, c.name, ano, c.type, c.sector, c.department, c.level, c.parent},
-                           QStringLiteral("CCUSTO"), f.error))
+        }
+        for (const DemoCatalog::CostCentre& c : DemoCatalog::costCentres()) {
+            centre.set("CODIGO", c.code)
+                .set("DESIGN", c.name)
+                .set("ANO", ano)
+                .set("TIPO", c.type)
+                .set("SECTOR", c.sector)
+                .set("DEPART", c.department)
+                .set("GRAU", c.level)
+                .set("INTEGRA", c.parent);
+            if (!insertRow(tables, centre, f.error))
                 return false;
-        for (const DemoCatalog::MovementType& m : DemoCatalog::movementTypes())
-            if (!execBound(movements, {m.number, m.name, m.journal, ano, m.map, m.treasury, m.documentType},
-                           QStringLiteral("CNTPARDES"), f.error))
+        }
+        for (const DemoCatalog::MovementType& m : DemoCatalog::movementTypes()) {
+            movement.set("NRO", m.number)
+                .set("NOME", m.name)
+                .set("DIARIO", m.journal)
+                .set("ANO", ano)
+                .set("MAPA", m.map)
+                .set("TESOURARIA", m.treasury)
+                .set("TIPDOC", m.documentType);
+            if (!insertRow(tables, movement, f.error))
                 return false;
+        }
     }
     return true;
 }
@@ -267,35 +284,18 @@ bool fillAccountingTables(const Fill& f)
 bool fillUsersAndRights(const Fill& f)
 {
     const QString app = SessionContext::ApplicationName;
-    QSqlQuery chapters(f.db), programs(f.db), rights(f.db), users(f.db);
-    if (!prepareInsert(chapters, QStringLiteral("APLICACAOCAP"),
-                       {QStringLiteral("APLICACAO"), QStringLiteral("CAPITULO")}, f.error) ||
-        !prepareInsert(programs, QStringLiteral("APLICACAOMST"),
-                       {QStringLiteral("APLICACAO"), QStringLiteral("CAPITULO"), QStringLiteral("PROGRAMA")},
-                       f.error) ||
-        !prepareInsert(rights, QStringLiteral("APLICACAODET"),
-                       {QStringLiteral("APLICACAO"), QStringLiteral("CAPITULO"), QStringLiteral("PROGRAMA"),
-                        QStringLiteral("EMPNRO"), QStringLiteral("UTIL"), QStringLiteral("ACEDER"),
-                        QStringLiteral("INSERIR"), QStringLiteral("ALTERAR"), QStringLiteral("ELIMINAR"),
-                        QStringLiteral("IMPORTAR"), QStringLiteral("IMPRIMIR"), QStringLiteral("ARQUIVAR"),
-                        QStringLiteral("MAIL"), QStringLiteral("SCANNER")},
-                       f.error) ||
-        !prepareInsert(users, QStringLiteral("IMBUTILIZADORES"),
-                       {QStringLiteral("NRO"), QStringLiteral("PASSWOR"), QStringLiteral("NOM"),
-                        QStringLiteral("TITULO"), QStringLiteral("MORADA"), QStringLiteral("MORADA1"),
-                        QStringLiteral("LOCALIDADE"), QStringLiteral("SUPUTIL"), QStringLiteral("TELEFONE"),
-                        QStringLiteral("TELFAX"), QStringLiteral("DATABERT")},
-                       f.error))
-        return false;
-
+    UserRightsGateway gateway(f.db);
+    RowValues chapter = gateway.newRow(UserRightsTable::APLICACAOCAP);
+    RowValues program = gateway.newRow(UserRightsTable::APLICACAOMST);
     QStringList seen;
     for (const GuardedProgram& p : AccessRights::programs()) {
         if (!seen.contains(p.chapter)) {
             seen << p.chapter;
-            if (!execBound(chapters, {app, p.chapter}, QStringLiteral("APLICACAOCAP"), f.error))
+            if (!insertRow(gateway, chapter.set("APLICACAO", app).set("CAPITULO", p.chapter), f.error))
                 return false;
         }
-        if (!execBound(programs, {app, p.chapter, p.program}, QStringLiteral("APLICACAOMST"), f.error))
+        program.set("APLICACAO", app).set("CAPITULO", p.chapter).set("PROGRAMA", p.program);
+        if (!insertRow(gateway, program, f.error))
             return false;
     }
 
@@ -310,6 +310,8 @@ bool fillUsersAndRights(const Fill& f)
         list << DemoUser{f.o.user, f.o.userPassword, QStringLiteral("Utilizador de Demonstração"),
                          QStringLiteral("Dr."), false};
     const QString empty = QString(QLatin1String(""));
+    RowValues user = gateway.newRow(UserRightsTable::IMBUTILIZADORES);
+    RowValues right = gateway.newRow(UserRightsTable::APLICACAODET);
     for (const DemoUser& u : list) {
         const QString hash = PasswordHash::hash(u.password, f.o.hashCost);
         if (hash.isEmpty()) {
@@ -318,20 +320,35 @@ bool fillUsersAndRights(const Fill& f)
                 QStringLiteral("Demonstração: não foi possível cifrar a palavra-passe de %1.").arg(u.code));
             return false;
         }
-        if (!execBound(users,
-                       {u.code, hash, u.name, u.title, QStringLiteral("Rua da Demonstração, 1"), empty,
-                        f.company.town, u.supervisor ? Yes : No, f.company.phone, empty,
-                        f.date(f.workingDate)},
-                       QStringLiteral("IMBUTILIZADORES"), f.error))
+        user.set("NRO", u.code)
+            .set("PASSWOR", hash)
+            .set("NOM", u.name)
+            .set("TITULO", u.title)
+            .set("MORADA", QStringLiteral("Rua da Demonstração, 1"))
+            .set("MORADA1", empty)
+            .set("LOCALIDADE", f.company.town)
+            .set("SUPUTIL", u.supervisor ? Yes : No)
+            .set("TELEFONE", f.company.phone)
+            .set("TELFAX", empty)
+            .set("DATABERT", f.workingDate);
+        if (!insertRow(gateway, user, f.error))
             return false;
-        for (const GuardedProgram& p : AccessRights::programs()) {
-            const QString s = u.supervisor ? Yes : No; // rights a supervisor has and a user has not
-            if (!execBound(
-                    rights,
-                    {app, p.chapter, p.program, f.company.number, u.code, Yes, Yes, s, s, s, Yes, s, s, s},
-                    QStringLiteral("APLICACAODET"), f.error))
+        const QString s = u.supervisor ? Yes : No; // rights a supervisor has and a user has not
+        right.set("APLICACAO", app)
+            .set("EMPNRO", f.company.number)
+            .set("UTIL", u.code)
+            .set("ACEDER", Yes)
+            .set("INSERIR", Yes)
+            .set("ALTERAR", s)
+            .set("ELIMINAR", s)
+            .set("IMPORTAR", s)
+            .set("IMPRIMIR", Yes)
+            .set("ARQUIVAR", s)
+            .set("MAIL", s)
+            .set("SCANNER", s);
+        for (const GuardedProgram& p : AccessRights::programs())
+            if (!insertRow(gateway, right.set("CAPITULO", p.chapter).set("PROGRAMA", p.program), f.error))
                 return false;
-        }
     }
     return true;
 }
@@ -795,12 +812,14 @@ bool DemoInstallation::fillGeneral(QSqlDatabase general, const DemoOptions& o, c
         general.rollback();
         return false;
     };
+    GeneralUserRightsGateway rows(general);
     for (const CompanyData& c : companies) {
-        const int n = countOf(general, QStringLiteral("SELECT COUNT(*) FROM EMPRESAS WHERE EMPNRO = ?"),
-                              {c.number}, error);
-        if (n < 0)
+        const Expected<bool> exists = rows.hasCompany(c.number);
+        if (!exists) {
+            setError(error, QStringLiteral("Demonstração: erro de leitura: %1").arg(exists.error()));
             return abort();
-        if (n > 0) {
+        }
+        if (*exists) {
             setError(
                 error,
                 QStringLiteral("Demonstração: a empresa %1 já existe na base de dados geral.").arg(c.number));
@@ -808,39 +827,39 @@ bool DemoInstallation::fillGeneral(QSqlDatabase general, const DemoOptions& o, c
         }
     }
 
-    QSqlQuery q(general);
-    if (!prepareInsert(q, QStringLiteral("EMPRESAS"),
-                       {QStringLiteral("EMPNRO"), QStringLiteral("NOME"), QStringLiteral("MORADA"),
-                        QStringLiteral("CODPOSTAL"), QStringLiteral("LOCALIDADE"), QStringLiteral("TELEFONE"),
-                        QStringLiteral("NIF"), QStringLiteral("CAPITALSOCIAL"),
-                        QStringLiteral("PATHFOTOSLOGO"), QStringLiteral("BDCONTAB"),
-                        QStringLiteral("BDSIGLACONTAB"), QStringLiteral("BDDESIGNCONTAB")},
-                       error))
-        return abort();
-    for (const CompanyData& c : companies)
-        if (!execBound(q,
-                       {c.number, c.name, c.street, c.postCode, c.town, c.phone, c.taxNumber, c.capital,
-                        QString(QLatin1String("")), c.alias, QStringLiteral("SQS"),
-                        QStringLiteral("Contabilidade %1").arg(c.number)},
-                       QStringLiteral("EMPRESAS"), error))
+    RowValues company = rows.newRow(GeneralUserRightsTable::EMPRESAS);
+    for (const CompanyData& c : companies) {
+        company.set("EMPNRO", c.number)
+            .set("NOME", c.name)
+            .set("MORADA", c.street)
+            .set("CODPOSTAL", c.postCode)
+            .set("LOCALIDADE", c.town)
+            .set("TELEFONE", c.phone)
+            .set("NIF", c.taxNumber)
+            .set("CAPITALSOCIAL", c.capital)
+            .set("PATHFOTOSLOGO", QString(QLatin1String("")))
+            .set("BDCONTAB", c.alias)
+            .set("BDSIGLACONTAB", QStringLiteral("SQS"))
+            .set("BDDESIGNCONTAB", QStringLiteral("Contabilidade %1").arg(c.number));
+        if (!insertRow(rows, company, error))
             return abort();
+    }
 
     // Database log-ins: both users in the first company, the supervisor alone in the second.
     QList<QPair<QString, int>> logins{{o.supervisor, o.companyNumber}, {o.user, o.companyNumber}};
     if (companies.size() > 1)
         logins << qMakePair(o.supervisor, o.secondCompanyNumber);
-    for (const auto& [userCode, company] : logins) {
-        const QString dbUser = accountingLogin.userName.isEmpty() ? userCode : accountingLogin.userName;
-        if (!execSql(general, QStringLiteral("DELETE FROM UTILPASSWORD WHERE UTIL = ? AND EMPRESA = ?"),
-                     {userCode, company}, QStringLiteral("UTILPASSWORD"), error) ||
-            !execSql(
-                general,
-                QStringLiteral(
-                    "INSERT INTO UTILPASSWORD (UTIL, EMPRESA, BDUSERNAME, BDPASSWORD) VALUES (?, ?, ?, ?)"),
-                {userCode, company, dbUser,
-                 accountingLogin.password.isNull() ? QString(QLatin1String("")) : accountingLogin.password},
-                QStringLiteral("UTILPASSWORD"), error))
+    RowValues login = rows.newRow(GeneralUserRightsTable::UTILPASSWORD);
+    for (const auto& [userCode, companyNumber] : logins) {
+        login.set("UTIL", userCode)
+            .set("EMPRESA", companyNumber)
+            .set("BDUSERNAME", accountingLogin.userName.isEmpty() ? userCode : accountingLogin.userName)
+            .set("BDPASSWORD",
+                 accountingLogin.password.isNull() ? QString(QLatin1String("")) : accountingLogin.password);
+        if (const Expected<void> written = rows.replaceDatabaseLogin(login); !written) {
+            failed(error, QStringLiteral("UTILPASSWORD"), written.error());
             return abort();
+        }
     }
 
     // The launcher's row: the supervisor in the first company; the typed password is written at log-in.

@@ -1,6 +1,7 @@
 // Access rights: programs table, look-up of the user's rows and the per-family form checks.
 #include "SrcRirivoderov/shell/AccessRights.h"
 
+#include "SrcRirivoderov/data/UserRightsGateway.h"
 
 const QList<GuardedProgram>& AccessRights::programs()
 {
@@ -30,6 +31,14 @@ const QList<GuardedProgram>& AccessRights::programs()
     return list;
 }
 
+AccessRights::Row AccessRights::rowOf(const std::function<QString(const char*)>& text)
+{
+    return Row{text("CAPITULO"), text("PROGRAMA"),
+               AccessRight{text("ACEDER"), text("INSERIR"), text("ALTERAR"), text("ELIMINAR"),
+                           text("IMPORTAR"), text("IMPRIMIR"), text("ARQUIVAR"), text("MAIL"),
+                           text("SCANNER")}};
+}
+
 AccessRights AccessRights::fromDataSet(const DataSet& det, const SessionContext& session)
 {
     AccessRights r;
@@ -38,25 +47,22 @@ AccessRights AccessRights::fromDataSet(const DataSet& det, const SessionContext&
         if (text("APLICACAO") != SessionContext::ApplicationName || text("UTIL") != session.userCode ||
             det.value(row, QStringLiteral("EMPNRO")).toInt() != session.companyNumber)
             continue;
-        r.m_rows.append(Row{text("CAPITULO"), text("PROGRAMA"),
-                            AccessRight{text("ACEDER"), text("INSERIR"), text("ALTERAR"), text("ELIMINAR"),
-                                        text("IMPORTAR"), text("IMPRIMIR"), text("ARQUIVAR"), text("MAIL"),
-                                        text("SCANNER")}});
+        r.m_rows.append(rowOf(text));
     }
     return r;
 }
 
-AccessRights AccessRights::load(QSqlDatabase accounting, const SessionContext& session, QString* error)
+Expected<AccessRights> AccessRights::load(QSqlDatabase accounting, const SessionContext& session)
 {
-    DataSet det;
-    det.setDatabase(accounting);
-    det.setSql(QStringLiteral("SELECT * FROM APLICACAODET WHERE APLICACAO = :app AND UTIL = :util AND EMPNRO = :emp"));
-    det.setParam(QStringLiteral("app"), SessionContext::ApplicationName);
-    det.setParam(QStringLiteral("util"), session.userCode);
-    det.setParam(QStringLiteral("emp"), session.companyNumber);
-    if (!det.open() && error)
-        *error = det.lastError();
-    return fromDataSet(det, session);
+    UserRightsGateway gateway(accounting);
+    const auto rows =
+        gateway.rights(SessionContext::ApplicationName, session.userCode, session.companyNumber);
+    if (!rows)
+        return unexpected(rows.error());
+    AccessRights r;
+    for (const RowValues& row : *rows)
+        r.m_rows.append(rowOf([&](const char* field) { return row.value(QLatin1String(field)).toString(); }));
+    return r;
 }
 
 std::optional<AccessRight> AccessRights::find(const QString& chapter, const QString& program) const

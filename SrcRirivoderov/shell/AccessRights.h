@@ -1,12 +1,14 @@
 // Access rights of the session's user: the programs they guard, the look-up and the form checks.
 #pragma once
 
-#include "platform/data/DataSet.h"
 #include "SrcRirivoderov/data/SessionContext.h"
+#include "platform/base/Expected.h"
+#include "platform/data/DataSet.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // One APLICACAODET row: the nine right letters, as stored.
@@ -50,7 +52,7 @@ public:
     static AccessRights fromDataSet(const DataSet& aplicacaoDet, const SessionContext& session);
 
     // The same, read from the table now.
-    static AccessRights load(QSqlDatabase accounting, const SessionContext& session, QString* error = nullptr);
+    static Expected<AccessRights> load(QSqlDatabase accounting, const SessionContext& session);
 
     std::optional<AccessRight> find(const QString& chapter, const QString& program) const;
 
@@ -68,5 +70,8 @@ private:
         QString chapter, program;
         AccessRight right;
     };
+    // A row from the text of each of its fields.
+    static Row rowOf(const std::function<QString(const char*)>& text);
+
     QList<Row> m_rows;
 };

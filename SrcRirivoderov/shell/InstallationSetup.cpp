@@ -2,6 +2,7 @@
 #include "SrcRirivoderov/shell/InstallationSetup.h"
 
 #include "platform/data/ConnectionRegistry.h"
+#include "SrcRirivoderov/data/GeneralUserRightsGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
 
 #include <QDir>
@@ -212,21 +213,20 @@ std::optional<InstallationConfig> InstallationSetup::create(const SetupOptions& 
         if (!o.registerCompanies)
             continue;
 
-        QSqlQuery q(general);
-        q.prepare(QStringLiteral("DELETE FROM EMPRESAS WHERE EMPNRO = :n"));
-        q.bindValue(QStringLiteral(":n"), company.number);
-        q.exec();
-        q.prepare(QStringLiteral("INSERT INTO EMPRESAS (EMPNRO, NOME, BDCONTAB, BDSIGLACONTAB, BDDESIGNCONTAB) "
-                                 "VALUES (:n, :nome, :alias, 'SQS', :design)"));
-        q.bindValue(QStringLiteral(":n"), company.number);
-        q.bindValue(QStringLiteral(":nome"), company.name.left(40));
-        q.bindValue(QStringLiteral(":alias"), aliasName);
-        q.bindValue(QStringLiteral(":design"), QStringLiteral("Contabilidade %1").arg(company.number).left(20));
-        if (!q.exec()) {
+        // The company's row is written anew; a delete that fails shows in the insert that follows it.
+        GeneralUserRightsGateway companies(general);
+        (void)companies.deleteCompany(company.number);
+        RowValues row = companies.newRow(GeneralUserRightsTable::EMPRESAS);
+        row.set("EMPNRO", company.number)
+            .set("NOME", company.name.left(40))
+            .set("BDCONTAB", aliasName)
+            .set("BDSIGLACONTAB", QStringLiteral("SQS"))
+            .set("BDDESIGNCONTAB", QStringLiteral("Contabilidade %1").arg(company.number).left(20));
+        if (const Expected<void> written = companies.insert(row); !written) {
             if (error)
                 *error = QStringLiteral("Não foi possível registar a empresa %1: %2")
                              .arg(company.number)
-                             .arg(q.lastError().text().simplified());
+                             .arg(written.error().simplified());
             return std::nullopt;
         }
     }

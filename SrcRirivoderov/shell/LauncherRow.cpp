@@ -1,51 +1,49 @@
-// Reading and writing the launcher's row of a workstation.
+// Reading and writing the launcher's row of a workstation, through the general database's gateway.
 #include "SrcRirivoderov/shell/LauncherRow.h"
 
+#include "SrcRirivoderov/data/GeneralUserRightsGateway.h"
 #include "SrcRirivoderov/data/SessionContext.h"
-#include "platform/data/SqlDialect.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
-bool failed(const QSqlQuery& q, QString* error)
+
+bool failed(const QString& databaseText, QString* error)
 {
     if (error)
-        *error = QStringLiteral("Erro de acesso à base de dados geral: %1").arg(q.lastError().text().simplified());
+        *error = QStringLiteral("Erro de acesso à base de dados geral: %1").arg(databaseText.simplified());
     return false;
 }
+
 } // namespace
 
 std::optional<LauncherEntry> LauncherRow::read(QSqlDatabase general, const QString& workstation, QString* error)
 {
-    QSqlQuery q(general);
-    q.prepare(QStringLiteral(
-        "SELECT UTIL, EMPNRO, ANO, DATA, PASSWOR FROM PARAMUTIL WHERE APLICACAO = :app AND COMP_NAME = :comp"));
-    q.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
-    q.bindValue(QStringLiteral(":comp"), workstation.left(WorkstationWidth));
-    if (!q.exec()) {
-        failed(q, error);
+    GeneralUserRightsGateway gateway(general);
+    const auto row = gateway.launcherRow(SessionContext::ApplicationName, workstation.left(WorkstationWidth));
+    if (!row) {
+        failed(row.error(), error);
         return std::nullopt;
     }
-    if (!q.next())
+    if (!row->has_value())
         return std::nullopt;
+    const RowValues& v = **row;
     LauncherEntry e;
     e.workstation = workstation;
-    e.user = q.value(0).toString();
-    e.company = q.value(1).toInt();
-    e.year = q.value(2).toString();
-    e.date = SqlDialect::of(general).toDateTime(q.value(3)).date();
-    e.password = q.value(4).toString();
+    e.user = v.value(QStringLiteral("UTIL")).toString();
+    e.company = v.value(QStringLiteral("EMPNRO")).toInt();
+    e.year = v.value(QStringLiteral("ANO")).toString();
+    e.date = v.value(QStringLiteral("DATA")).toDateTime().date();
+    e.password = v.value(QStringLiteral("PASSWOR")).toString();
     return e;
 }
 
 bool LauncherRow::clearPassword(QSqlDatabase general, const QString& workstation, QString* error)
 {
-    QSqlQuery q(general);
-    q.prepare(QStringLiteral("UPDATE PARAMUTIL SET PASSWOR = '' WHERE APLICACAO = :app AND COMP_NAME = :comp"));
-    q.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
-    q.bindValue(QStringLiteral(":comp"), workstation.left(WorkstationWidth));
-    return q.exec() || failed(q, error);
+    GeneralUserRightsGateway gateway(general);
+    const Expected<void> done =
+        gateway.clearLauncherPassword(SessionContext::ApplicationName, workstation.left(WorkstationWidth));
+    return done || failed(done.error(), error);
 }
 
 bool LauncherRow::write(QSqlDatabase general, const LauncherEntry& e, QString* error)
@@ -64,22 +62,15 @@ bool LauncherRow::write(QSqlDatabase general, const LauncherEntry& e, QString* e
 
 bool LauncherRow::writeInTransaction(QSqlDatabase general, const LauncherEntry& e, QString* error)
 {
-    const QString workstation = e.workstation.left(WorkstationWidth);
-    QSqlQuery del(general);
-    del.prepare(QStringLiteral("DELETE FROM PARAMUTIL WHERE APLICACAO = :app AND COMP_NAME = :comp"));
-    del.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
-    del.bindValue(QStringLiteral(":comp"), workstation);
-    if (!del.exec())
-        return failed(del, error);
-    QSqlQuery ins(general);
-    ins.prepare(QStringLiteral("INSERT INTO PARAMUTIL (COMP_NAME, APLICACAO, UTIL, EMPNRO, ANO, DATA, PASSWOR) "
-                               "VALUES (:comp, :app, :util, :emp, :ano, :data, :pw)"));
-    ins.bindValue(QStringLiteral(":comp"), workstation);
-    ins.bindValue(QStringLiteral(":app"), SessionContext::ApplicationName);
-    ins.bindValue(QStringLiteral(":util"), e.user.left(UserWidth));
-    ins.bindValue(QStringLiteral(":emp"), e.company);
-    ins.bindValue(QStringLiteral(":ano"), e.year);
-    ins.bindValue(QStringLiteral(":data"), SqlDialect::of(general).dayValue(e.date));
-    ins.bindValue(QStringLiteral(":pw"), e.password.left(PasswordWidth));
-    return ins.exec() || failed(ins, error);
+    GeneralUserRightsGateway gateway(general);
+    RowValues row = gateway.newRow(GeneralUserRightsTable::PARAMUTIL);
+    row.set("COMP_NAME", e.workstation.left(WorkstationWidth))
+        .set("APLICACAO", SessionContext::ApplicationName)
+        .set("UTIL", e.user.left(UserWidth))
+        .set("EMPNRO", e.company)
+        .set("ANO", e.year)
+        .set("DATA", e.date)
+        .set("PASSWOR", e.password.left(PasswordWidth));
+    const Expected<void> done = gateway.replaceLauncherRow(row);
+    return done || failed(done.error(), error);
 }

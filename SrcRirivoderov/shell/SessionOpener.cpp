@@ -4,12 +4,10 @@
 #include "SrcRirivoderov/shell/LauncherRow.h"
 
 #include "SrcRirivoderov/data/DataModules.h"
-#include "SrcRirivoderov/data/PasswordHash.h"
-#include "platform/data/SqlDialect.h"
+#include "SrcRirivoderov/data/GeneralUserRightsGateway.h"
 #include "SrcRirivoderov/data/LogicalDb.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
+#include "SrcRirivoderov/data/PasswordHash.h"
+#include "SrcRirivoderov/data/UserRightsGateway.h"
 
 namespace {
 
@@ -21,40 +19,26 @@ SessionOpenResult fail(const QString& message, bool beep)
     return r;
 }
 
-QString sqlError(const QSqlQuery& q)
+QString accessError(const QString& databaseText)
 {
-    return QStringLiteral("Erro de acesso à base de dados: %1").arg(q.lastError().text().simplified());
+    return QStringLiteral("Erro de acesso à base de dados: %1").arg(databaseText.simplified());
 }
 
 } // namespace
 
-bool SessionOpener::ensureDisposalsProgram(QSqlDatabase accounting, QString* error)
+Expected<void> SessionOpener::ensureDisposalsProgram(QSqlDatabase accounting)
 {
-    QSqlQuery q(accounting);
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM APLICACAOMST WHERE APLICACAO = :a AND CAPITULO = :c AND PROGRAMA = :p"));
     const QString app = SessionContext::ApplicationName, chapter = QStringLiteral("Process/Relatorios"),
                   program = QStringLiteral("Mapa de Alienacoes");
-    q.bindValue(QStringLiteral(":a"), app);
-    q.bindValue(QStringLiteral(":c"), chapter);
-    q.bindValue(QStringLiteral(":p"), program);
-    if (!q.exec() || !q.next()) {
-        if (error)
-            *error = sqlError(q);
-        return false;
-    }
-    if (q.value(0).toInt() > 0)
-        return true;
-    q.finish();
-    q.prepare(QStringLiteral("INSERT INTO APLICACAOMST (APLICACAO, CAPITULO, PROGRAMA) VALUES (:a, :c, :p)"));
-    q.bindValue(QStringLiteral(":a"), app);
-    q.bindValue(QStringLiteral(":c"), chapter);
-    q.bindValue(QStringLiteral(":p"), program);
-    if (!q.exec()) {
-        if (error)
-            *error = sqlError(q);
-        return false;
-    }
-    return true;
+    UserRightsGateway rights(accounting);
+    const Expected<bool> present = rights.hasProgram(app, chapter, program);
+    if (!present)
+        return unexpected(accessError(present.error()));
+    if (*present)
+        return {};
+    if (Expected<void> added = rights.addProgram(app, chapter, program); !added)
+        return unexpected(accessError(added.error()));
+    return {};
 }
 
 SessionOpenResult SessionOpener::open(const InstallationConfig& config, const QString& workstationName,
@@ -89,19 +73,19 @@ SessionOpenResult SessionOpener::open(const InstallationConfig& config, const QS
         return fail(launcherError, false);
 
     // 3. The company of the row.
+    GeneralUserRightsGateway generalRows(general);
     {
-        QSqlQuery q(general);
-        q.prepare(QStringLiteral("SELECT NOME, BDCONTAB, BDSIGLACONTAB FROM EMPRESAS WHERE EMPNRO = :emp"));
-        q.bindValue(QStringLiteral(":emp"), launcher.company);
-        if (!q.exec())
-            return fail(sqlError(q), false);
-        if (!q.next())
+        const auto company = generalRows.company(launcher.company);
+        if (!company)
+            return fail(accessError(company.error()), false);
+        if (!company->has_value())
             return fail(CompanyMissing + QString::number(launcher.company), true);
         // 5. Company values and user code.
+        const RowValues& c = **company;
         s.companyNumber = launcher.company;
-        s.companyName = q.value(0).toString();
-        s.accountingAlias = q.value(1).toString().trimmed();
-        s.serverKind = q.value(2).toString().trimmed();
+        s.companyName = c.value(QStringLiteral("NOME")).toString();
+        s.accountingAlias = c.value(QStringLiteral("BDCONTAB")).toString().trimmed();
+        s.serverKind = c.value(QStringLiteral("BDSIGLACONTAB")).toString().trimmed();
         s.userCode = launcher.user;
     }
 
@@ -116,15 +100,14 @@ SessionOpenResult SessionOpener::open(const InstallationConfig& config, const QS
 
     // 7. The user's database log-in for the company.
     {
-        QSqlQuery q(general);
-        q.prepare(QStringLiteral("SELECT BDUSERNAME, BDPASSWORD FROM UTILPASSWORD WHERE UTIL = :util AND EMPRESA = :emp"));
-        q.bindValue(QStringLiteral(":util"), s.userCode);
-        q.bindValue(QStringLiteral(":emp"), s.companyNumber);
-        if (!q.exec())
-            return fail(sqlError(q), false);
-        if (!q.next() || q.value(0).toString().isEmpty())
+        const auto login = generalRows.databaseLoginOf(s.userCode, s.companyNumber);
+        if (!login)
+            return fail(accessError(login.error()), false);
+        const QString userName =
+            login->has_value() ? (*login)->value(QStringLiteral("BDUSERNAME")).toString() : QString();
+        if (userName.isEmpty())
             return fail(NoCompanyAccess, true);
-        s.accountingLogin = Login{q.value(0).toString(), q.value(1).toString()};
+        s.accountingLogin = Login{userName, (*login)->value(QStringLiteral("BDPASSWORD")).toString()};
     }
 
     // 8-9. The data modules: the accounting connection first, the session row (written before the
@@ -133,19 +116,18 @@ SessionOpenResult SessionOpener::open(const InstallationConfig& config, const QS
     if (!ctx->modules->create(&error, updateErrorHandler))
         return fail(error, false);
     // 10. The programs table holds the disposals map.
-    if (!ensureDisposalsProgram(ctx->accounting(), &error))
-        return fail(error, false);
+    if (Expected<void> disposals = ensureDisposalsProgram(ctx->accounting()); !disposals)
+        return fail(disposals.error(), false);
 
     // 11. The user and the password typed at the launcher.
     {
-        QSqlQuery q(ctx->accounting());
-        q.prepare(QStringLiteral("SELECT PASSWOR FROM IMBUTILIZADORES WHERE NRO = :nro"));
-        q.bindValue(QStringLiteral(":nro"), s.userCode);
-        if (!q.exec())
-            return fail(sqlError(q), false);
-        if (!q.next())
+        UserRightsGateway users(ctx->accounting());
+        const Expected<std::optional<QString>> stored = users.password(s.userCode);
+        if (!stored)
+            return fail(accessError(stored.error()), false);
+        if (!stored->has_value())
             return fail(UserMissing + s.userCode, true);
-        if (!PasswordHash::verify(q.value(0).toString(), launcher.password))
+        if (!PasswordHash::verify(**stored, launcher.password))
             return fail(WrongPassword, true);
     }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SrcRirivoderov/data/AppContext.h"
+#include "platform/base/Expected.h"
 #include "platform/data/UpdateError.h"
 
 #include <QString>
@@ -35,5 +36,5 @@ public:
                                   const std::function<void(const QString&)>& versionProgress = {});
 
     // Adds the program row of the disposals map when the programs table lacks it.
-    static bool ensureDisposalsProgram(QSqlDatabase accounting, QString* error);
+    static Expected<void> ensureDisposalsProgram(QSqlDatabase accounting);
 };

@@ -36,7 +36,9 @@ TEST(AccessRights, FamiliesAndMenuReadTheRowAsEachIsMeantTo)
     SessionContext s;
     s.userCode = QStringLiteral("ANA");
     s.companyNumber = 1;
-    const AccessRights rights = AccessRights::load(db, s);
+    const Expected<AccessRights> loaded = AccessRights::load(db, s);
+    ASSERT_TRUE(loaded) << loaded.error().toStdString();
+    const AccessRights& rights = *loaded;
 
     EXPECT_TRUE(rights.menuEnabled(tab, "Taxas"));
     EXPECT_TRUE(rights.menuEnabled(tab, "Sucursais"));

@@ -1,0 +1,38 @@
+// The gateway of the company database's reference tables.
+// Its tables: rates, official codes, branches, legal norms and decree-laws, and the accounting package's
+// chart of accounts, cost centres and movement types.
+#pragma once
+
+#include "platform/data/TableGateway.h"
+
+enum class ReferenceTable
+{
+    IMBTAXAS,
+    IMBCODOFIC,
+    IMBSUCURSAL,
+    IMBNORMATIVOS,
+    IMBDECLEI,
+    PLANOIDENT,
+    CCUSTO,
+    CNTPARDES
+};
+
+class ReferenceTablesGateway : public TableGateway
+{
+public:
+    explicit ReferenceTablesGateway(QSqlDatabase company);
+
+    // Every column of the table, in the schema's order: what a row of it holds.
+    static const TableColumns& columns(ReferenceTable table);
+    // The rates of IMBTAXAS in code order.
+    static QString ratesSql();
+
+    using TableGateway::newRow;
+    RowValues newRow(ReferenceTable table) const { return newRow(columns(table)); }
+
+    // The row with that primary key, its values in the key's order (CODIGO; IDENTIFICACAO of IMBDECLEI; ANO
+    // then CONTA, CODIGO or NRO of the accounting package's tables); none when the table has no such row.
+    Expected<std::optional<RowValues>> find(ReferenceTable table, const QVariantList& key);
+    // Every rate of IMBTAXAS, in code order.
+    Expected<QList<double>> rates();
+};

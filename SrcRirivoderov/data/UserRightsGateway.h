@@ -1,0 +1,44 @@
+// The gateway of the company database's users, rights and session rows.
+// Its tables: users (IMBUTILIZADORES), the chapters and programs that rights are given on (APLICACAOCAP,
+// APLICACAOMST), the rights (APLICACAODET) and the session row of each user (IMBPARAMTMP).
+#pragma once
+
+#include "platform/data/TableGateway.h"
+
+enum class UserRightsTable
+{
+    IMBUTILIZADORES,
+    APLICACAOCAP,
+    APLICACAOMST,
+    APLICACAODET,
+    IMBPARAMTMP
+};
+
+class UserRightsGateway : public TableGateway
+{
+public:
+    explicit UserRightsGateway(QSqlDatabase company);
+
+    // Every column of the table, in the schema's order: what a row of it holds.
+    static const TableColumns& columns(UserRightsTable table);
+
+    // The statements of the calls below, as sent (their keys bound in the order of the calls' arguments).
+    static QString passwordSql();
+    static QString countProgramSql();
+    static QString rightsSql();
+    static QString sessionRowSql();
+
+    using TableGateway::newRow;
+    RowValues newRow(UserRightsTable table) const { return newRow(columns(table)); }
+
+    // The password stored for the user (NRO); none when there is no such user.
+    Expected<std::optional<QString>> password(const QString& user);
+    // Whether APLICACAOMST holds the program of the application's chapter.
+    Expected<bool> hasProgram(const QString& application, const QString& chapter, const QString& program);
+    // Adds the program row to APLICACAOMST.
+    Expected<void> addProgram(const QString& application, const QString& chapter, const QString& program);
+    // The user's APLICACAODET rows of the application in the company, every column.
+    Expected<std::vector<RowValues>> rights(const QString& application, const QString& user, int company);
+    // The user's IMBPARAMTMP row of the application; none when there is none.
+    Expected<std::optional<RowValues>> sessionRow(const QString& user, const QString& application);
+};
