@@ -16,6 +16,7 @@
 #include "SrcRirivoderov/depreciation/DepreciationEngine.h"
 #include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/ParametersGateway.h"
+#include "SrcRirivoderov/data/ReferenceTablesGateway.h"
 #include "platform/data/TableWriter.h"
 #include "SrcRirivoderov/shell/AccessRights.h"
 
@@ -82,50 +83,6 @@ bool written(const Expected<void>& step, QString* error)
     if (!step)
         setError(error, QStringLiteral("Demonstração: erro ao gravar %1").arg(step.error()));
     return bool(step);
-}
-
-// One prepared insert of listed columns, bound by position for each row.
-bool prepareInsert(QSqlQuery& q, const QString& table, const QStringList& columns, QString* error)
-{
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    if (q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
-        return true;
-    return failed(error, table, q.lastError());
-}
-
-bool execBound(QSqlQuery& q, const QVariantList& values, const QString& what, QString* error)
-{
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    if (q.exec())
-        return true;
-    return failed(error, what, q.lastError());
-}
-
-bool execSql(QSqlDatabase db, const QString& sql, const QVariantList& values, const QString& what,
-             QString* error)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        return failed(error, what, q.lastError());
-    return execBound(q, values, what, error);
-}
-
-// Counts rows of a statement whose single result is a count; -1 on error.
-int countOf(QSqlDatabase db, const QString& sql, const QVariantList& values, QString* error)
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    if (!q.exec() || !q.next()) {
-        setError(error, QStringLiteral("Demonstração: erro de leitura: %1").arg(q.lastError().text()));
-        return -1;
-    }
-    return q.value(0).toInt();
 }
 
 struct CompanyData
@@ -886,10 +843,12 @@ bool DemoInstallation::fillCompany(QSqlDatabase company, const DemoOptions& o, Q
     const Fill f{
         company, SqlDialect::of(company), o, companyData(o, secondCompany), secondCompany, day, day.year(),
         error};
-    const int existing = countOf(company, QStringLiteral("SELECT COUNT(*) FROM IMBIMOBMAS"), {}, error);
-    if (existing < 0)
+    const Expected<int> existing = AssetGateway(company).recordCount();
+    if (!existing) {
+        setError(error, QStringLiteral("Demonstração: erro de leitura: %1").arg(existing.error()));
         return false;
-    if (existing > 0) {
+    }
+    if (*existing > 0) {
         setError(error, QStringLiteral(
                             "Demonstração: a base de dados da empresa %1 já tem bens; a demonstração só se "
                             "cria numa base de dados vazia.")
@@ -946,12 +905,10 @@ bool DemoInstallation::fillHistory(QSqlDatabase company, const DemoOptions& o,
             return written(unexpected(first.error()), error);
         if (first->isValid())
             firstYear = first->date().year();
-        QSqlQuery q(company);
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT TAXA FROM IMBTAXAS")))
-            return failed(error, QStringLiteral("IMBTAXAS"), q.lastError());
-        while (q.next())
-            rates << q.value(0).toDouble();
+        const Expected<QList<double>> table = ReferenceTablesGateway(company).rates();
+        if (!table)
+            return failed(error, QStringLiteral("IMBTAXAS"), table.error());
+        rates = *table;
     }
 
     // Up to 1989 the yearly rows take the rate of that time (TAXASATE89), from 1990 on the asset's current

@@ -552,6 +552,14 @@ Expected<QSqlQuery*> AssetGateway::statement(const QString& key, const std::func
     return q.get();
 }
 
+Expected<int> AssetGateway::recordCount()
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(records().tableName())) || !q.next())
+        return failed(records().tableName(), q.lastError());
+    return q.value(0).toInt();
+}
+
 Expected<QDateTime> AssetGateway::firstMovementDate()
 {
     QSqlQuery q(m_db);

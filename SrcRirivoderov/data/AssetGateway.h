@@ -79,6 +79,8 @@ public:
     Expected<void> readRecords(const TableColumns& columns, const SqlCondition* selection, const QString& orderBy,
                                const std::function<void(const RowValues&)>& onRow);
 
+    // How many asset records there are.
+    Expected<int> recordCount();
     // The date of the earliest movement of any asset; null when there is none.
     Expected<QDateTime> firstMovementDate();
 
