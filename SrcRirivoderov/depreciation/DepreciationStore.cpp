@@ -499,10 +499,10 @@ void DepreciationStore::rollback()
 
 bool DepreciationStore::marksAvailable()
 {
-    if (!m_marksAvailable) {
-        QString ignored;
-        m_marksAvailable = Schema::createCalculationMarksIfMissing(m_db, &ignored);
-    }
+    // The company's schema steps make the table with its triggers, or neither: the table alone says both
+    // are there.
+    if (!m_marksAvailable)
+        m_marksAvailable = SqlDialect::of(m_db).tableExists(m_db, QStringLiteral("IMBCALCMARCA"));
     return *m_marksAvailable;
 }
 

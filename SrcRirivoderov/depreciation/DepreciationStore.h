@@ -71,8 +71,8 @@ public:
     bool commit(QString* error);
     void rollback();
 
-    // Whether the company database keeps marks; creates their table (with its triggers) when missing.
-    // False when it cannot: runs then compute every asset.
+    // Whether the company database keeps marks (its schema steps made their table with its triggers).
+    // False when it does not: runs then compute every asset.
     bool marksAvailable();
     // Writes the marks of the assets (codes), in place of the mark rows of the replaced codes. Inside
     // begin/commit, after the assets' own writes.

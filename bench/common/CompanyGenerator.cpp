@@ -2,7 +2,7 @@
 #include "bench/common/CompanyGenerator.h"
 
 #include "SrcRirivoderov/data/Money.h"
-#include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
 #include "platform/data/SqlDialect.h"
 #include "SrcRirivoderov/depreciation/DepreciationEngine.h"
 
@@ -96,8 +96,10 @@ QVariant opt(const std::optional<double>& v)
 
 bool CompanyGenerator::generate(QSqlDatabase db, const CompanyShape& shape, QString* error)
 {
-    if (!Schema::createCompany(db, error))
+    if (Expected<void> made = SchemaSteps::createCompany(db); !made) {
+        *error = made.error();
         return false;
+    }
     const SqlDialect& dialect = SqlDialect::of(db);
     QRandomGenerator rng(shape.seed);
     const int firstYear = shape.workingYear - shape.historyYears;

@@ -1,7 +1,7 @@
 // Benchmark data: the asset records table, filled with generated records.
 #include "bench/common/WideAssetTable.h"
 
-#include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
 #include "platform/data/SqlDialect.h"
 
 #include <QHash>
@@ -80,8 +80,11 @@ bool createWideAssetTable(QSqlDatabase db, int rows, QString* error, quint32 see
         if (!q.exec(QStringLiteral("DROP TABLE ") + table.name))
             return failed(q.lastError(), "DROP TABLE");
     }
-    if (!Schema::createTableIfMissing(db, table, error))
+    if (Expected<void> made = SchemaSteps::createTableIfMissing(db, table); !made) {
+        if (error)
+            *error = made.error();
         return false;
+    }
     QStringList names, marks;
     for (const ColumnDef& c : table.columns) {
         names.append(c.name);

@@ -1,7 +1,8 @@
 // Tests of the asset selection: defaults, checks on leaving a criterion, the bound query and its order.
 #include "SrcRirivoderov/assets/AssetSelection.h"
 #include "tests/support/PrintQt.h"
-#include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
+#include "tests/support/Succeeded.h"
 #include "platform/data/SqlDialect.h"
 #include "tests/support/TestDb.h"
 
@@ -234,8 +235,7 @@ protected:
     void SetUp() override
     {
         m_temp = std::make_unique<TempDatabase>(GetParam(), QStringLiteral("sel"));
-        QString error;
-        ASSERT_TRUE(Schema::createCompany(db(), &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(SchemaSteps::createCompany(db())));
         session = sessionOn(QDate(2021, 6, 15));
     }
 

@@ -2,7 +2,8 @@
 #include "SrcRirivoderov/depreciation/CalculationRun.h"
 #include "tests/support/PrintQt.h"
 #include "SrcRirivoderov/data/Money.h"
-#include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
+#include "tests/support/Succeeded.h"
 #include "SrcRirivoderov/data/SessionContext.h"
 #include "platform/data/SqlDialect.h"
 #include "tests/support/RecordingDialogs.h"
@@ -33,8 +34,7 @@ protected:
 
     void prepareCompany()
     {
-        QString error;
-        ASSERT_TRUE(Schema::createCompany(db(), &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(SchemaSteps::createCompany(db())));
         exec(QStringLiteral("INSERT INTO IMBPARGER (REGISTO, DIFPERC, ANOARRANQUE) VALUES (?, ?, ?)"),
              {1, 0.0, QStringLiteral("2000")});
     }

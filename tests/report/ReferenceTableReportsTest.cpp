@@ -2,7 +2,8 @@
 // tables.
 #include "tests/support/PrintQt.h"
 #include "SrcRirivoderov/data/AppContext.h"
-#include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
+#include "tests/support/Succeeded.h"
 #include "platform/report/ReportExport.h"
 #include "tests/support/TestDb.h"
 #include "SrcRirivoderov/tables/IMBPR002.h"
@@ -27,7 +28,7 @@ protected:
     {
         db = std::make_unique<TempDatabase>(GetParam(), QStringLiteral("tabelas"));
         QString error;
-        ASSERT_TRUE(Schema::createCompany(db->db(), &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(SchemaSteps::createCompany(db->db())));
         ctx.session.userCode = QStringLiteral("O'NEIL"); // a quote: the user code is bound, never spliced
         ctx.session.reportNotice = QStringLiteral("Processado por computador");
         ASSERT_TRUE(ctx.connections.connect(LogicalDb::Accounting, db->alias(QStringLiteral("EMP")),
