@@ -94,7 +94,10 @@ Expected<void> TransactionGuard::commit()
         }
     } else if (!m_db.commit()) {
         error = errorText(m_db.lastError());
-        rollback();
+        // SQLite keeps the transaction open after a refused COMMIT; PostgreSQL has ended it already.
+        if (SqlDialect::of(m_db).inTransaction(m_db).value_or(true))
+            rollback();
+        m_open = false;
         return unexpected(commitFailed(error));
     }
     m_open = false;
