@@ -105,8 +105,11 @@ const QList<SchemaStep>& steps(DatabaseKind kind)
 const SchemaStep& step(DatabaseKind kind, int number)
 {
     const QList<SchemaStep>& all = steps(kind);
-    Q_ASSERT_X(number >= 1 && number <= all.size(), "SchemaSteps::step", "no such step");
-    return all.at(qBound(1, number, int(all.size())) - 1);
+    for (const SchemaStep& s : all)
+        if (s.number == number)
+            return s;
+    Q_ASSERT_X(false, "SchemaSteps::step", "no such step");
+    return all.first();
 }
 
 Expected<void> run(QSqlDatabase db, const SchemaStep& step)

@@ -25,7 +25,7 @@ struct SchemaStep
     DatabaseKind database;
     SchemaStage stage;
     const char* version;     // Upgrade steps: the version that brings them ("01.012"); empty otherwise
-    const char* description; // what it makes, for readers and test traces
+    const char* description; // what it makes, for readers
     Expected<void> (*apply)(QSqlDatabase db);
 };
 
