@@ -46,7 +46,7 @@ public:
     static bool fillGeneral(QSqlDatabase general, const DemoOptions& options, const Login& accountingLogin,
                             QString* error);
 
-    // Fills a company database created with Schema::createCompany: reference tables, chart of accounts,
+    // Fills a company database created with SchemaSteps::createCompany: reference tables, chart of accounts,
     // cost centres and movement types of the working year and the year before, programs and rights, users,
     // the assets with their movements and cost-centre shares (one transaction), then their history
     // (fillHistory, committed year by year). Refuses a database that already holds assets. When the history

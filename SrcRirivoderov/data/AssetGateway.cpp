@@ -594,10 +594,10 @@ void AssetGateway::rollback()
 
 bool AssetGateway::marksAvailable()
 {
-    if (!m_marksAvailable) {
-        QString ignored;
-        m_marksAvailable = Schema::createCalculationMarksIfMissing(m_db, &ignored);
-    }
+    // The company's schema steps make the table with its triggers, or neither: the table alone says both
+    // are there.
+    if (!m_marksAvailable)
+        m_marksAvailable = SqlDialect::of(m_db).tableExists(m_db, marks().tableName());
     return *m_marksAvailable;
 }
 

@@ -88,8 +88,8 @@ public:
     Expected<void> commit();
     void rollback();
 
-    // Whether the company database keeps marks; creates their table (with its triggers) when missing.
-    // False when it cannot: runs then compute every asset.
+    // Whether the company database keeps marks (their table, made with its triggers by the schema steps).
+    // False on a database without it: runs then compute every asset.
     bool marksAvailable();
     // Writes the marks of the assets (codes), in place of the mark rows of the replaced codes. Inside
     // begin/commit, after the assets' own writes.

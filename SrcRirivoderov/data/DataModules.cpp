@@ -152,7 +152,7 @@ bool TDTDATABASE::create(AppContext& ctx, QString* error)
     return ctx.connections.connect(LogicalDb::Accounting, ctx.config.aliases, aliasName, login, error);
 }
 
-bool TDTVERSAO::checkVersion(AppContext& ctx, QString* error, const std::function<void(const QString&)>& progress)
+Expected<void> TDTVERSAO::checkVersion(AppContext& ctx, const std::function<void(const QString&)>& progress)
 {
-    return VersionUpgrade::run(ctx, error, progress);
+    return VersionUpgrade::run(ctx, progress);
 }

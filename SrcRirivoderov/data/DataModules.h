@@ -1,6 +1,7 @@
 // The five data modules of an open session, created in their fixed order; they own the shared data sets.
 #pragma once
 
+#include "platform/base/Expected.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/UpdateError.h"
 
@@ -48,8 +49,8 @@ public:
 class TDTVERSAO
 {
 public:
-    // Version rows, version and upgrade; progress receives each version reached.
-    bool checkVersion(AppContext& ctx, QString* error, const std::function<void(const QString&)>& progress = {});
+    // Schema steps, version rows, version and upgrade; progress receives each version reached.
+    Expected<void> checkVersion(AppContext& ctx, const std::function<void(const QString&)>& progress = {});
 };
 
 class DataModules

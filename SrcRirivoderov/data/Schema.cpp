@@ -1,10 +1,5 @@
-// The database schema: table definitions of the general and the company databases, and their creation.
+// The database schema: table definitions of the general and the company databases.
 #include "SrcRirivoderov/data/Schema.h"
-
-#include "platform/data/SqlDialect.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -277,7 +272,7 @@ QList<SchemaTable> companyTables()
                    smallInt("DUODECIMOS")},
                   keys({"CODIGO", "ANO", "DETAIL"}), {}, {keys({"ANO", "NORMLEG"})});
     // What the last Simulação of each asset left, for running it again without recomputing assets that
-    // have not changed. Kept true by triggers on the asset tables (see createCalculationMarksIfMissing).
+    // have not changed. Kept true by triggers on the asset tables (made with it by its own schema step).
     {
         SchemaTable t = appTable("IMBCALCMARCA", K::Company,
                               {integer("CODIGO"), text("ASSINATURA", 200), text("FICHA", 400),
@@ -323,17 +318,6 @@ QList<SchemaTable> companyTables()
     return l;
 }
 
-bool createAll(QSqlDatabase db, DatabaseKind kind, QString* error)
-{
-    for (const SchemaTable& t : Schema::tables()) {
-        if (t.createdByUpgrade || t.createdWithTriggers || !t.belongsTo(kind))
-            continue;
-        if (!Schema::createTableIfMissing(db, t, error))
-            return false;
-    }
-    return kind != DatabaseKind::Company || Schema::createCalculationMarksIfMissing(db, error);
-}
-
 } // namespace
 
 namespace Schema {
@@ -359,94 +343,6 @@ const SchemaTable& table(const QString& name)
     // Without assertions an unknown name gives an empty table rather than a dangling reference.
     static const SchemaTable unknown{};
     return t ? *t : unknown;
-}
-
-bool createGeneral(QSqlDatabase db, QString* error)
-{
-    return createAll(db, DatabaseKind::General, error);
-}
-
-bool createCompany(QSqlDatabase db, QString* error)
-{
-    return createAll(db, DatabaseKind::Company, error);
-}
-
-bool createTableIfMissing(QSqlDatabase db, const TableDef& t, QString* error)
-{
-    const SqlDialect& dialect = SqlDialect::of(db);
-    if (dialect.tableExists(db, t.name))
-        return true;
-    // No transaction of our own. When an index fails the half-made table is dropped again, so a later run
-    // creates it whole.
-    for (const QString& sql : dialect.createTableSql(t)) {
-        QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            if (error)
-                *error = QStringLiteral("Erro ao criar a tabela %1: %2").arg(t.name, q.lastError().text());
-            q.finish();
-            if (dialect.tableExists(db, t.name)) {
-                QSqlQuery drop(db);
-                drop.exec(QStringLiteral("DROP TABLE ") + t.name);
-            }
-            return false;
-        }
-    }
-    return true;
-}
-
-bool createVersionTableIfMissing(QSqlDatabase db, QString* error)
-{
-    return createTableIfMissing(db, table(QStringLiteral("ACTUAL_VERSAO")), error);
-}
-
-bool createCalculationMarksIfMissing(QSqlDatabase db, QString* error)
-{
-    const SqlDialect& dialect = SqlDialect::of(db);
-    const SchemaTable& marks = table(QStringLiteral("IMBCALCMARCA"));
-    if (dialect.tableExists(db, marks.name))
-        return true;
-    // A mark says that nothing the computation reads has changed since it was written: any change to an
-    // asset's movements or history rows, and the creation, removal or renumbering of an asset, deletes the
-    // asset's mark. The record's own columns are compared by value when the mark is read. The table and its
-    // triggers are made in one transaction, so the table never exists without them.
-    QStringList statements = dialect.createTableSql(marks);
-    statements += dialect.clearOnChangeTriggerSql(QStringLiteral("IMBIMOBAQUIS"), marks.name,
-                                                  QStringLiteral("CODIGO"), {});
-    statements += dialect.clearOnChangeTriggerSql(QStringLiteral("IMBIMOBREINT"), marks.name,
-                                                  QStringLiteral("CODIGO"), {});
-    statements += dialect.clearOnChangeTriggerSql(QStringLiteral("IMBIMOBMAS"), marks.name,
-                                                  QStringLiteral("CODIGO"), {QStringLiteral("CODIGO")});
-    // The caller holds no transaction.
-    if (!db.transaction()) {
-        if (error)
-            *error = QStringLiteral("Erro ao criar a tabela %1: %2").arg(marks.name, db.lastError().text());
-        return false;
-    }
-    for (const QString& sql : statements) {
-        QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            if (error)
-                *error = QStringLiteral("Erro ao criar a tabela %1: %2").arg(marks.name, q.lastError().text());
-            q.finish();
-            db.rollback();
-            return false;
-        }
-    }
-    if (!db.commit()) {
-        if (error)
-            *error = QStringLiteral("Erro ao criar a tabela %1: %2").arg(marks.name, db.lastError().text());
-        db.rollback();
-        return false;
-    }
-    return true;
-}
-
-bool createSodTablesIfMissing(QSqlDatabase db, QString* error)
-{
-    for (const char* name : {"SOD_ACTIONS", "SOD_SCOPES", "SOD_UTILDET", "SOD_UTILMAS"})
-        if (!createTableIfMissing(db, table(QString::fromLatin1(name)), error))
-            return false;
-    return true;
 }
 
 } // namespace Schema

@@ -2,20 +2,20 @@
 #include "SrcRirivoderov/data/VersionUpgrade.h"
 
 #include "SrcRirivoderov/data/AppContext.h"
-#include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
 #include "SrcRirivoderov/data/SessionContext.h"
 #include "platform/data/SqlDialect.h"
+#include "platform/data/TransactionGuard.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 
-bool failed(const QSqlQuery& q, QString* error)
+Unexpected failed(const QSqlQuery& q)
 {
-    if (error)
-        *error = QStringLiteral("Erro na actualização de versão: %1").arg(q.lastError().text().simplified());
-    return false;
+    return unexpected(
+        QStringLiteral("Erro na actualização de versão: %1").arg(q.lastError().text().simplified()));
 }
 
 struct SodAction
@@ -54,7 +54,7 @@ const SodAction kActions[] = {
 };
 
 // The SOD_ACTIONS rows of this application, each only when its program exists and the action is new.
-bool insertSodActions(QSqlDatabase general, QSqlDatabase accounting, QString* error)
+Expected<void> insertSodActions(QSqlDatabase general, QSqlDatabase accounting)
 {
     for (const SodAction& a : kActions) {
         const QString chapter = QString::fromUtf8(a.chapter), program = QString::fromUtf8(a.program);
@@ -65,7 +65,7 @@ bool insertSodActions(QSqlDatabase general, QSqlDatabase accounting, QString* er
         mst.bindValue(QStringLiteral(":c"), chapter);
         mst.bindValue(QStringLiteral(":p"), program);
         if (!mst.exec())
-            return failed(mst, error);
+            return failed(mst);
         if (!mst.next())
             continue;
         const QVariant capitulo = mst.value(0), aplicacao = mst.value(1), programa = mst.value(2);
@@ -75,7 +75,7 @@ bool insertSodActions(QSqlDatabase general, QSqlDatabase accounting, QString* er
         have.bindValue(QStringLiteral(":r"), QString::fromLatin1(a.actionRef));
         have.bindValue(QStringLiteral(":f"), QString::fromLatin1(a.functionRef));
         if (!have.exec() || !have.next())
-            return failed(have, error);
+            return failed(have);
         if (have.value(0).toInt() > 0)
             continue;
 
@@ -94,24 +94,22 @@ bool insertSodActions(QSqlDatabase general, QSqlDatabase accounting, QString* er
         ins.bindValue(QStringLiteral(":p"), programa);
         ins.bindValue(QStringLiteral(":a"), aplicacao);
         if (!ins.exec())
-            return failed(ins, error);
+            return failed(ins);
     }
-    return true;
+    return {};
 }
 
 } // namespace
 
-bool VersionUpgrade::ensureVersionRows(QSqlDatabase general, QSqlDatabase accounting, int company, QString* error)
+Expected<void> VersionUpgrade::ensureVersionRows(QSqlDatabase general, QSqlDatabase accounting, int company)
 {
-    if (!Schema::createVersionTableIfMissing(general, error))
-        return false;
     QSqlQuery q(general);
     q.prepare(QStringLiteral("SELECT EMPRESA, PROGRAMA, VERSAO, DATULTACT FROM ACTUAL_VERSAO "
                              "WHERE EMPRESA = :e AND PROGRAMA = :p"));
     q.bindValue(QStringLiteral(":e"), company);
     q.bindValue(QStringLiteral(":p"), Program);
     if (!q.exec())
-        return failed(q, error);
+        return failed(q);
     if (!q.next()) {
         QSqlQuery ins(general);
         ins.prepare(QStringLiteral("INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO) VALUES (:e, :p, :v)"));
@@ -119,25 +117,23 @@ bool VersionUpgrade::ensureVersionRows(QSqlDatabase general, QSqlDatabase accoun
         ins.bindValue(QStringLiteral(":p"), Program);
         ins.bindValue(QStringLiteral(":v"), FirstVersion);
         if (!ins.exec())
-            return failed(ins, error);
+            return failed(ins);
         q.finish();
         if (!q.exec() || !q.next())
-            return failed(q, error);
+            return failed(q);
     }
     const QVariant empresa = q.value(0), programa = q.value(1), versao = q.value(2);
     const QDateTime datultact = SqlDialect::of(general).toDateTime(q.value(3));
     q.finish();
 
-    if (!Schema::createVersionTableIfMissing(accounting, error))
-        return false;
     QSqlQuery cnt(accounting);
     cnt.prepare(QStringLiteral("SELECT COUNT(*) FROM ACTUAL_VERSAO WHERE EMPRESA = :e AND PROGRAMA = :p"));
     cnt.bindValue(QStringLiteral(":e"), company);
     cnt.bindValue(QStringLiteral(":p"), Program);
     if (!cnt.exec() || !cnt.next())
-        return failed(cnt, error);
+        return failed(cnt);
     if (cnt.value(0).toInt() > 0)
-        return true;
+        return {};
     QSqlQuery copy(accounting);
     copy.prepare(QStringLiteral("INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO, DATULTACT) VALUES (:e, :p, :v, :d)"));
     copy.bindValue(QStringLiteral(":e"), empresa);
@@ -146,46 +142,51 @@ bool VersionUpgrade::ensureVersionRows(QSqlDatabase general, QSqlDatabase accoun
     copy.bindValue(QStringLiteral(":d"), datultact.isValid() ? SqlDialect::of(accounting).dateValue(datultact)
                                                              : QVariant());
     if (!copy.exec())
-        return failed(copy, error);
-    return true;
+        return failed(copy);
+    return {};
 }
 
-QString VersionUpgrade::readVersion(QSqlDatabase accounting, QString* error)
+Expected<QString> VersionUpgrade::readVersion(QSqlDatabase accounting)
 {
     QSqlQuery q(accounting);
     q.prepare(QStringLiteral("SELECT VERSAO FROM ACTUAL_VERSAO WHERE PROGRAMA = :p"));
     q.bindValue(QStringLiteral(":p"), Program);
-    if (!q.exec()) {
-        failed(q, error);
-        return {};
-    }
+    if (!q.exec())
+        return failed(q);
     return q.next() ? q.value(0).toString().left(6) : QString();
 }
 
-bool VersionUpgrade::upgrade(QSqlDatabase general, QSqlDatabase accounting, int company,
-                             const QDateTime& workingDate, QString version, QString* error,
-                             const std::function<void(const QString&)>& progress)
+Expected<void> VersionUpgrade::upgrade(QSqlDatabase general, QSqlDatabase accounting, int company,
+                                       const QDateTime& workingDate, QString version,
+                                       const std::function<void(const QString&)>& progress)
 {
     const QString target = SessionContext::ProgramVersion;
     if (version == target)
-        return true;
+        return {};
     bool numeric = false;
     int n = version.mid(3, 3).toInt(&numeric);
     const int last = target.mid(3, 3).toInt();
-    if (!version.startsWith(QLatin1String("01.")) || !numeric || n < 8 || n >= last) {
-        if (error)
-            *error = QStringLiteral("Versão da base de dados desconhecida (%1): não há passos de actualização "
-                                    "para a versão %2")
-                         .arg(version, target);
-        return false;
-    }
+    if (!version.startsWith(QLatin1String("01.")) || !numeric || n < 8 || n >= last)
+        return unexpected(
+            QStringLiteral("Versão da base de dados desconhecida (%1): não há passos de actualização "
+                           "para a versão %2")
+                .arg(version, target));
     while (version != target) {
         version = QStringLiteral("01.%1").arg(n + 1, 3, 10, QLatin1Char('0'));
         if (progress)
             progress(version);
         if (n == 11) {
-            if (!Schema::createSodTablesIfMissing(general, error) || !insertSodActions(general, accounting, error))
-                return false;
+            // The SOD tables and this program's actions: one transaction of the general database (the
+            // company database is only read), so a failure leaves neither and the next opening does it again.
+            TransactionGuard guard(general);
+            if (!guard.begun())
+                return guard.begun();
+            if (Expected<void> made = SchemaSteps::runUpgrade(general, DatabaseKind::General, version); !made)
+                return made;
+            if (Expected<void> added = insertSodActions(general, accounting); !added)
+                return added;
+            if (Expected<void> kept = guard.commit(); !kept)
+                return kept;
         }
         ++n;
     }
@@ -196,26 +197,35 @@ bool VersionUpgrade::upgrade(QSqlDatabase general, QSqlDatabase accounting, int 
     up.bindValue(QStringLiteral(":e"), company);
     up.bindValue(QStringLiteral(":p"), Program);
     if (!up.exec())
-        return failed(up, error);
-    return true;
+        return failed(up);
+    return {};
 }
 
-bool VersionUpgrade::run(AppContext& ctx, QString* error, const std::function<void(const QString&)>& progress)
+Expected<void> VersionUpgrade::run(AppContext& ctx, const std::function<void(const QString&)>& progress)
 {
     SessionContext& s = ctx.session;
-    if (!ensureVersionRows(ctx.general(), ctx.accounting(), s.companyNumber, error))
-        return false;
-    QString readError;
-    s.databaseVersion = readVersion(ctx.accounting(), &readError);
-    if (!readError.isEmpty()) {
-        if (error)
-            *error = readError;
-        return false;
-    }
+    // The schemas first: a database made by an earlier version or by the suite's other programs gets what it
+    // lacks, the version tables included.
+    if (Expected<void> done =
+            SchemaSteps::runThrough(ctx.general(), DatabaseKind::General, SchemaStage::VersionCheck);
+        !done)
+        return done;
+    if (Expected<void> done =
+            SchemaSteps::runThrough(ctx.accounting(), DatabaseKind::Company, SchemaStage::VersionCheck);
+        !done)
+        return done;
+    if (Expected<void> rows = ensureVersionRows(ctx.general(), ctx.accounting(), s.companyNumber); !rows)
+        return rows;
+    const Expected<QString> version = readVersion(ctx.accounting());
+    if (!version)
+        return unexpected(version.error());
+    s.databaseVersion = *version;
     if (s.databaseVersion == SessionContext::ProgramVersion)
-        return true;
-    if (!upgrade(ctx.general(), ctx.accounting(), s.companyNumber, s.workingDate, s.databaseVersion, error, progress))
-        return false;
+        return {};
+    if (Expected<void> done = upgrade(ctx.general(), ctx.accounting(), s.companyNumber, s.workingDate,
+                                      s.databaseVersion, progress);
+        !done)
+        return done;
     s.databaseVersion = SessionContext::ProgramVersion;
-    return true;
+    return {};
 }

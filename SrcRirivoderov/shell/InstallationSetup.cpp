@@ -4,6 +4,7 @@
 #include "platform/data/ConnectionRegistry.h"
 #include "SrcRirivoderov/data/GeneralUserRightsGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,16 +200,22 @@ std::optional<InstallationConfig> InstallationSetup::create(const SetupOptions& 
     if (!connections.connect(QStringLiteral("SETUP_GERAL"), c.aliases, c.generalAlias, login, error))
         return std::nullopt;
     QSqlDatabase general = connections.database(QStringLiteral("SETUP_GERAL"));
-    if (!Schema::createGeneral(general, error))
+    if (Expected<void> made = SchemaSteps::createGeneral(general); !made) {
+        if (error)
+            *error = made.error();
         return std::nullopt;
+    }
 
     for (const SetupCompany& company : o.companies) {
         const QString aliasName = companyAlias(company.number);
         const QString logical = QStringLiteral("SETUP_") + aliasName;
         if (!connections.connect(logical, c.aliases, aliasName, login, error))
             return std::nullopt;
-        if (!Schema::createCompany(connections.database(logical), error))
+        if (Expected<void> made = SchemaSteps::createCompany(connections.database(logical)); !made) {
+            if (error)
+                *error = made.error();
             return std::nullopt;
+        }
         connections.disconnect(logical);
         if (!o.registerCompanies)
             continue;

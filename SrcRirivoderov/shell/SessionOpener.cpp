@@ -131,9 +131,9 @@ SessionOpenResult SessionOpener::open(const InstallationConfig& config, const QS
             return fail(WrongPassword, true);
     }
 
-    // 12. The company database is brought up to the program's version.
-    if (!ctx->modules->versao.checkVersion(*ctx, &error, versionProgress))
-        return fail(error, false);
+    // 12. The company database is brought up to the program's version (its schema steps first).
+    if (Expected<void> checked = ctx->modules->versao.checkVersion(*ctx, versionProgress); !checked)
+        return fail(checked.error(), false);
 
     return SessionOpenResult{std::move(ctx), QString(), false};
 }

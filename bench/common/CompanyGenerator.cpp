@@ -6,6 +6,7 @@
 #include "SrcRirivoderov/data/ParametersGateway.h"
 #include "platform/data/TableWriter.h"
 #include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
 #include "platform/data/SqlDialect.h"
 #include "SrcRirivoderov/depreciation/DepreciationEngine.h"
 
@@ -28,8 +29,8 @@ QVariant opt(const std::optional<double>& v)
 
 Expected<void> CompanyGenerator::generate(QSqlDatabase db, const CompanyShape& shape)
 {
-    if (QString error; !Schema::createCompany(db, &error))
-        return unexpected(error);
+    if (const Expected<void> made = SchemaSteps::createCompany(db); !made)
+        return made;
     QRandomGenerator rng(shape.seed);
     const int firstYear = shape.workingYear - shape.historyYears;
     const QString workingYear = QString::number(shape.workingYear);

@@ -4,6 +4,7 @@
 #include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
 #include "platform/data/TableWriter.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
 #include "platform/data/SqlDialect.h"
 
 #include <QHash>
@@ -42,8 +43,8 @@ Expected<void> createWideAssetTable(QSqlDatabase db, int rows, quint32 seed)
         if (!q.exec(QStringLiteral("DROP TABLE ") + table.name))
             return failed(q.lastError(), "DROP TABLE");
     }
-    if (QString error; !Schema::createTableIfMissing(db, table, &error))
-        return unexpected(error);
+    if (const Expected<void> made = SchemaSteps::createTableIfMissing(db, table); !made)
+        return made;
     if (!db.transaction())
         return failed(db.lastError(), "BEGIN");
     {

@@ -1,6 +1,7 @@
 // PostgreSQL dialect.
 #include "platform/data/PostgresDialect.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 QString PostgresDialect::columnTypeSql(const ColumnDef& c) const
@@ -60,6 +61,18 @@ bool PostgresDialect::tableExists(const QSqlDatabase& db, const QString& table) 
                              "WHERE table_schema = current_schema() AND table_name = lower(?)"));
     q.addBindValue(table);
     return q.exec() && q.next();
+}
+
+Expected<bool> PostgresDialect::inTransaction(const QSqlDatabase& db) const
+{
+    // A BEGIN inside a transaction is only a warning here, and no function tells. A setting made local to the
+    // transaction does: outside one, the statement that made it was a transaction of its own, and the next
+    // statement no longer sees it.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT set_config('ruvo.in_transaction', 'yes', true)")) ||
+        !q.exec(QStringLiteral("SELECT current_setting('ruvo.in_transaction', true)")) || !q.next())
+        return unexpected(q.lastError().text().simplified());
+    return q.value(0).toString() == QLatin1String("yes");
 }
 
 QString PostgresDialect::yearOf(const QString& dateExpr) const

@@ -12,6 +12,7 @@ public:
     QString yearOf(const QString& dateExpr) const override;
     QString insertOrIgnore(const TableDef& table, const QStringList& columns) const override;
     QVariant dateValue(const QDateTime& dt) const override;
+    Expected<bool> inTransaction(const QSqlDatabase& db) const override;
     bool isDuplicateKey(const QSqlError& e) const override;
     QString columnTypeSql(const ColumnDef& c) const override;
     QStringList clearOnChangeTriggerSql(const QString& watched, const QString& target, const QString& key,

@@ -1,6 +1,7 @@
 // SQL that differs by database engine, one dialect per Qt driver (QSQLITE, QPSQL, QODBC).
 #pragma once
 
+#include "platform/base/Expected.h"
 #include "platform/data/TableDef.h"
 
 #include <QDate>
@@ -55,6 +56,12 @@ public:
         return {QStringLiteral("SAVEPOINT ") + name, QStringLiteral("ROLLBACK TO SAVEPOINT ") + name,
                 QStringLiteral("RELEASE SAVEPOINT ") + name};
     }
+
+    // Whether the connection is inside a transaction that has not ended (begun with
+    // QSqlDatabase::transaction, a BEGIN or a savepoint). No engine tells it the same way; each dialect asks
+    // its own. Fails with the engine's message when the connection cannot answer (closed, or PostgreSQL's
+    // transaction after an error).
+    virtual Expected<bool> inTransaction(const QSqlDatabase& db) const = 0;
 
     // True when the error is a violation of a primary or unique key.
     virtual bool isDuplicateKey(const QSqlError& e) const = 0;

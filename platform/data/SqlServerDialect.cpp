@@ -1,6 +1,7 @@
 // SQL Server dialect.
 #include "platform/data/SqlServerDialect.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 QString SqlServerDialect::columnTypeSql(const ColumnDef& c) const
@@ -54,6 +55,16 @@ bool SqlServerDialect::tableExists(const QSqlDatabase& db, const QString& table)
     q.prepare(QStringLiteral("SELECT 1 FROM sysobjects WHERE name = ? AND xtype = 'U'"));
     q.addBindValue(table);
     return q.exec() && q.next();
+}
+
+Expected<bool> SqlServerDialect::inTransaction(const QSqlDatabase& db) const
+{
+    // The driver begins a transaction by leaving autocommit; the server counts it from its first statement
+    // on a table. One begun without any statement yet is not seen.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT @@TRANCOUNT")) || !q.next())
+        return unexpected(q.lastError().text().simplified());
+    return q.value(0).toInt() > 0;
 }
 
 QString SqlServerDialect::yearOf(const QString& dateExpr) const

@@ -1,6 +1,7 @@
 // SQLite dialect.
 #include "platform/data/SqliteDialect.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 QString SqliteDialect::columnTypeSql(const ColumnDef& c) const
@@ -40,6 +41,24 @@ bool SqliteDialect::tableExists(const QSqlDatabase& db, const QString& table) co
     q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"));
     q.addBindValue(table);
     return q.exec() && q.next();
+}
+
+Expected<bool> SqliteDialect::inTransaction(const QSqlDatabase& db) const
+{
+    // No statement asks, but BEGIN is refused inside a transaction. A BEGIN that goes through is rolled back
+    // at once (nothing was done in it). A refused one is told apart from a connection that cannot work at all
+    // by a savepoint, which then goes through.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("BEGIN"))) {
+        if (!q.exec(QStringLiteral("ROLLBACK")))
+            return unexpected(q.lastError().text().simplified());
+        return false;
+    }
+    const QString refused = q.lastError().text().simplified();
+    if (q.exec(QStringLiteral("SAVEPOINT ruvo_probe")) &&
+        q.exec(QStringLiteral("RELEASE SAVEPOINT ruvo_probe")))
+        return true;
+    return unexpected(refused);
 }
 
 QString SqliteDialect::yearOf(const QString& dateExpr) const

@@ -3,6 +3,8 @@
 #include "tests/support/PrintQt.h"
 #include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
+#include "tests/support/Succeeded.h"
 #include "platform/data/SqlDialect.h"
 #include "tests/support/TestDb.h"
 
@@ -235,8 +237,7 @@ protected:
     void SetUp() override
     {
         m_temp = std::make_unique<TempDatabase>(GetParam(), QStringLiteral("sel"));
-        QString error;
-        ASSERT_TRUE(Schema::createCompany(db(), &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(SchemaSteps::createCompany(db())));
         session = sessionOn(QDate(2021, 6, 15));
     }
 

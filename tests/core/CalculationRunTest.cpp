@@ -4,6 +4,8 @@
 #include "SrcRirivoderov/data/Money.h"
 #include "SrcRirivoderov/data/ParametersGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
+#include "tests/support/Succeeded.h"
 #include "SrcRirivoderov/data/SessionContext.h"
 #include "platform/data/SqlDialect.h"
 #include "tests/support/RecordingDialogs.h"
@@ -34,8 +36,7 @@ protected:
 
     void prepareCompany()
     {
-        QString error;
-        ASSERT_TRUE(Schema::createCompany(db(), &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(SchemaSteps::createCompany(db())));
         exec(QStringLiteral("INSERT INTO IMBPARGER (REGISTO, DIFPERC, ANOARRANQUE) VALUES (?, ?, ?)"),
              {1, 0.0, QStringLiteral("2000")});
     }
@@ -787,6 +788,31 @@ TEST_P(CalculationRunTest, OtherActionsAndPartRunsUseNoMarks)
     EXPECT_EQ(run(CalculationRun::Action::Simulacao), 1);
     ASSERT_NE(rowOf(read(1), QStringLiteral("2021")), nullptr);
     EXPECT_EQ(rowOf(read(1), QStringLiteral("2021"))->acumValor, 400);
+}
+
+TEST_P(CalculationRunTest, ACompanyWithoutTheMarksTableIsComputedWholeAndGetsNone)
+{
+    // A company database of an earlier version: its tables, without the marks table and its triggers. The run
+    // only asks for the table; a company with it, computed beside, settles its assets from their marks.
+    m_temp = std::make_unique<TempDatabase>(GetParam(), QStringLiteral("calc_older"));
+    ASSERT_TRUE(succeeded(SchemaSteps::run(db(), SchemaSteps::step(DatabaseKind::Company, 1))));
+    exec(QStringLiteral("INSERT INTO IMBPARGER (REGISTO, DIFPERC, ANOARRANQUE) VALUES (?, ?, ?)"),
+         {1, 0.0, QStringLiteral("2000")});
+    threePlainAssets();
+    std::unique_ptr<TempDatabase> withMarks = twin([&] { threePlainAssets(); });
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        CalculationRun older(db(), session, selection);
+        ASSERT_EQ(older.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done)
+            << older.lastError().toStdString();
+        EXPECT_EQ(older.assetsSettled(), 0);
+        CalculationRun marked(withMarks->db(), session, selection);
+        ASSERT_EQ(marked.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done)
+            << marked.lastError().toStdString();
+        EXPECT_EQ(marked.assetsSettled(), pass == 1 ? 0 : 3);
+        EXPECT_EQ(snapshot(db()), snapshot(withMarks->db()));
+    }
+    EXPECT_FALSE(SqlDialect::of(db()).tableExists(db(), QStringLiteral("IMBCALCMARCA")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CalculationRunTest, ::testing::ValuesIn(testBackends()), BackendName());

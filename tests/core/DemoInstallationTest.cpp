@@ -2,7 +2,8 @@
 #include "demo/DemoInstallation.h"
 #include "SrcRirivoderov/assets/AssetSelection.h"
 #include "SrcRirivoderov/data/PasswordHash.h"
-#include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
+#include "tests/support/Succeeded.h"
 #include "platform/data/SqlDialect.h"
 #include "SrcRirivoderov/depreciation/DepreciationEngine.h"
 #include "SrcRirivoderov/data/AssetGateway.h"
@@ -184,9 +185,9 @@ protected:
         if (!slot) {
             auto fresh = std::make_unique<Installation>(GetParam());
             QString error;
-            ASSERT_TRUE(Schema::createGeneral(fresh->general.db(), &error)) << error.toStdString();
-            ASSERT_TRUE(Schema::createCompany(fresh->companyA.db(), &error)) << error.toStdString();
-            ASSERT_TRUE(Schema::createCompany(fresh->companyB.db(), &error)) << error.toStdString();
+            ASSERT_TRUE(succeeded(SchemaSteps::createGeneral(fresh->general.db())));
+            ASSERT_TRUE(succeeded(SchemaSteps::createCompany(fresh->companyA.db())));
+            ASSERT_TRUE(succeeded(SchemaSteps::createCompany(fresh->companyB.db())));
             ASSERT_TRUE(DemoInstallation::fillGeneral(fresh->general.db(), options,
                                                       {QStringLiteral("ruvo"), QStringLiteral("pw")}, &error))
                 << error.toStdString();
@@ -253,7 +254,7 @@ TEST_P(DemoInstallationTest, EmptyDatabaseLoginFallsBackToTheUserCode)
     // An empty BDUSERNAME would mean "no access": SQLite installations have no database log-in.
     TempDatabase general(GetParam(), QStringLiteral("general"));
     QString error;
-    ASSERT_TRUE(Schema::createGeneral(general.db(), &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(SchemaSteps::createGeneral(general.db())));
     options.accountingAliasB.clear();
     ASSERT_TRUE(DemoInstallation::fillGeneral(general.db(), options, {}, &error)) << error.toStdString();
     EXPECT_EQ(dump(general.db(),
@@ -707,8 +708,7 @@ protected:
     void SetUp() override
     {
         db = std::make_unique<TempDatabase>(GetParam(), QStringLiteral("history"));
-        QString error;
-        ASSERT_TRUE(Schema::createCompany(db->db(), &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(SchemaSteps::createCompany(db->db())));
         execOrFail(db->db(), QStringLiteral("INSERT INTO IMBPARGER (REGISTO, DIFPERC, ANOARRANQUE) VALUES "
                                             "(1, 5, '1987')"));
         int code = 0;
@@ -874,8 +874,8 @@ TEST_P(DemoInstallationTest, SameSeedSameDataAndFilledDatabasesAreRefused)
     TempDatabase again(GetParam(), QStringLiteral("again"));
     TempDatabase otherSeed(GetParam(), QStringLiteral("otherseed"));
     QString error;
-    ASSERT_TRUE(Schema::createCompany(again.db(), &error)) << error.toStdString();
-    ASSERT_TRUE(Schema::createCompany(otherSeed.db(), &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(SchemaSteps::createCompany(again.db())));
+    ASSERT_TRUE(succeeded(SchemaSteps::createCompany(otherSeed.db())));
     ASSERT_TRUE(DemoInstallation::fillCompany(again.db(), options, &error)) << error.toStdString();
     DemoOptions other = options;
     other.seed = options.seed + 1;

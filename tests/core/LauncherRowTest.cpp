@@ -1,5 +1,6 @@
 // The launcher's row keeps the same text on every backend: values longer than their columns are cut.
-#include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
+#include "tests/support/Succeeded.h"
 #include "SrcRirivoderov/shell/LauncherRow.h"
 #include "tests/support/TestDb.h"
 
@@ -35,7 +36,7 @@ TEST_P(LauncherRowTest, LongValuesAreStoredCutToTheirColumns)
         SCOPED_TRACE(c.name);
         TempDatabase general(GetParam(), QStringLiteral("geral"));
         QString error;
-        ASSERT_TRUE(Schema::createGeneral(general.db(), &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(SchemaSteps::createGeneral(general.db())));
         const LauncherEntry entry{QString::fromUtf8(c.workstation), QString::fromUtf8(c.user), 1,
                                   QStringLiteral("2008"), QDate(2008, 6, 30), QString::fromUtf8(c.password)};
         // Written twice: the second write replaces the row the first one left.

@@ -3,9 +3,11 @@
 #include "SrcRirivoderov/assets/SelectionQuery.h"
 #include "SrcRirivoderov/assets/SelectionFieldCheck.h"
 #include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
 #include "SrcRirivoderov/data/SessionContext.h"
 #include "platform/data/SqlDialect.h"
 #include "tests/support/PrintQt.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
 #include <QSqlError>
@@ -25,8 +27,7 @@ protected:
     void SetUp() override
     {
         m_temp = std::make_unique<TempDatabase>(GetParam(), QStringLiteral("selq"));
-        QString error;
-        ASSERT_TRUE(Schema::createCompany(db(), &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(SchemaSteps::createCompany(db())));
         SessionContext session;
         session.chooseDay(QDate(2021, 6, 15));
         // The inquiry's defaults, disposed assets included: the asset below meets them all.

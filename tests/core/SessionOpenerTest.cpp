@@ -1,10 +1,12 @@
 // Session opening from the launcher's row: every refusal, the session row, the working year and the version.
 #include "tests/support/RecordingDialogs.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestInstallation.h"
 
 #include "SrcRirivoderov/data/PasswordHash.h"
 #include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
 #include "platform/data/SqlDialect.h"
 #include "SrcRirivoderov/shell/LauncherRow.h"
 #include "SrcRirivoderov/shell/SessionOpener.h"
@@ -235,6 +237,45 @@ TEST_P(SessionOpenerTest, NewCompanyIsUpgradedToTheProgramVersionOnce)
     SessionOpenResult r = open();
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.failure.contains(QStringLiteral("01.005"))) << r.failure.toStdString();
+}
+
+TEST_P(SessionOpenerTest, AnOlderCompanyIsBroughtUpToDateWhenTheSessionOpens)
+{
+    // A company database at version 01.010, made before the marks table; the general database has no SOD
+    // tables yet.
+    TempDatabase older(GetParam(), QStringLiteral("emp_antiga"));
+    for (int step : {1, 3}) {
+        ASSERT_TRUE(succeeded(SchemaSteps::run(older.db(), SchemaSteps::step(DatabaseKind::Company, step))));
+    }
+    exec(older.db(),
+         QStringLiteral(
+             "INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO) VALUES (1, 'IMOBIL', '01.010')"));
+    exec(older.db(), QStringLiteral("INSERT INTO APLICACAOMST (APLICACAO, CAPITULO, PROGRAMA) VALUES "
+                                    "('RIRIVODEROV', 'Tabelas', 'Taxas')"));
+    QSqlQuery user(older.db());
+    user.prepare(QStringLiteral(
+        "INSERT INTO IMBUTILIZADORES (NRO, PASSWOR, NOM, SUPUTIL) VALUES ('ANA', ?, 'ANA', 'S')"));
+    user.addBindValue(PasswordHash::hash(QStringLiteral("SEGREDO"), PasswordHash::Cost::Minimum));
+    ASSERT_TRUE(user.exec());
+    inst->config.aliases.insert(QStringLiteral("EMP0001"), older.alias(QStringLiteral("EMP0001")));
+    ASSERT_FALSE(SqlDialect::of(older.db()).tableExists(older.db(), QStringLiteral("IMBCALCMARCA")));
+    ASSERT_FALSE(SqlDialect::of(general->db()).tableExists(general->db(), QStringLiteral("SOD_ACTIONS")));
+
+    QStringList reached;
+    SessionOpenResult r = SessionOpener::open(inst->config, QStringLiteral("POSTO1"), QStringLiteral("S"),
+                                              &dialogs, {}, [&](const QString& v) { reached << v; });
+    ASSERT_TRUE(r.ok()) << r.failure.toStdString();
+    EXPECT_EQ(reached, (QStringList{QStringLiteral("01.011"), QStringLiteral("01.012")}));
+    EXPECT_EQ(r.context->session.databaseVersion, SessionContext::ProgramVersion);
+    EXPECT_EQ(count(older.db(), QStringLiteral("SELECT COUNT(*) FROM ACTUAL_VERSAO WHERE VERSAO = '01.012'")),
+              1);
+    // "Taxas" and the disposals map added at opening.
+    EXPECT_EQ(count(general->db(), QStringLiteral("SELECT COUNT(*) FROM SOD_ACTIONS")), 2);
+    // The marks table came with its triggers: a change to an asset's rows clears its mark.
+    exec(older.db(), QStringLiteral("INSERT INTO IMBCALCMARCA (CODIGO, ASSINATURA) VALUES (5, 'x')"));
+    exec(older.db(),
+         QStringLiteral("INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG) VALUES (5, '2008', 1, 0)"));
+    EXPECT_EQ(count(older.db(), QStringLiteral("SELECT COUNT(*) FROM IMBCALCMARCA")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SessionOpenerTest, ::testing::ValuesIn(testBackends()), BackendName());

@@ -1,7 +1,9 @@
 // The general database's gateway: statements, and rows written and read back by name with dates and NULLs.
 #include "SrcRirivoderov/data/GeneralUserRightsGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
 #include "tests/support/PrintQt.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
 #include <QSqlQuery>
@@ -36,8 +38,7 @@ class GeneralUserRightsGatewayTest : public ::testing::TestWithParam<Backend>
 protected:
     void SetUp() override
     {
-        QString error;
-        ASSERT_TRUE(Schema::createGeneral(general.db(), &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(SchemaSteps::createGeneral(general.db())));
         gateway = std::make_unique<G>(general.db());
     }
 

@@ -1,7 +1,9 @@
 // The legal maps' work tables: statements, a user's rows cleared alone, rows read back by name in order.
 #include "SrcRirivoderov/data/LegalMapTablesGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
 #include "tests/support/PrintQt.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
 #include <QSqlQuery>
@@ -38,8 +40,7 @@ class LegalMapTablesGatewayTest : public ::testing::TestWithParam<Backend>
 protected:
     void SetUp() override
     {
-        QString error;
-        ASSERT_TRUE(Schema::createCompany(company.db(), &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(SchemaSteps::createCompany(company.db())));
         gateway = std::make_unique<LegalMapTablesGateway>(company.db());
     }
 

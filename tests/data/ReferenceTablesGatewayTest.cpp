@@ -1,7 +1,9 @@
 // The reference tables' gateway: its statements, and rows written and found again by key, NULLs included.
 #include "SrcRirivoderov/data/ReferenceTablesGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
 #include "tests/support/PrintQt.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +34,7 @@ class ReferenceTablesGatewayTest : public ::testing::TestWithParam<Backend>
 protected:
     void SetUp() override
     {
-        QString error;
-        ASSERT_TRUE(Schema::createCompany(company.db(), &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(SchemaSteps::createCompany(company.db())));
         gateway = std::make_unique<ReferenceTablesGateway>(company.db());
     }
 

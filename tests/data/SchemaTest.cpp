@@ -1,6 +1,8 @@
 // Schema creation and SQL dialects on every test backend: tables, keys, text order, dates, years.
 #include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
 #include "platform/data/SqlDialect.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
 #include <QSqlField>
@@ -56,11 +58,7 @@ QStringList tableNames(QSqlDatabase db)
 class SchemaTest : public ::testing::TestWithParam<Backend>
 {
 protected:
-    void createCompany()
-    {
-        QString error;
-        ASSERT_TRUE(Schema::createCompany(company.db(), &error)) << error.toStdString();
-    }
+    void createCompany() { ASSERT_TRUE(succeeded(SchemaSteps::createCompany(company.db()))); }
 
     TempDatabase general{GetParam(), QStringLiteral("general")};
     TempDatabase company{GetParam(), QStringLiteral("company")};
@@ -69,8 +67,7 @@ protected:
 
 TEST_P(SchemaTest, BothDatabasesHoldEveryTableWithItsColumns)
 {
-    QString error;
-    ASSERT_TRUE(Schema::createGeneral(general.db(), &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(SchemaSteps::createGeneral(general.db())));
     createCompany();
 
     // The version and SOD tables are left to the upgrade.
@@ -79,9 +76,12 @@ TEST_P(SchemaTest, BothDatabasesHoldEveryTableWithItsColumns)
         EXPECT_FALSE(dialect().tableExists(general.db(), QString::fromLatin1(upgradeOnly))) << upgradeOnly;
         EXPECT_FALSE(dialect().tableExists(company.db(), QString::fromLatin1(upgradeOnly))) << upgradeOnly;
     }
-    ASSERT_TRUE(Schema::createVersionTableIfMissing(general.db(), &error)) << error.toStdString();
-    ASSERT_TRUE(Schema::createSodTablesIfMissing(general.db(), &error)) << error.toStdString();
-    ASSERT_TRUE(Schema::createVersionTableIfMissing(company.db(), &error)) << error.toStdString();
+    ASSERT_TRUE(
+        succeeded(SchemaSteps::runThrough(general.db(), DatabaseKind::General, SchemaStage::VersionCheck)));
+    ASSERT_TRUE(
+        succeeded(SchemaSteps::runUpgrade(general.db(), DatabaseKind::General, QStringLiteral("01.012"))));
+    ASSERT_TRUE(
+        succeeded(SchemaSteps::runThrough(company.db(), DatabaseKind::Company, SchemaStage::VersionCheck)));
 
     int general_ = 0, company_ = 0;
     for (const SchemaTable& t : Schema::tables()) {
@@ -116,8 +116,8 @@ TEST_P(SchemaTest, BothDatabasesHoldEveryTableWithItsColumns)
 TEST_P(SchemaTest, CreatingAgainKeepsTablesAndRows)
 {
     createCompany();
-    QString error;
-    ASSERT_TRUE(Schema::createVersionTableIfMissing(company.db(), &error)) << error.toStdString();
+    ASSERT_TRUE(
+        succeeded(SchemaSteps::runThrough(company.db(), DatabaseKind::Company, SchemaStage::VersionCheck)));
     const QStringList before = tableNames(company.db());
     ASSERT_FALSE(insertRow(company.db(), QStringLiteral("IMBTAXAS"),
                            {QStringLiteral("CODIGO"), QStringLiteral("TAXA")}, {1, 12.5})
@@ -128,8 +128,8 @@ TEST_P(SchemaTest, CreatingAgainKeepsTablesAndRows)
                      .isValid());
 
     createCompany();
-    ASSERT_TRUE(Schema::createVersionTableIfMissing(company.db(), &error)) << error.toStdString();
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_TRUE(
+        succeeded(SchemaSteps::runThrough(company.db(), DatabaseKind::Company, SchemaStage::VersionCheck)));
     EXPECT_EQ(tableNames(company.db()), before);
     EXPECT_EQ(countRows(company.db(), QStringLiteral("SELECT COUNT(*) FROM IMBTAXAS")), 1);
     EXPECT_EQ(countRows(company.db(), QStringLiteral("SELECT COUNT(*) FROM ACTUAL_VERSAO")), 1);
@@ -391,10 +391,11 @@ TEST_P(SchemaTest, YearOfSelectsByCalendarYear)
 
 TEST_P(SchemaTest, VersionAndSodTablesFollowTheSuiteDefinitions)
 {
-    QString error;
-    ASSERT_TRUE(Schema::createVersionTableIfMissing(general.db(), &error)) << error.toStdString();
-    ASSERT_TRUE(Schema::createSodTablesIfMissing(general.db(), &error)) << error.toStdString();
-    ASSERT_TRUE(Schema::createSodTablesIfMissing(general.db(), &error)) << error.toStdString();
+    ASSERT_TRUE(
+        succeeded(SchemaSteps::runThrough(general.db(), DatabaseKind::General, SchemaStage::VersionCheck)));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(succeeded(
+            SchemaSteps::runUpgrade(general.db(), DatabaseKind::General, QStringLiteral("01.012"))));
     QSqlDatabase db = general.db();
 
     // ACTUAL_VERSAO: all columns nullable, no key (two equal rows are allowed).
@@ -508,9 +509,8 @@ TEST_P(SchemaTest, CalculationMarksGoWhenTheirAssetChanges)
         EXPECT_EQ(oneKept, !c.markGoes);
         EXPECT_EQ(countRows(db, marked, {2}), 1);
     }
-    // Creating the marks again keeps them and their triggers.
-    QString error;
-    ASSERT_TRUE(Schema::createCalculationMarksIfMissing(db, &error)) << error.toStdString();
+    // Creating the company's tables again keeps the marks and their triggers.
+    createCompany();
     EXPECT_EQ(countRows(db, marked, {2}), 1);
     run(QStringLiteral("UPDATE IMBIMOBREINT SET DETAIL = 7 WHERE CODIGO = 2"));
     EXPECT_EQ(countRows(db, marked, {2}), 0);

@@ -1,9 +1,11 @@
 // Column descriptors: the statements they write, rows bound and read by name, multi-row writes.
 #include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
 #include "platform/data/SqlDialect.h"
 #include "platform/data/TableColumns.h"
 #include "platform/data/TableWriter.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
 #include <QSqlError>
@@ -61,11 +63,8 @@ protected:
     void SetUp() override
     {
         db_ = std::make_unique<TempDatabase>(GetParam());
-        QString error;
-        ASSERT_TRUE(Schema::createTableIfMissing(db_->db(), Schema::table(QStringLiteral("IMBIMOBCCUSTO")), &error))
-            << error.toStdString();
-        ASSERT_TRUE(Schema::createTableIfMissing(db_->db(), Schema::table(QStringLiteral("IMBIMOBAQUIS")), &error))
-            << error.toStdString();
+        ASSERT_TRUE(succeeded(SchemaSteps::createTableIfMissing(db_->db(), Schema::table(QStringLiteral("IMBIMOBCCUSTO")))));
+        ASSERT_TRUE(succeeded(SchemaSteps::createTableIfMissing(db_->db(), Schema::table(QStringLiteral("IMBIMOBAQUIS")))));
     }
     QSqlDatabase db() const { return db_->db(); }
 

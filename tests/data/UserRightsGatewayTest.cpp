@@ -1,7 +1,9 @@
 // The company database's users, rights and session rows: statements, rows read back with dates and NULLs.
 #include "SrcRirivoderov/data/UserRightsGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
 #include "tests/support/PrintQt.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +40,7 @@ class UserRightsGatewayTest : public ::testing::TestWithParam<Backend>
 protected:
     void SetUp() override
     {
-        QString error;
-        ASSERT_TRUE(Schema::createCompany(company.db(), &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(SchemaSteps::createCompany(company.db())));
         gateway = std::make_unique<UserRightsGateway>(company.db());
     }
 

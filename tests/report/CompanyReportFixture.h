@@ -3,7 +3,7 @@
 #pragma once
 
 #include "SrcRirivoderov/data/AppContext.h"
-#include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
 #include "platform/base/Expected.h"
 #include "platform/report/LaidOutReport.h"
 #include "tests/support/TestDb.h"
@@ -22,7 +22,8 @@ protected:
     {
         db = std::make_unique<TempDatabase>(GetParam(), QStringLiteral("tabelas"));
         QString error;
-        ASSERT_TRUE(Schema::createCompany(db->db(), &error)) << error.toStdString();
+        const Expected<void> created = SchemaSteps::createCompany(db->db());
+        ASSERT_TRUE(created) << created.error().toStdString();
         ctx.session.userCode = QStringLiteral("O'NEIL"); // a quote: the user code is bound, never spliced
         ctx.session.reportNotice = QStringLiteral("Processado por computador");
         ASSERT_TRUE(ctx.connections.connect(LogicalDb::Accounting, db->alias(QStringLiteral("EMP")),

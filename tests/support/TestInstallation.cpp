@@ -2,7 +2,8 @@
 #include "tests/support/TestInstallation.h"
 
 #include "SrcRirivoderov/data/PasswordHash.h"
-#include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
+#include "tests/support/Succeeded.h"
 #include "SrcRirivoderov/shell/LauncherRow.h"
 
 #include <QFile>
@@ -14,9 +15,8 @@ TestInstallation::TestInstallation(Backend backend)
 {
     general = std::make_unique<TempDatabase>(backend, QStringLiteral("geral"));
     company = std::make_unique<TempDatabase>(backend, QStringLiteral("emp"));
-    QString error;
-    EXPECT_TRUE(Schema::createGeneral(general->db(), &error)) << error.toStdString();
-    EXPECT_TRUE(Schema::createCompany(company->db(), &error)) << error.toStdString();
+    EXPECT_TRUE(succeeded(SchemaSteps::createGeneral(general->db())));
+    EXPECT_TRUE(succeeded(SchemaSteps::createCompany(company->db())));
     config.aliases.insert(QStringLiteral("ZRNGERAL"), general->alias(QStringLiteral("ZRNGERAL")));
     config.aliases.insert(QStringLiteral("EMP0001"), company->alias(QStringLiteral("EMP0001")));
     config.generalLogin = general->login();
