@@ -236,11 +236,9 @@ const TableColumns& AssetGateway::loadedMovements()
     return c;
 }
 
-AssetGateway::AssetGateway(QSqlDatabase db) : m_db(db) {}
-
-AssetGateway::~AssetGateway()
+AssetGateway::AssetGateway(QSqlDatabase db)
+    : TableGateway(db, {&records(), &movements(), &costShares(), &history(), &marks()}), m_db(db)
 {
-    m_statements.clear();
 }
 
 Expected<void> AssetGateway::load(const SqlCondition& selection, const Scope& scope, std::vector<AssetState>* out)
@@ -541,15 +539,10 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
 
 Expected<QSqlQuery*> AssetGateway::statement(const QString& key, const std::function<QString()>& sql)
 {
-    auto it = m_statements.find(key);
-    if (it != m_statements.end())
-        return it->get();
-    auto q = std::make_shared<QSqlQuery>(m_db);
-    const QString text = sql();
-    if (!q->prepare(text))
-        return failed(text, q->lastError());
-    m_statements.insert(key, q);
-    return q.get();
+    const Expected<QSqlQuery*> q = prepared(key, sql);
+    if (!q)
+        return unexpected(QStringLiteral("%1: %2").arg(sql(), q.error()));
+    return q;
 }
 
 Expected<int> AssetGateway::recordCount()

@@ -7,6 +7,7 @@
 #include "SrcRirivoderov/data/AssetState.h"
 #include "platform/base/Expected.h"
 #include "platform/data/TableColumns.h"
+#include "platform/data/TableGateway.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -19,7 +20,7 @@
 
 struct SqlCondition;
 
-class AssetGateway
+class AssetGateway : public TableGateway
 {
 public:
     // What a load reads besides the asset records.
@@ -58,11 +59,6 @@ public:
     static const TableColumns& loadedMovements();
 
     explicit AssetGateway(QSqlDatabase db);
-    ~AssetGateway();
-    AssetGateway(const AssetGateway&) = delete;
-    AssetGateway& operator=(const AssetGateway&) = delete;
-
-    QSqlDatabase database() const { return m_db; }
 
     // The assets chosen by the selection, in code order, with what the scope asks for, into out (whose
     // elements are reused). Three queries: records, movements and history rows of the selected assets.
@@ -117,7 +113,7 @@ private:
     Expected<void> loadWhere(const std::function<QString(const QString&)>& where,
                              const std::function<void(QSqlQuery&)>& bind, const Scope& scope,
                              std::vector<AssetState>* out);
-    // The prepared statement of key, prepared from sql() the first time.
+    // The prepared statement of key, prepared from sql() the first time; a failure names the statement.
     Expected<QSqlQuery*> statement(const QString& key, const std::function<QString()>& sql);
     Expected<void> writeRecord(const AssetState& before, const AssetState& after);
     Expected<void> writeRows(const AssetState& before, const AssetState& after);
@@ -126,8 +122,7 @@ private:
                               const std::vector<const HistoryRow*>& rows,
                               const std::function<void(QSqlQuery&, const HistoryRow&)>& bind, int* counter);
 
-    QSqlDatabase m_db;
-    QHash<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    QSqlDatabase m_db; // the gateway's connection, kept at hand for the hot paths
     Counts m_counts;
     std::optional<bool> m_marksAvailable;
 };

@@ -35,15 +35,20 @@ QString TableGateway::findSql(const TableColumns& columns)
 
 Expected<QSqlQuery*> TableGateway::prepared(const QString& sql)
 {
-    auto it = m_statements.find(sql);
+    return prepared(sql, [&sql] { return sql; });
+}
+
+Expected<QSqlQuery*> TableGateway::prepared(const QString& key, const std::function<QString()>& sql)
+{
+    auto it = m_statements.find(key);
     if (it != m_statements.end())
         return it->second.get();
     auto q = std::make_unique<QSqlQuery>(m_db);
     q->setForwardOnly(true);
-    if (!q->prepare(sql))
+    if (!q->prepare(sql()))
         return unexpected(q->lastError().text());
     QSqlQuery* query = q.get();
-    m_statements.emplace(sql, std::move(q));
+    m_statements.emplace(key, std::move(q));
     return query;
 }
 

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +49,9 @@ protected:
 
     // sql prepared on first use and kept; the query stays the gateway's: read it before the next call.
     Expected<QSqlQuery*> prepared(const QString& sql);
+    // The same for a statement known by key, its text written by sql() only the first time (for statements
+    // whose text costs more to write than to run again).
+    Expected<QSqlQuery*> prepared(const QString& key, const std::function<QString()>& sql);
     // Executes a prepared query bound by the caller.
     static Expected<void> exec(QSqlQuery& q);
     // sql prepared (once), bound positionally with values and executed.
