@@ -20,14 +20,6 @@ const std::array<TableColumns, 4>& descriptors()
     return list;
 }
 
-QList<const TableColumns*> owned()
-{
-    QList<const TableColumns*> l;
-    for (const TableColumns& c : descriptors())
-        l << &c;
-    return l;
-}
-
 const TableColumns& empresas()
 {
     return GeneralUserRightsGateway::columns(GeneralUserRightsTable::EMPRESAS);
@@ -41,7 +33,7 @@ const TableColumns& paramUtil()
 } // namespace
 
 GeneralUserRightsGateway::GeneralUserRightsGateway(QSqlDatabase general)
-    : TableGateway(std::move(general), owned())
+    : TableGateway(std::move(general), descriptors())
 {
 }
 

@@ -15,19 +15,11 @@ const std::array<TableColumns, 3>& descriptors()
     return list;
 }
 
-QList<const TableColumns*> owned()
-{
-    QList<const TableColumns*> l;
-    for (const TableColumns& c : descriptors())
-        l << &c;
-    return l;
-}
-
 const QStringList User{QStringLiteral("UTIL")};
 
 } // namespace
 
-LegalMapTablesGateway::LegalMapTablesGateway(QSqlDatabase company) : TableGateway(std::move(company), owned())
+LegalMapTablesGateway::LegalMapTablesGateway(QSqlDatabase company) : TableGateway(std::move(company), descriptors())
 {
 }
 

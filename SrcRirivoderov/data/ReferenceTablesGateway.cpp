@@ -23,18 +23,10 @@ const std::array<TableColumns, 8>& descriptors()
     return all;
 }
 
-QList<const TableColumns*> owned()
-{
-    QList<const TableColumns*> l;
-    for (const TableColumns& c : descriptors())
-        l << &c;
-    return l;
-}
-
 } // namespace
 
 ReferenceTablesGateway::ReferenceTablesGateway(QSqlDatabase company)
-    : TableGateway(std::move(company), owned())
+    : TableGateway(std::move(company), descriptors())
 {
 }
 

@@ -26,19 +26,11 @@ const std::array<TableColumns, 5>& descriptors()
     return list;
 }
 
-QList<const TableColumns*> owned()
-{
-    QList<const TableColumns*> l;
-    for (const TableColumns& c : descriptors())
-        l << &c;
-    return l;
-}
-
 const QString Application = QStringLiteral("APLICACAO");
 
 } // namespace
 
-UserRightsGateway::UserRightsGateway(QSqlDatabase company) : TableGateway(std::move(company), owned()) {}
+UserRightsGateway::UserRightsGateway(QSqlDatabase company) : TableGateway(std::move(company), descriptors()) {}
 
 const TableColumns& UserRightsGateway::columns(UserRightsTable table)
 {

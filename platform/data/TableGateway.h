@@ -44,6 +44,11 @@ public:
 protected:
     // The gateway of db over the tables it owns (each named once; their descriptors outlive the gateway).
     TableGateway(QSqlDatabase db, QList<const TableColumns*> owned);
+    // The same over a list of descriptors kept by the gateway's class (an array of TableColumns).
+    template <class Descriptors>
+    TableGateway(QSqlDatabase db, const Descriptors& owned) : TableGateway(std::move(db), pointersTo(owned))
+    {
+    }
 
     bool owns(const QString& table) const;
 
@@ -70,6 +75,15 @@ protected:
     Expected<void> replace(const RowValues& row, const QStringList& key = {});
 
 private:
+    template <class Descriptors>
+    static QList<const TableColumns*> pointersTo(const Descriptors& owned)
+    {
+        QList<const TableColumns*> l;
+        for (const TableColumns& c : owned)
+            l << &c;
+        return l;
+    }
+
     // Refuses a descriptor of a table this gateway does not own (asserts in debug builds).
     Expected<void> checkOwned(const TableColumns& columns) const;
 
