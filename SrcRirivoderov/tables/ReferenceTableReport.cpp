@@ -3,6 +3,7 @@
 
 #include "SrcRirivoderov/data/AppContext.h"
 #include "SrcRirivoderov/data/Schema.h"
+#include "SrcRirivoderov/data/UserRightsGateway.h"
 #include "platform/data/TableColumns.h"
 #include "platform/report/BandContext.h"
 #include "platform/report/ReportLayout.h"
@@ -82,15 +83,12 @@ Expected<ReferenceTableReport::Frame> ReferenceTableReport::frameOf(const AppCon
     f.reportNotice = ctx.session.reportNotice;
     f.printedAt = QDateTime::currentDateTime();
     f.formatter = ValueFormatter::forLocaleName(ctx.config.currencyLocale);
-    const TableColumns sessionRow(Schema::table(QStringLiteral("IMBPARAMTMP")), {QStringLiteral("EMPNOM")});
-    QSqlQuery q(ctx.accounting());
-    q.prepare(sessionRow.selectSql(QStringLiteral("UTIL = :util AND APLICACAO = :app")));
-    q.bindValue(QStringLiteral(":util"), ctx.session.userCode);
-    q.bindValue(QStringLiteral(":app"), Application);
-    if (!q.exec())
-        return unexpected(q.lastError().text());
-    if (q.next())
-        f.companyName = q.value(0).toString();
+    UserRightsGateway gateway(ctx.accounting());
+    const Expected<std::optional<RowValues>> row = gateway.sessionRow(ctx.session.userCode, Application);
+    if (!row)
+        return unexpected(row.error());
+    if (*row)
+        f.companyName = (*row)->value(QStringLiteral("EMPNOM")).toString();
     return f;
 }
 
