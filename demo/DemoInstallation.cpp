@@ -751,23 +751,25 @@ bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap
 
 } // namespace
 
-bool DemoInstallation::fillGeneral(QSqlDatabase general, const DemoOptions& o, const Login& accountingLogin,
-                                   QString* error)
+Expected<void> DemoInstallation::fillGeneral(QSqlDatabase general, const DemoOptions& o,
+                                             const Login& accountingLogin)
 {
-    if (o.accountingAlias.isEmpty() || o.workstationName.isEmpty()) {
-        setError(error,
-                 QStringLiteral("Demonstração: faltam o alias da empresa ou o nome do posto de trabalho."));
-        return false;
-    }
+    if (o.accountingAlias.isEmpty() || o.workstationName.isEmpty())
+        return unexpected(
+            QStringLiteral("Demonstração: faltam o alias da empresa ou o nome do posto de trabalho."));
+    QString message;
+    QString* error = &message;
     QList<CompanyData> companies{companyData(o, false)};
     if (!o.accountingAliasB.isEmpty())
         companies << companyData(o, true);
 
-    if (!general.transaction())
-        return failed(error, QStringLiteral("a base de dados geral"), general.lastError());
+    if (!general.transaction()) {
+        failed(error, QStringLiteral("a base de dados geral"), general.lastError());
+        return unexpected(message);
+    }
     auto abort = [&]() {
         general.rollback();
-        return false;
+        return unexpected(message);
     };
     GeneralUserRightsGateway rows(general);
     for (const CompanyData& c : companies) {
@@ -826,62 +828,65 @@ bool DemoInstallation::fillGeneral(QSqlDatabase general, const DemoOptions& o, c
     launcher.company = o.companyNumber;
     launcher.date = workingDateOf(o);
     launcher.year = yearText(launcher.date.year());
-    if (!LauncherRow::writeInTransaction(general, launcher, error))
+    if (const auto written = LauncherRow::writeInTransaction(general, launcher); !written) {
+        message = written.error();
         return abort();
+    }
 
     if (!general.commit()) {
         failed(error, QStringLiteral("a base de dados geral"), general.lastError());
         return abort();
     }
-    return true;
+    return {};
 }
 
-bool DemoInstallation::fillCompany(QSqlDatabase company, const DemoOptions& o, QString* error,
-                                   bool secondCompany)
+Expected<void> DemoInstallation::fillCompany(QSqlDatabase company, const DemoOptions& o, bool secondCompany)
 {
+    QString message;
+    QString* error = &message;
     const QDate day = workingDateOf(o);
     const Fill f{
         company, SqlDialect::of(company), o, companyData(o, secondCompany), secondCompany, day, day.year(),
         error};
     const Expected<int> existing = AssetGateway(company).recordCount();
-    if (!existing) {
-        setError(error, QStringLiteral("Demonstração: erro de leitura: %1").arg(existing.error()));
-        return false;
-    }
+    if (!existing)
+        return unexpected(QStringLiteral("Demonstração: erro de leitura: %1").arg(existing.error()));
     if (*existing > 0) {
-        setError(error, QStringLiteral(
-                            "Demonstração: a base de dados da empresa %1 já tem bens; a demonstração só se "
-                            "cria numa base de dados vazia.")
-                            .arg(f.company.number));
-        return false;
+        return unexpected(
+            QStringLiteral("Demonstração: a base de dados da empresa %1 já tem bens; a demonstração "
+                           "só se cria numa base de dados vazia.")
+                .arg(f.company.number));
     }
     QList<DemoDisposal> disposals;
-    if (!company.transaction())
-        return failed(error, QStringLiteral("a base de dados da empresa"), company.lastError());
+    if (!company.transaction()) {
+        failed(error, QStringLiteral("a base de dados da empresa"), company.lastError());
+        return unexpected(message);
+    }
     if (!fillReferenceTables(f) || !fillAccountingTables(f) || !fillUsersAndRights(f) ||
         !fillAssets(f, &disposals)) {
         company.rollback();
-        return false;
+        return unexpected(message);
     }
     if (!company.commit()) {
         failed(error, QStringLiteral("a base de dados da empresa"), company.lastError());
         company.rollback();
-        return false;
+        return unexpected(message);
     }
     // The calculation run commits as it goes: the history cannot share the transaction above.
-    QString historyError;
-    if (!fillHistory(company, o, disposals, &historyError)) {
-        setError(error, QStringLiteral("%1\nA base de dados da empresa %2 ficou incompleta: crie-a de novo.")
-                            .arg(historyError)
-                            .arg(f.company.number));
-        return false;
+    if (const Expected<void> history = fillHistory(company, o, disposals); !history) {
+        return unexpected(
+            QStringLiteral("%1\nA base de dados da empresa %2 ficou incompleta: crie-a de novo.")
+                .arg(history.error())
+                .arg(f.company.number));
     }
-    return true;
+    return {};
 }
 
-bool DemoInstallation::fillHistory(QSqlDatabase company, const DemoOptions& o,
-                                   const QList<DemoDisposal>& disposals, QString* error)
+Expected<void> DemoInstallation::fillHistory(QSqlDatabase company, const DemoOptions& o,
+                                             const QList<DemoDisposal>& disposals)
 {
+    QString message;
+    QString* error = &message;
     const int workingYear = workingDateOf(o).year();
 
     QMap<int, HistoryAsset> assets;
@@ -898,16 +903,22 @@ bool DemoInstallation::fillHistory(QSqlDatabase company, const DemoOptions& o,
                                        r.value(QStringLiteral("TAXASATE89")).toDouble(),
                                        r.value(QStringLiteral("TAXAACTUAL")).toDouble()});
         });
-        if (!read)
-            return written(read, error);
+        if (!read) {
+            (void)written(read, error);
+            return unexpected(message);
+        }
         const Expected<QDateTime> first = gateway.firstMovementDate();
-        if (!first)
-            return written(unexpected(first.error()), error);
+        if (!first) {
+            (void)written(unexpected(first.error()), error);
+            return unexpected(message);
+        }
         if (first->isValid())
             firstYear = first->date().year();
         const Expected<QList<double>> table = ReferenceTablesGateway(company).rates();
-        if (!table)
-            return failed(error, QStringLiteral("IMBTAXAS"), table.error());
+        if (!table) {
+            failed(error, QStringLiteral("IMBTAXAS"), table.error());
+            return unexpected(message);
+        }
         rates = *table;
     }
 
@@ -926,24 +937,26 @@ bool DemoInstallation::fillHistory(QSqlDatabase company, const DemoOptions& o,
 
     bool currentRates = firstYear >= 1990;
     if (!currentRates && !setRates(company, ratesTo1989, error))
-        return false;
+        return unexpected(message);
     for (int year = firstYear; year < workingYear; ++year) {
         if (year >= 1990 && !currentRates) {
             if (!setRates(company, ratesFrom1990, error))
-                return false;
+                return unexpected(message);
             currentRates = true;
         }
         if (!addRevaluations(company, o, year, assets, rates, error) ||
             !runYear(company, year, false, false, error) ||
             !markDisposed(company, disposalsByYear.value(year), error))
-            return false;
+            return unexpected(message);
     }
     if (!currentRates && workingYear >= 1990 && !setRates(company, ratesFrom1990, error))
-        return false;
+        return unexpected(message);
     // Disposals of the working year, which is left to the user's own run.
     if (!markDisposed(company, disposalsByYear.value(workingYear), error))
-        return false;
+        return unexpected(message);
     // A year's computation leaves the last year's dates in the records to the next rebuild: one closing
     // rebuild of every asset, disposed of or not, leaves each record as the engine computes it.
-    return runYear(company, workingYear, true, true, error);
+    if (!runYear(company, workingYear, true, true, error))
+        return unexpected(message);
+    return {};
 }

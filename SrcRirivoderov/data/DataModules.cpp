@@ -22,7 +22,7 @@ void prepare(DataSet& ds, AppContext& ctx, const QString& sql, const QString& ta
 
 } // namespace
 
-bool TDTEMPRESAS::create(AppContext& ctx, QString* error)
+Expected<void> TDTEMPRESAS::create(AppContext& ctx)
 {
     prepare(PARAMTMP, ctx, QStringLiteral("Select * from IMBPARAMTMP"), QStringLiteral("IMBPARAMTMP"),
             {QStringLiteral("UTIL"), QStringLiteral("APLICACAO")});
@@ -30,27 +30,21 @@ bool TDTEMPRESAS::create(AppContext& ctx, QString* error)
     prepare(APLICACAOMST, ctx, QStringLiteral("SELECT * FROM APLICACAOMST"));
     prepare(APLICACAODET, ctx, QStringLiteral("SELECT * FROM APLICACAODET"));
     for (DataSet* ds : {&PARAMTMP, &APLICACAOCAP, &APLICACAOMST, &APLICACAODET}) {
-        if (!ds->open()) {
-            if (error)
-                *error = ds->lastError();
-            return false;
-        }
+        if (!ds->open())
+            return unexpected(ds->lastError());
     }
-    return writeSessionRow(ctx, error);
+    return writeSessionRow(ctx);
 }
 
-bool TDTEMPRESAS::writeSessionRow(AppContext& ctx, QString* error)
+Expected<void> TDTEMPRESAS::writeSessionRow(AppContext& ctx)
 {
     const SessionContext& s = ctx.session;
     const SqlDialect& dialect = SqlDialect::of(ctx.accounting());
     const bool found = PARAMTMP.locate(
         {{QStringLiteral("UTIL"), s.userCode}, {QStringLiteral("APLICACAO"), SessionContext::ApplicationName}});
     const bool started = found ? PARAMTMP.edit() : PARAMTMP.append();
-    if (!started) {
-        if (error)
-            *error = PARAMTMP.lastError();
-        return false;
-    }
+    if (!started)
+        return unexpected(PARAMTMP.lastError());
     if (!found) {
         PARAMTMP.setValue(QStringLiteral("UTIL"), s.userCode);
         PARAMTMP.setValue(QStringLiteral("APLICACAO"), SessionContext::ApplicationName);
@@ -63,12 +57,11 @@ bool TDTEMPRESAS::writeSessionRow(AppContext& ctx, QString* error)
     PARAMTMP.setValue(QStringLiteral("MES"), QString::number(s.workingMonth));
     PARAMTMP.setValue(QStringLiteral("DIA"), QString::number(s.workingDay));
     if (!PARAMTMP.post() || !PARAMTMP.applyUpdates()) {
-        if (error)
-            *error = QStringLiteral("Erro ao gravar a sessão: %1").arg(PARAMTMP.lastError());
+        const QString message = QStringLiteral("Erro ao gravar a sessão: %1").arg(PARAMTMP.lastError());
         PARAMTMP.cancelUpdates();
-        return false;
+        return unexpected(message);
     }
-    return true;
+    return {};
 }
 
 void TDTTABELAS::create(AppContext& ctx, const UpdateErrorHandler& handler)
@@ -125,15 +118,15 @@ DataModules::DataModules(AppContext& ctx) : m_ctx(ctx) {}
 
 DataModules::~DataModules() = default;
 
-bool DataModules::create(QString* error, const UpdateErrorHandler& handler)
+Expected<void> DataModules::create(const UpdateErrorHandler& handler)
 {
-    if (!database.create(m_ctx, error))
-        return false;
+    if (Expected<void> connected = database.create(m_ctx); !connected)
+        return connected;
     tabelas.create(m_ctx, handler);
     files.create(m_ctx, handler);
-    return empresas.create(m_ctx, error);
+    return empresas.create(m_ctx);
 }
-bool TDTDATABASE::create(AppContext& ctx, QString* error)
+Expected<void> TDTDATABASE::create(AppContext& ctx)
 {
     const SessionContext& s = ctx.session;
     QString aliasName = s.accountingAlias;
@@ -149,7 +142,7 @@ bool TDTDATABASE::create(AppContext& ctx, QString* error)
         aliasName = ctx.config.defaultAccountingAlias;
         login = ctx.config.defaultAccountingLogin;
     }
-    return ctx.connections.connect(LogicalDb::Accounting, ctx.config.aliases, aliasName, login, error);
+    return ctx.connections.connect(LogicalDb::Accounting, ctx.config.aliases, aliasName, login);
 }
 
 Expected<void> TDTVERSAO::checkVersion(AppContext& ctx, const std::function<void(const QString&)>& progress)
