@@ -15,7 +15,7 @@ void prepare(DataSet& ds, AppContext& ctx, const QString& sql, const QString& ta
     ds.setDatabase(ctx.accounting());
     ds.setSql(sql);
     if (!table.isEmpty())
-        ds.setUpdateTable(table, keys);
+        (void)ds.setUpdateTable(table, keys); // fixed names, always plain identifiers
     if (handler)
         ds.setUpdateErrorHandler(handler);
 }
@@ -30,8 +30,8 @@ Expected<void> TDTEMPRESAS::create(AppContext& ctx)
     prepare(APLICACAOMST, ctx, QStringLiteral("SELECT * FROM APLICACAOMST"));
     prepare(APLICACAODET, ctx, QStringLiteral("SELECT * FROM APLICACAODET"));
     for (DataSet* ds : {&PARAMTMP, &APLICACAOCAP, &APLICACAOMST, &APLICACAODET}) {
-        if (!ds->open())
-            return unexpected(ds->lastError());
+        if (Expected<void> opened = ds->open(); !opened)
+            return opened;
     }
     return writeSessionRow(ctx);
 }
@@ -42,22 +42,27 @@ Expected<void> TDTEMPRESAS::writeSessionRow(AppContext& ctx)
     const SqlDialect& dialect = SqlDialect::of(ctx.accounting());
     const bool found = PARAMTMP.locate(
         {{QStringLiteral("UTIL"), s.userCode}, {QStringLiteral("APLICACAO"), SessionContext::ApplicationName}});
-    const bool started = found ? PARAMTMP.edit() : PARAMTMP.append();
-    if (!started)
-        return unexpected(PARAMTMP.lastError());
-    if (!found) {
-        PARAMTMP.setValue(QStringLiteral("UTIL"), s.userCode);
-        PARAMTMP.setValue(QStringLiteral("APLICACAO"), SessionContext::ApplicationName);
-    }
-    PARAMTMP.setValue(QStringLiteral("EMPNRO"), s.companyNumber);
-    PARAMTMP.setValue(QStringLiteral("EMPNOM"), s.companyName.left(40));
-    PARAMTMP.setValue(QStringLiteral("DATA"), dialect.dateValue(s.workingDate));
-    PARAMTMP.setValue(QStringLiteral("HORA"), dialect.dateValue(QDateTime::currentDateTime()));
-    PARAMTMP.setValue(QStringLiteral("ANO"), s.workingYear);
-    PARAMTMP.setValue(QStringLiteral("MES"), QString::number(s.workingMonth));
-    PARAMTMP.setValue(QStringLiteral("DIA"), QString::number(s.workingDay));
-    if (!PARAMTMP.post() || !PARAMTMP.applyUpdates()) {
-        const QString message = QStringLiteral("Erro ao gravar a sessão: %1").arg(PARAMTMP.lastError());
+    if (Expected<void> started = found ? PARAMTMP.edit() : PARAMTMP.append(); !started)
+        return started;
+    // Every field is a column of the select and the row is in edit: setting a value cannot fail.
+    QList<QPair<QString, QVariant>> values;
+    if (!found)
+        values << qMakePair(QStringLiteral("UTIL"), QVariant(s.userCode))
+               << qMakePair(QStringLiteral("APLICACAO"), QVariant(SessionContext::ApplicationName));
+    values << qMakePair(QStringLiteral("EMPNRO"), QVariant(s.companyNumber))
+           << qMakePair(QStringLiteral("EMPNOM"), QVariant(s.companyName.left(40)))
+           << qMakePair(QStringLiteral("DATA"), dialect.dateValue(s.workingDate))
+           << qMakePair(QStringLiteral("HORA"), dialect.dateValue(QDateTime::currentDateTime()))
+           << qMakePair(QStringLiteral("ANO"), QVariant(s.workingYear))
+           << qMakePair(QStringLiteral("MES"), QVariant(QString::number(s.workingMonth)))
+           << qMakePair(QStringLiteral("DIA"), QVariant(QString::number(s.workingDay)));
+    for (const auto& [field, value] : values)
+        (void)PARAMTMP.setValue(field, value);
+    Expected<void> saved = PARAMTMP.post();
+    if (saved)
+        saved = PARAMTMP.applyUpdates();
+    if (!saved) {
+        const QString message = QStringLiteral("Erro ao gravar a sessão: %1").arg(saved.error());
         PARAMTMP.cancelUpdates();
         return unexpected(message);
     }
