@@ -59,9 +59,14 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+Unexpected writeFailure(const QString& what, const QString& databaseText)
+{
+    return unexpected(QStringLiteral("Demonstração: erro ao gravar %1: %2").arg(what, databaseText));
+}
+
 bool failed(QString* error, const QString& what, const QString& databaseText)
 {
-    setError(error, QStringLiteral("Demonstração: erro ao gravar %1: %2").arg(what, databaseText));
+    setError(error, writeFailure(what, databaseText).message);
     return false;
 }
 
@@ -78,11 +83,19 @@ bool insertRow(TableGateway& gateway, const RowValues& row, QString* error)
 }
 
 // A gateway's failure ("TABLE: database text") as the demo reports a failed write.
-bool written(const Expected<void>& step, QString* error)
+Expected<void> asWrite(const Expected<void>& step)
 {
     if (!step)
-        setError(error, QStringLiteral("Demonstração: erro ao gravar %1").arg(step.error()));
-    return bool(step);
+        return unexpected(QStringLiteral("Demonstração: erro ao gravar %1").arg(step.error()));
+    return {};
+}
+
+bool written(const Expected<void>& step, QString* error)
+{
+    const Expected<void> write = asWrite(step);
+    if (!write)
+        setError(error, write.error());
+    return bool(write);
 }
 
 struct CompanyData
@@ -546,26 +559,26 @@ bool fillAssets(const Fill& f, QList<DemoDisposal>* disposals)
 }
 
 // Runs write in one transaction of db: committed when it succeeds, rolled back when it fails.
-bool inTransaction(QSqlDatabase db, QString* error, const std::function<bool()>& write)
+Expected<void> inTransaction(QSqlDatabase db, const std::function<Expected<void>()>& write)
 {
     if (!db.transaction())
-        return failed(error, QStringLiteral("a base de dados da empresa"), db.lastError());
-    if (!write()) {
+        return writeFailure(QStringLiteral("a base de dados da empresa"), db.lastError().text());
+    if (Expected<void> done = write(); !done) {
         db.rollback();
-        return false;
+        return done;
     }
     if (!db.commit()) {
-        failed(error, QStringLiteral("a base de dados da empresa"), db.lastError());
+        const Unexpected failure = writeFailure(QStringLiteral("a base de dados da empresa"), db.lastError().text());
         db.rollback();
-        return false;
+        return failure;
     }
-    return true;
+    return {};
 }
 
 // The year's Simulação as a user runs it with that working year: every selected asset is rebuilt, then the
 // year is computed for those not fully depreciated. Like the run's own selection, it leaves out the assets
 // already disposed of, unless disposedToo. rebuildOnly: "Só Reconstrução".
-bool runYear(QSqlDatabase db, int year, bool disposedToo, bool rebuildOnly, QString* error)
+Expected<void> runYear(QSqlDatabase db, int year, bool disposedToo, bool rebuildOnly)
 {
     SessionContext session;
     session.chooseDay(QDate(year, 12, 31));
@@ -576,35 +589,36 @@ bool runYear(QSqlDatabase db, int year, bool disposedToo, bool rebuildOnly, QStr
     selection.setCriteria(criteria);
     CalculationRun run(db, session, selection);
     if (run.simulacao(session.workingYear, 0, rebuildOnly) == CalculationRun::Outcome::Done)
-        return true;
-    setError(error, QStringLiteral("Demonstração: o cálculo das amortizações de %1 falhou: %2")
-                        .arg(session.workingYear, run.lastError()));
-    return false;
+        return {};
+    return unexpected(QStringLiteral("Demonstração: o cálculo das amortizações de %1 falhou: %2")
+                          .arg(session.workingYear, run.lastError()));
 }
 
 // Sets the rate of assets (code, rate), as a user changes it in the run's grid before a run.
-bool setRates(QSqlDatabase db, const QList<QPair<int, double>>& rates, QString* error)
+Expected<void> setRates(QSqlDatabase db, const QList<QPair<int, double>>& rates)
 {
     if (rates.isEmpty())
-        return true;
-    return inTransaction(db, error, [&]() {
+        return {};
+    return inTransaction(db, [&]() -> Expected<void> {
         static const TableColumns columns(AssetGateway::records().table(),
                                           {QStringLiteral("TAXAACTUAL"), QStringLiteral("CODIGO")});
         AssetGateway gateway(db);
         RowValues row(columns, SqlDialect::of(db));
-        for (const auto& [code, rate] : rates)
-            if (!written(gateway.updateRecord(row.set("TAXAACTUAL", rate).set("CODIGO", code)), error))
-                return false;
-        return true;
+        for (const auto& [code, rate] : rates) {
+            if (Expected<void> w = asWrite(gateway.updateRecord(row.set("TAXAACTUAL", rate).set("CODIGO", code)));
+                !w)
+                return w;
+        }
+        return {};
     });
 }
 
 // Marks assets disposed of, with the date and value of the disposal.
-bool markDisposed(QSqlDatabase db, const QList<DemoDisposal>& disposals, QString* error)
+Expected<void> markDisposed(QSqlDatabase db, const QList<DemoDisposal>& disposals)
 {
     if (disposals.isEmpty())
-        return true;
-    return inTransaction(db, error, [&]() {
+        return {};
+    return inTransaction(db, [&]() -> Expected<void> {
         static const TableColumns columns(AssetGateway::records().table(),
                                           {QStringLiteral("ALIENADO"), QStringLiteral("DATALIENA"),
                                            QStringLiteral("VALORALIENA"), QStringLiteral("CODIGO")});
@@ -612,10 +626,10 @@ bool markDisposed(QSqlDatabase db, const QList<DemoDisposal>& disposals, QString
         RowValues row(columns, SqlDialect::of(db));
         for (const DemoDisposal& d : disposals) {
             row.set("ALIENADO", Yes).set("DATALIENA", d.date).set("VALORALIENA", d.value).set("CODIGO", d.codigo);
-            if (!written(gateway.updateRecord(row), error))
-                return false;
+            if (Expected<void> w = asWrite(gateway.updateRecord(row)); !w)
+                return w;
         }
-        return true;
+        return {};
     });
 }
 
@@ -647,8 +661,8 @@ double slowerRate(const QList<double>& rates, double rate)
 // accumulated depreciation, so on a heavily depreciated asset a revaluation would turn that year's amount
 // negative. Each candidate is first taken through the run's steps in memory, and revalued only when the
 // year's depreciation that follows stays positive.
-bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap<int, HistoryAsset>& assets,
-                     const QList<double>& rates, QString* error)
+Expected<void> addRevaluations(QSqlDatabase db, const DemoOptions& o, int year,
+                               const QMap<int, HistoryAsset>& assets, const QList<double>& rates)
 {
     const QString ano = yearText(year);
     QStringList decrees; // every decree, in the order of the norms: its place helps choose the assets
@@ -661,7 +675,7 @@ bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap
             decreesOfYear << int(decrees.size()) - 1;
     }
     if (decreesOfYear.isEmpty())
-        return true;
+        return {};
 
     std::vector<AssetState> states;
     {
@@ -673,16 +687,12 @@ bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap
         selection.setCriteria(criteria);
         AssetGateway store(db);
         if (const Expected<void> read = store.load(selection.condition(db), AssetGateway::Scope{}, &states);
-            !read) {
-            setError(error, QStringLiteral("Demonstração: erro de leitura: %1").arg(read.error()));
-            return false;
-        }
+            !read)
+            return unexpected(QStringLiteral("Demonstração: erro de leitura: %1").arg(read.error()));
     }
     const Expected<GeneralParameters> parameters = ParametersGateway::read(db);
-    if (!parameters) {
-        setError(error, QStringLiteral("Demonstração: erro de leitura: %1").arg(parameters.error()));
-        return false;
-    }
+    if (!parameters)
+        return unexpected(QStringLiteral("Demonstração: erro de leitura: %1").arg(parameters.error()));
     DepreciationEngine engine(parameters->difPerc);
     QList<QPair<int, HistoryRow>> chosen;
     for (AssetState& state : states) {
@@ -729,8 +739,8 @@ bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap
         }
     }
     if (chosen.isEmpty())
-        return true;
-    return inTransaction(db, error, [&]() {
+        return {};
+    return inTransaction(db, [&]() -> Expected<void> {
         TableWriter rows(db, AssetGateway::history());
         RowValues row = rows.row();
         for (const auto& [code, r] : chosen) {
@@ -742,10 +752,10 @@ bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap
                 .set("EXERC_TAXA", *r.exercTaxa)
                 .set("EXERC_NEWTAXA", *r.exercNewTaxa)
                 .set("DUODECIMOS", *r.duodecimos);
-            if (!written(rows.add(row), error))
-                return false;
+            if (Expected<void> w = asWrite(rows.add(row)); !w)
+                return w;
         }
-        return true;
+        return {};
     });
 }
 
@@ -885,8 +895,6 @@ Expected<void> DemoInstallation::fillCompany(QSqlDatabase company, const DemoOpt
 Expected<void> DemoInstallation::fillHistory(QSqlDatabase company, const DemoOptions& o,
                                              const QList<DemoDisposal>& disposals)
 {
-    QString message;
-    QString* error = &message;
     const int workingYear = workingDateOf(o).year();
 
     QMap<int, HistoryAsset> assets;
@@ -903,22 +911,16 @@ Expected<void> DemoInstallation::fillHistory(QSqlDatabase company, const DemoOpt
                                        r.value(QStringLiteral("TAXASATE89")).toDouble(),
                                        r.value(QStringLiteral("TAXAACTUAL")).toDouble()});
         });
-        if (!read) {
-            (void)written(read, error);
-            return unexpected(message);
-        }
+        if (!read)
+            return asWrite(read);
         const Expected<QDateTime> first = gateway.firstMovementDate();
-        if (!first) {
-            (void)written(unexpected(first.error()), error);
-            return unexpected(message);
-        }
+        if (!first)
+            return asWrite(unexpected(first.error()));
         if (first->isValid())
             firstYear = first->date().year();
         const Expected<QList<double>> table = ReferenceTablesGateway(company).rates();
-        if (!table) {
-            failed(error, QStringLiteral("IMBTAXAS"), table.error());
-            return unexpected(message);
-        }
+        if (!table)
+            return writeFailure(QStringLiteral("IMBTAXAS"), table.error());
         rates = *table;
     }
 
@@ -936,27 +938,32 @@ Expected<void> DemoInstallation::fillHistory(QSqlDatabase company, const DemoOpt
         disposalsByYear[qBound(firstYear, d.date.year(), workingYear)] << d;
 
     bool currentRates = firstYear >= 1990;
-    if (!currentRates && !setRates(company, ratesTo1989, error))
-        return unexpected(message);
+    if (!currentRates) {
+        if (Expected<void> set = setRates(company, ratesTo1989); !set)
+            return set;
+    }
     for (int year = firstYear; year < workingYear; ++year) {
         if (year >= 1990 && !currentRates) {
-            if (!setRates(company, ratesFrom1990, error))
-                return unexpected(message);
+            if (Expected<void> set = setRates(company, ratesFrom1990); !set)
+                return set;
             currentRates = true;
         }
-        if (!addRevaluations(company, o, year, assets, rates, error) ||
-            !runYear(company, year, false, false, error) ||
-            !markDisposed(company, disposalsByYear.value(year), error))
-            return unexpected(message);
+        Expected<void> step = addRevaluations(company, o, year, assets, rates);
+        if (step)
+            step = runYear(company, year, false, false);
+        if (step)
+            step = markDisposed(company, disposalsByYear.value(year));
+        if (!step)
+            return step;
     }
-    if (!currentRates && workingYear >= 1990 && !setRates(company, ratesFrom1990, error))
-        return unexpected(message);
+    if (!currentRates && workingYear >= 1990) {
+        if (Expected<void> set = setRates(company, ratesFrom1990); !set)
+            return set;
+    }
     // Disposals of the working year, which is left to the user's own run.
-    if (!markDisposed(company, disposalsByYear.value(workingYear), error))
-        return unexpected(message);
+    if (Expected<void> marked = markDisposed(company, disposalsByYear.value(workingYear)); !marked)
+        return marked;
     // A year's computation leaves the last year's dates in the records to the next rebuild: one closing
     // rebuild of every asset, disposed of or not, leaves each record as the engine computes it.
-    if (!runYear(company, workingYear, true, true, error))
-        return unexpected(message);
-    return {};
+    return runYear(company, workingYear, true, true);
 }
