@@ -27,8 +27,7 @@ int main(int argc, char** argv)
     options.exitAfterSession = parser.isSet(QStringLiteral("exit-after-session"));
     options.screenshotPath = parser.value(QStringLiteral("screenshot"));
 
-    QString ignored;
-    const auto config = InstallationConfig::load(InstallationConfig::resolvePath(options.configPath), &ignored);
+    const auto config = InstallationConfig::load(InstallationConfig::resolvePath(options.configPath));
     auto* splash = new TIMBAPMENU(config ? config->webAddress : QString());
     splash->show();
     splash->repaint();

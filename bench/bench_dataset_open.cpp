@@ -57,7 +57,7 @@ void DataSetOpen(benchmark::State& state)
         auto ds = std::make_unique<DataSet>();
         ds->setConnectionName(kConnection);
         ds->setSql(kSelect);
-        ds->setUpdateTable(QStringLiteral("IMBIMOBMAS"), {QStringLiteral("CODIGO")});
+        (void)ds->setUpdateTable(QStringLiteral("IMBIMOBMAS"), {QStringLiteral("CODIGO")});
         if (!ds->open() || ds->rowCount() != g_rows) {
             state.SkipWithError("open failed");
             break;
@@ -99,8 +99,8 @@ int main(int argc, char** argv)
         DataSet ds;
         ds.setConnectionName(kConnection);
         ds.setSql(kSelect);
-        if (!ds.open()) {
-            std::fprintf(stderr, "open: %s\n", qPrintable(ds.lastError()));
+        if (const Expected<void> opened = ds.open(); !opened) {
+            std::fprintf(stderr, "open: %s\n", qPrintable(opened.error()));
             return 1;
         }
         const double open = statusMegabytes("VmRSS");

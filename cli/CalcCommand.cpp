@@ -147,12 +147,12 @@ int runCalc(const QStringList& args)
     }
 
     ConsoleDialogs dialogs(parser.isSet(QStringLiteral("yes")));
-    QString error;
-    std::unique_ptr<AppContext> ctx = CliSession::open(parser, &dialogs, &error);
-    if (!ctx) {
-        err << error << "\n";
+    auto opened = CliSession::open(parser, &dialogs);
+    if (!opened) {
+        err << opened.error() << "\n";
         return 1;
     }
+    std::unique_ptr<AppContext> ctx = std::move(*opened);
     const SessionContext& session = ctx->session;
     QSqlDatabase accounting = ctx->accounting();
 

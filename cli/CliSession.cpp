@@ -49,50 +49,49 @@ QString readPassword(const QString& prompt)
 
 namespace {
 
-std::unique_ptr<AppContext> openWith(const QString& path, bool passwordFromStdin, Dialogs* dialogs, QString* error)
+Expected<std::unique_ptr<AppContext>> openWith(const QString& path, bool passwordFromStdin, Dialogs* dialogs)
 {
-    const auto config = InstallationConfig::load(path, error);
+    const auto config = InstallationConfig::load(path);
     if (!config)
-        return nullptr;
-    const WorkstationFilesResult ws = WorkstationFiles::read(config->workstationNameFile, config->workstationTypeFile);
-    if (!ws.ok) {
-        if (error)
-            *error = ws.message;
-        return nullptr;
-    }
+        return unexpected(config.error());
+    const auto ws = WorkstationFiles::read(config->workstationNameFile, config->workstationTypeFile);
+    if (!ws)
+        return unexpected(ws.error());
     if (passwordFromStdin) {
         const QString password = readPassword(QStringLiteral("Palavra-passe: "));
         // The launcher's row gets the password just typed; the rest of the row stays as it is.
         ConnectionRegistry connections;
         const Login login = config->generalLogin;
-        if (!connections.connect(LogicalDb::General, config->aliases, config->generalAlias, login, error))
-            return nullptr;
-        auto row = LauncherRow::read(connections.database(LogicalDb::General), ws.name, error);
-        if (!row) {
-            if (error && error->isEmpty())
-                *error = QStringLiteral("Não há registo de entrada para o posto %1: use o comando login.").arg(ws.name);
-            return nullptr;
-        }
-        row->password = password;
-        if (!LauncherRow::write(connections.database(LogicalDb::General), *row, error))
-            return nullptr;
+        if (const auto connected =
+                connections.connect(LogicalDb::General, config->aliases, config->generalAlias, login);
+            !connected)
+            return unexpected(connected.error());
+        const auto read = LauncherRow::read(connections.database(LogicalDb::General), ws->name);
+        if (!read)
+            return unexpected(read.error());
+        if (!*read)
+            return unexpected(
+                QStringLiteral("Não há registo de entrada para o posto %1: use o comando login.")
+                    .arg(ws->name));
+        LauncherEntry row = **read;
+        row.password = password;
+        if (const auto written = LauncherRow::write(connections.database(LogicalDb::General), row); !written)
+            return unexpected(written.error());
     }
-    SessionOpenResult r = SessionOpener::open(*config, ws.name, ws.type, dialogs);
+    SessionOpenResult r = SessionOpener::open(*config, ws->name, ws->type, dialogs);
     if (!r.ok()) {
         if (dialogs && r.beep)
             dialogs->beep();
-        if (error)
-            *error = r.failure;
-        return nullptr;
+        return unexpected(r.failure);
     }
     return std::move(r.context);
 }
 
 } // namespace
 
-std::unique_ptr<AppContext> open(const QCommandLineParser& parser, Dialogs* dialogs, QString* error)
+Expected<std::unique_ptr<AppContext>> open(const QCommandLineParser& parser, Dialogs* dialogs)
 {
-    return openWith(configPath(parser), parser.isSet(QStringLiteral("password-stdin")), dialogs, error);
+    return openWith(configPath(parser), parser.isSet(QStringLiteral("password-stdin")), dialogs);
 }
 
 } // namespace CliSession

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SrcRirivoderov/data/AppContext.h"
+#include "platform/base/Expected.h"
 
 #include <QCommandLineParser>
 #include <QString>
@@ -14,8 +15,8 @@ void addOptions(QCommandLineParser& parser);
 
 // Loads the installation file, reads the workstation files and opens the session. With --password-stdin
 // the password read from standard input is first written into this workstation's launcher row.
-// On failure returns null and the message a user would have seen.
-std::unique_ptr<AppContext> open(const QCommandLineParser& parser, Dialogs* dialogs, QString* error);
+// On failure the message a user would have seen.
+Expected<std::unique_ptr<AppContext>> open(const QCommandLineParser& parser, Dialogs* dialogs);
 
 // The installation file named by --config or the default places.
 QString configPath(const QCommandLineParser& parser);

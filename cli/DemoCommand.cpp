@@ -26,12 +26,12 @@ int runDemo(const QStringList& args)
     parser.process(QStringList{QStringLiteral("ruvovovided-cli demo")} + args);
     QTextStream out(stdout), err(stderr);
 
-    SetupOptions o;
-    QString error;
-    if (!SetupOptionsParser::read(parser, o, &error)) {
-        err << error << "\n";
+    Expected<SetupOptions> parsed = SetupOptionsParser::read(parser);
+    if (!parsed) {
+        err << parsed.error() << "\n";
         return 2;
     }
+    SetupOptions o = std::move(*parsed);
     DemoOptions d;
     if (parser.isSet(QStringLiteral("assets"))) {
         bool ok = false;
@@ -65,24 +65,30 @@ int runDemo(const QStringList& args)
     d.accountingAlias = InstallationSetup::companyAlias(d.companyNumber);
     d.accountingAliasB = InstallationSetup::companyAlias(d.secondCompanyNumber);
 
-    const auto config = InstallationSetup::create(o, &error);
+    const auto config = InstallationSetup::create(o);
     if (!config) {
-        err << error << "\n";
+        err << config.error() << "\n";
         return 1;
     }
     ConnectionRegistry connections;
     const Login login = o.pgHost.isEmpty() ? Login{} : o.pgLogin;
     const Login accountingLogin = o.pgHost.isEmpty() ? Login{QStringLiteral("ruvo"), QString()} : o.pgLogin;
-    if (!connections.connect(QStringLiteral("DEMO_GERAL"), config->aliases, config->generalAlias, login, &error) ||
-        !connections.connect(QStringLiteral("DEMO_A"), config->aliases, d.accountingAlias, login, &error) ||
-        !connections.connect(QStringLiteral("DEMO_B"), config->aliases, d.accountingAliasB, login, &error)) {
-        err << error << "\n";
-        return 1;
+    for (const auto& [logical, alias] : {std::pair{QStringLiteral("DEMO_GERAL"), config->generalAlias},
+                                         std::pair{QStringLiteral("DEMO_A"), d.accountingAlias},
+                                         std::pair{QStringLiteral("DEMO_B"), d.accountingAliasB}}) {
+        if (const auto connected = connections.connect(logical, config->aliases, alias, login); !connected) {
+            err << connected.error() << "\n";
+            return 1;
+        }
     }
-    if (!DemoInstallation::fillGeneral(connections.database(QStringLiteral("DEMO_GERAL")), d, accountingLogin, &error) ||
-        !DemoInstallation::fillCompany(connections.database(QStringLiteral("DEMO_A")), d, &error, false) ||
-        !DemoInstallation::fillCompany(connections.database(QStringLiteral("DEMO_B")), d, &error, true)) {
-        err << error << "\n";
+    Expected<void> filled =
+        DemoInstallation::fillGeneral(connections.database(QStringLiteral("DEMO_GERAL")), d, accountingLogin);
+    if (filled)
+        filled = DemoInstallation::fillCompany(connections.database(QStringLiteral("DEMO_A")), d, false);
+    if (filled)
+        filled = DemoInstallation::fillCompany(connections.database(QStringLiteral("DEMO_B")), d, true);
+    if (!filled) {
+        err << filled.error() << "\n";
         return 1;
     }
     out << "Instalação de demonstração criada: " << config->path << "\n"

@@ -28,30 +28,32 @@ int runLogin(const QStringList& args)
     parser.process(QStringList{QStringLiteral("ruvovovided-cli login")} + args);
     QTextStream err(stderr);
 
-    QString error;
-    const auto config = InstallationConfig::load(CliSession::configPath(parser), &error);
+    const auto config = InstallationConfig::load(CliSession::configPath(parser));
     if (!config) {
-        err << error << "\n";
+        err << config.error() << "\n";
         return 1;
     }
-    const WorkstationFilesResult ws = WorkstationFiles::read(config->workstationNameFile, config->workstationTypeFile);
-    if (!ws.ok) {
-        err << ws.message << "\n";
+    const auto ws = WorkstationFiles::read(config->workstationNameFile, config->workstationTypeFile);
+    if (!ws) {
+        err << ws.error() << "\n";
         return 1;
     }
     ConnectionRegistry connections;
     const Login login = config->generalLogin;
-    if (!connections.connect(LogicalDb::General, config->aliases, config->generalAlias, login, &error)) {
-        err << error << "\n";
+    if (const auto connected =
+            connections.connect(LogicalDb::General, config->aliases, config->generalAlias, login);
+        !connected) {
+        err << connected.error() << "\n";
         return 1;
     }
     QSqlDatabase general = connections.database(LogicalDb::General);
-    LauncherEntry entry = LauncherRow::read(general, ws.name, &error).value_or(LauncherEntry{});
-    if (!error.isEmpty()) {
-        err << error << "\n";
+    const auto current = LauncherRow::read(general, ws->name);
+    if (!current) {
+        err << current.error() << "\n";
         return 1;
     }
-    entry.workstation = ws.name;
+    LauncherEntry entry = current->value_or(LauncherEntry{});
+    entry.workstation = ws->name;
     if (entry.date.isNull())
         entry.date = QDate::currentDate();
     if (parser.isSet(QStringLiteral("company"))) {
@@ -90,12 +92,13 @@ int runLogin(const QStringList& args)
         return 2;
     }
     entry.password = CliSession::readPassword(QStringLiteral("Palavra-passe de %1: ").arg(entry.user));
-    if (!LauncherRow::write(general, entry, &error)) {
-        err << error << "\n";
+    if (const auto written = LauncherRow::write(general, entry); !written) {
+        err << written.error() << "\n";
         return 1;
     }
     // The row as stored: the writer cuts the user to its column.
-    const LauncherEntry stored = LauncherRow::read(general, entry.workstation, &error).value_or(entry);
+    const auto readBack = LauncherRow::read(general, entry.workstation);
+    const LauncherEntry stored = readBack ? readBack->value_or(entry) : entry;
     QTextStream(stdout) << "Entrada registada: posto " << stored.workstation << ", empresa " << stored.company
                         << ", utilizador " << stored.user << ", data " << stored.date.toString(QStringLiteral("dd/MM/yyyy"))
                         << ", ano " << stored.year << "\n";

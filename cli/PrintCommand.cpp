@@ -119,12 +119,12 @@ int runPrintOf(const PrintCommand& command, const QString& name, const QStringLi
     }
 
     ConsoleDialogs dialogs;
-    QString error;
-    const auto ctx = CliSession::open(parser, &dialogs, &error);
-    if (!ctx) {
-        err << error << "\n";
+    auto opened = CliSession::open(parser, &dialogs);
+    if (!opened) {
+        err << opened.error() << "\n";
         return 1;
     }
+    const std::unique_ptr<AppContext> ctx = std::move(*opened);
     const Expected<LaidOutReport> report = entry->build(*ctx);
     if (!report) {
         err << report.error() << "\n";

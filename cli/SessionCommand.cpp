@@ -17,12 +17,12 @@ int runSession(const QStringList& args)
     parser.process(QStringList{QStringLiteral("ruvovovided-cli session")} + args);
 
     ConsoleDialogs dialogs;
-    QString error;
-    auto ctx = CliSession::open(parser, &dialogs, &error);
-    if (!ctx) {
-        QTextStream(stderr) << error << "\n";
+    auto opened = CliSession::open(parser, &dialogs);
+    if (!opened) {
+        QTextStream(stderr) << opened.error() << "\n";
         return 1;
     }
+    const std::unique_ptr<AppContext> ctx = std::move(*opened);
     const SessionContext& s = ctx->session;
     QTextStream out(stdout);
     out << "Posto de trabalho : " << s.workstationName << " (tipo " << s.workstationType << ")\n"

@@ -19,12 +19,12 @@ int runSetup(const QStringList& args)
     parser.process(QStringList{QStringLiteral("ruvovovided-cli setup")} + args);
     QTextStream err(stderr);
 
-    SetupOptions o;
-    QString error;
-    if (!SetupOptionsParser::read(parser, o, &error)) {
-        err << error << "\n";
+    Expected<SetupOptions> parsed = SetupOptionsParser::read(parser);
+    if (!parsed) {
+        err << parsed.error() << "\n";
         return 2;
     }
+    SetupOptions o = std::move(*parsed);
     SetupCompany company;
     if (parser.isSet(QStringLiteral("company"))) {
         bool ok = false;
@@ -37,9 +37,9 @@ int runSetup(const QStringList& args)
     company.name = parser.isSet(QStringLiteral("company-name")) ? parser.value(QStringLiteral("company-name"))
                                                                  : QStringLiteral("Empresa %1").arg(company.number);
     o.companies = {company};
-    const auto config = InstallationSetup::create(o, &error);
+    const auto config = InstallationSetup::create(o);
     if (!config) {
-        err << error << "\n";
+        err << config.error() << "\n";
         return 1;
     }
     QTextStream(stdout) << "Instalação criada: " << config->path << "\n";

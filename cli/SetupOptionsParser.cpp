@@ -22,8 +22,9 @@ void addOptions(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("force"), QStringLiteral("Substitui as bases de dados que já existam.")});
 }
 
-bool read(const QCommandLineParser& parser, SetupOptions& o, QString* error)
+Expected<SetupOptions> read(const QCommandLineParser& parser)
 {
+    SetupOptions o;
     o.configPath = InstallationConfig::resolvePath(parser.value(QStringLiteral("config")));
     o.dataDir = parser.value(QStringLiteral("data-dir"));
     o.pgHost = parser.value(QStringLiteral("pg-host"));
@@ -31,8 +32,8 @@ bool read(const QCommandLineParser& parser, SetupOptions& o, QString* error)
         bool ok = false;
         o.pgPort = parser.value(QStringLiteral("pg-port")).toInt(&ok);
         if (!ok || o.pgPort <= 0 || o.pgPort > 65535) {
-            *error = QStringLiteral("Porto inválido: %1").arg(parser.value(QStringLiteral("pg-port")));
-            return false;
+            return unexpected(
+                QStringLiteral("Porto inválido: %1").arg(parser.value(QStringLiteral("pg-port"))));
         }
     }
     if (parser.isSet(QStringLiteral("pg-prefix")))
@@ -44,13 +45,12 @@ bool read(const QCommandLineParser& parser, SetupOptions& o, QString* error)
         else
             o.pgLogin.password = QString::fromLocal8Bit(qgetenv("PGPASSWORD"));
         if (o.pgLogin.userName.isEmpty()) {
-            *error = QStringLiteral("Indique o utilizador do servidor PostgreSQL (--pg-user).");
-            return false;
+            return unexpected(QStringLiteral("Indique o utilizador do servidor PostgreSQL (--pg-user)."));
         }
     }
     o.workstationName = parser.value(QStringLiteral("workstation"));
     o.replace = parser.isSet(QStringLiteral("force"));
-    return true;
+    return o;
 }
 
 } // namespace SetupOptionsParser

@@ -7,6 +7,6 @@
 
 namespace SetupOptionsParser {
 void addOptions(QCommandLineParser& parser);
-// Fills o from the parsed options; false with a message on bad input.
-bool read(const QCommandLineParser& parser, SetupOptions& o, QString* error);
+// The options as parsed; a message on bad input.
+Expected<SetupOptions> read(const QCommandLineParser& parser);
 } // namespace SetupOptionsParser

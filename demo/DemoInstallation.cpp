@@ -59,9 +59,14 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+Unexpected writeFailure(const QString& what, const QString& databaseText)
+{
+    return unexpected(QStringLiteral("Demonstração: erro ao gravar %1: %2").arg(what, databaseText));
+}
+
 bool failed(QString* error, const QString& what, const QString& databaseText)
 {
-    setError(error, QStringLiteral("Demonstração: erro ao gravar %1: %2").arg(what, databaseText));
+    setError(error, writeFailure(what, databaseText).message);
     return false;
 }
 
@@ -78,11 +83,19 @@ bool insertRow(TableGateway& gateway, const RowValues& row, QString* error)
 }
 
 // A gateway's failure ("TABLE: database text") as the demo reports a failed write.
-bool written(const Expected<void>& step, QString* error)
+Expected<void> asWrite(const Expected<void>& step)
 {
     if (!step)
-        setError(error, QStringLiteral("Demonstração: erro ao gravar %1").arg(step.error()));
-    return bool(step);
+        return unexpected(QStringLiteral("Demonstração: erro ao gravar %1").arg(step.error()));
+    return {};
+}
+
+bool written(const Expected<void>& step, QString* error)
+{
+    const Expected<void> write = asWrite(step);
+    if (!write)
+        setError(error, write.error());
+    return bool(write);
 }
 
 struct CompanyData
@@ -546,26 +559,26 @@ bool fillAssets(const Fill& f, QList<DemoDisposal>* disposals)
 }
 
 // Runs write in one transaction of db: committed when it succeeds, rolled back when it fails.
-bool inTransaction(QSqlDatabase db, QString* error, const std::function<bool()>& write)
+Expected<void> inTransaction(QSqlDatabase db, const std::function<Expected<void>()>& write)
 {
     if (!db.transaction())
-        return failed(error, QStringLiteral("a base de dados da empresa"), db.lastError());
-    if (!write()) {
+        return writeFailure(QStringLiteral("a base de dados da empresa"), db.lastError().text());
+    if (Expected<void> done = write(); !done) {
         db.rollback();
-        return false;
+        return done;
     }
     if (!db.commit()) {
-        failed(error, QStringLiteral("a base de dados da empresa"), db.lastError());
+        const Unexpected failure = writeFailure(QStringLiteral("a base de dados da empresa"), db.lastError().text());
         db.rollback();
-        return false;
+        return failure;
     }
-    return true;
+    return {};
 }
 
 // The year's Simulação as a user runs it with that working year: every selected asset is rebuilt, then the
 // year is computed for those not fully depreciated. Like the run's own selection, it leaves out the assets
 // already disposed of, unless disposedToo. rebuildOnly: "Só Reconstrução".
-bool runYear(QSqlDatabase db, int year, bool disposedToo, bool rebuildOnly, QString* error)
+Expected<void> runYear(QSqlDatabase db, int year, bool disposedToo, bool rebuildOnly)
 {
     SessionContext session;
     session.chooseDay(QDate(year, 12, 31));
@@ -576,35 +589,36 @@ bool runYear(QSqlDatabase db, int year, bool disposedToo, bool rebuildOnly, QStr
     selection.setCriteria(criteria);
     CalculationRun run(db, session, selection);
     if (run.simulacao(session.workingYear, 0, rebuildOnly) == CalculationRun::Outcome::Done)
-        return true;
-    setError(error, QStringLiteral("Demonstração: o cálculo das amortizações de %1 falhou: %2")
-                        .arg(session.workingYear, run.lastError()));
-    return false;
+        return {};
+    return unexpected(QStringLiteral("Demonstração: o cálculo das amortizações de %1 falhou: %2")
+                          .arg(session.workingYear, run.lastError()));
 }
 
 // Sets the rate of assets (code, rate), as a user changes it in the run's grid before a run.
-bool setRates(QSqlDatabase db, const QList<QPair<int, double>>& rates, QString* error)
+Expected<void> setRates(QSqlDatabase db, const QList<QPair<int, double>>& rates)
 {
     if (rates.isEmpty())
-        return true;
-    return inTransaction(db, error, [&]() {
+        return {};
+    return inTransaction(db, [&]() -> Expected<void> {
         static const TableColumns columns(AssetGateway::records().table(),
                                           {QStringLiteral("TAXAACTUAL"), QStringLiteral("CODIGO")});
         AssetGateway gateway(db);
         RowValues row(columns, SqlDialect::of(db));
-        for (const auto& [code, rate] : rates)
-            if (!written(gateway.updateRecord(row.set("TAXAACTUAL", rate).set("CODIGO", code)), error))
-                return false;
-        return true;
+        for (const auto& [code, rate] : rates) {
+            if (Expected<void> w = asWrite(gateway.updateRecord(row.set("TAXAACTUAL", rate).set("CODIGO", code)));
+                !w)
+                return w;
+        }
+        return {};
     });
 }
 
 // Marks assets disposed of, with the date and value of the disposal.
-bool markDisposed(QSqlDatabase db, const QList<DemoDisposal>& disposals, QString* error)
+Expected<void> markDisposed(QSqlDatabase db, const QList<DemoDisposal>& disposals)
 {
     if (disposals.isEmpty())
-        return true;
-    return inTransaction(db, error, [&]() {
+        return {};
+    return inTransaction(db, [&]() -> Expected<void> {
         static const TableColumns columns(AssetGateway::records().table(),
                                           {QStringLiteral("ALIENADO"), QStringLiteral("DATALIENA"),
                                            QStringLiteral("VALORALIENA"), QStringLiteral("CODIGO")});
@@ -612,10 +626,10 @@ bool markDisposed(QSqlDatabase db, const QList<DemoDisposal>& disposals, QString
         RowValues row(columns, SqlDialect::of(db));
         for (const DemoDisposal& d : disposals) {
             row.set("ALIENADO", Yes).set("DATALIENA", d.date).set("VALORALIENA", d.value).set("CODIGO", d.codigo);
-            if (!written(gateway.updateRecord(row), error))
-                return false;
+            if (Expected<void> w = asWrite(gateway.updateRecord(row)); !w)
+                return w;
         }
-        return true;
+        return {};
     });
 }
 
@@ -647,8 +661,8 @@ double slowerRate(const QList<double>& rates, double rate)
 // accumulated depreciation, so on a heavily depreciated asset a revaluation would turn that year's amount
 // negative. Each candidate is first taken through the run's steps in memory, and revalued only when the
 // year's depreciation that follows stays positive.
-bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap<int, HistoryAsset>& assets,
-                     const QList<double>& rates, QString* error)
+Expected<void> addRevaluations(QSqlDatabase db, const DemoOptions& o, int year,
+                               const QMap<int, HistoryAsset>& assets, const QList<double>& rates)
 {
     const QString ano = yearText(year);
     QStringList decrees; // every decree, in the order of the norms: its place helps choose the assets
@@ -661,7 +675,7 @@ bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap
             decreesOfYear << int(decrees.size()) - 1;
     }
     if (decreesOfYear.isEmpty())
-        return true;
+        return {};
 
     std::vector<AssetState> states;
     {
@@ -673,16 +687,12 @@ bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap
         selection.setCriteria(criteria);
         AssetGateway store(db);
         if (const Expected<void> read = store.load(selection.condition(db), AssetGateway::Scope{}, &states);
-            !read) {
-            setError(error, QStringLiteral("Demonstração: erro de leitura: %1").arg(read.error()));
-            return false;
-        }
+            !read)
+            return unexpected(QStringLiteral("Demonstração: erro de leitura: %1").arg(read.error()));
     }
     const Expected<GeneralParameters> parameters = ParametersGateway::read(db);
-    if (!parameters) {
-        setError(error, QStringLiteral("Demonstração: erro de leitura: %1").arg(parameters.error()));
-        return false;
-    }
+    if (!parameters)
+        return unexpected(QStringLiteral("Demonstração: erro de leitura: %1").arg(parameters.error()));
     DepreciationEngine engine(parameters->difPerc);
     QList<QPair<int, HistoryRow>> chosen;
     for (AssetState& state : states) {
@@ -729,8 +739,8 @@ bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap
         }
     }
     if (chosen.isEmpty())
-        return true;
-    return inTransaction(db, error, [&]() {
+        return {};
+    return inTransaction(db, [&]() -> Expected<void> {
         TableWriter rows(db, AssetGateway::history());
         RowValues row = rows.row();
         for (const auto& [code, r] : chosen) {
@@ -742,32 +752,34 @@ bool addRevaluations(QSqlDatabase db, const DemoOptions& o, int year, const QMap
                 .set("EXERC_TAXA", *r.exercTaxa)
                 .set("EXERC_NEWTAXA", *r.exercNewTaxa)
                 .set("DUODECIMOS", *r.duodecimos);
-            if (!written(rows.add(row), error))
-                return false;
+            if (Expected<void> w = asWrite(rows.add(row)); !w)
+                return w;
         }
-        return true;
+        return {};
     });
 }
 
 } // namespace
 
-bool DemoInstallation::fillGeneral(QSqlDatabase general, const DemoOptions& o, const Login& accountingLogin,
-                                   QString* error)
+Expected<void> DemoInstallation::fillGeneral(QSqlDatabase general, const DemoOptions& o,
+                                             const Login& accountingLogin)
 {
-    if (o.accountingAlias.isEmpty() || o.workstationName.isEmpty()) {
-        setError(error,
-                 QStringLiteral("Demonstração: faltam o alias da empresa ou o nome do posto de trabalho."));
-        return false;
-    }
+    if (o.accountingAlias.isEmpty() || o.workstationName.isEmpty())
+        return unexpected(
+            QStringLiteral("Demonstração: faltam o alias da empresa ou o nome do posto de trabalho."));
+    QString message;
+    QString* error = &message;
     QList<CompanyData> companies{companyData(o, false)};
     if (!o.accountingAliasB.isEmpty())
         companies << companyData(o, true);
 
-    if (!general.transaction())
-        return failed(error, QStringLiteral("a base de dados geral"), general.lastError());
+    if (!general.transaction()) {
+        failed(error, QStringLiteral("a base de dados geral"), general.lastError());
+        return unexpected(message);
+    }
     auto abort = [&]() {
         general.rollback();
-        return false;
+        return unexpected(message);
     };
     GeneralUserRightsGateway rows(general);
     for (const CompanyData& c : companies) {
@@ -826,61 +838,62 @@ bool DemoInstallation::fillGeneral(QSqlDatabase general, const DemoOptions& o, c
     launcher.company = o.companyNumber;
     launcher.date = workingDateOf(o);
     launcher.year = yearText(launcher.date.year());
-    if (!LauncherRow::writeInTransaction(general, launcher, error))
+    if (const auto written = LauncherRow::writeInTransaction(general, launcher); !written) {
+        message = written.error();
         return abort();
+    }
 
     if (!general.commit()) {
         failed(error, QStringLiteral("a base de dados geral"), general.lastError());
         return abort();
     }
-    return true;
+    return {};
 }
 
-bool DemoInstallation::fillCompany(QSqlDatabase company, const DemoOptions& o, QString* error,
-                                   bool secondCompany)
+Expected<void> DemoInstallation::fillCompany(QSqlDatabase company, const DemoOptions& o, bool secondCompany)
 {
+    QString message;
+    QString* error = &message;
     const QDate day = workingDateOf(o);
     const Fill f{
         company, SqlDialect::of(company), o, companyData(o, secondCompany), secondCompany, day, day.year(),
         error};
     const Expected<int> existing = AssetGateway(company).recordCount();
-    if (!existing) {
-        setError(error, QStringLiteral("Demonstração: erro de leitura: %1").arg(existing.error()));
-        return false;
-    }
+    if (!existing)
+        return unexpected(QStringLiteral("Demonstração: erro de leitura: %1").arg(existing.error()));
     if (*existing > 0) {
-        setError(error, QStringLiteral(
-                            "Demonstração: a base de dados da empresa %1 já tem bens; a demonstração só se "
-                            "cria numa base de dados vazia.")
-                            .arg(f.company.number));
-        return false;
+        return unexpected(
+            QStringLiteral("Demonstração: a base de dados da empresa %1 já tem bens; a demonstração "
+                           "só se cria numa base de dados vazia.")
+                .arg(f.company.number));
     }
     QList<DemoDisposal> disposals;
-    if (!company.transaction())
-        return failed(error, QStringLiteral("a base de dados da empresa"), company.lastError());
+    if (!company.transaction()) {
+        failed(error, QStringLiteral("a base de dados da empresa"), company.lastError());
+        return unexpected(message);
+    }
     if (!fillReferenceTables(f) || !fillAccountingTables(f) || !fillUsersAndRights(f) ||
         !fillAssets(f, &disposals)) {
         company.rollback();
-        return false;
+        return unexpected(message);
     }
     if (!company.commit()) {
         failed(error, QStringLiteral("a base de dados da empresa"), company.lastError());
         company.rollback();
-        return false;
+        return unexpected(message);
     }
     // The calculation run commits as it goes: the history cannot share the transaction above.
-    QString historyError;
-    if (!fillHistory(company, o, disposals, &historyError)) {
-        setError(error, QStringLiteral("%1\nA base de dados da empresa %2 ficou incompleta: crie-a de novo.")
-                            .arg(historyError)
-                            .arg(f.company.number));
-        return false;
+    if (const Expected<void> history = fillHistory(company, o, disposals); !history) {
+        return unexpected(
+            QStringLiteral("%1\nA base de dados da empresa %2 ficou incompleta: crie-a de novo.")
+                .arg(history.error())
+                .arg(f.company.number));
     }
-    return true;
+    return {};
 }
 
-bool DemoInstallation::fillHistory(QSqlDatabase company, const DemoOptions& o,
-                                   const QList<DemoDisposal>& disposals, QString* error)
+Expected<void> DemoInstallation::fillHistory(QSqlDatabase company, const DemoOptions& o,
+                                             const QList<DemoDisposal>& disposals)
 {
     const int workingYear = workingDateOf(o).year();
 
@@ -899,15 +912,15 @@ bool DemoInstallation::fillHistory(QSqlDatabase company, const DemoOptions& o,
                                        r.value(QStringLiteral("TAXAACTUAL")).toDouble()});
         });
         if (!read)
-            return written(read, error);
+            return asWrite(read);
         const Expected<QDateTime> first = gateway.firstMovementDate();
         if (!first)
-            return written(unexpected(first.error()), error);
+            return asWrite(unexpected(first.error()));
         if (first->isValid())
             firstYear = first->date().year();
         const Expected<QList<double>> table = ReferenceTablesGateway(company).rates();
         if (!table)
-            return failed(error, QStringLiteral("IMBTAXAS"), table.error());
+            return writeFailure(QStringLiteral("IMBTAXAS"), table.error());
         rates = *table;
     }
 
@@ -925,25 +938,32 @@ bool DemoInstallation::fillHistory(QSqlDatabase company, const DemoOptions& o,
         disposalsByYear[qBound(firstYear, d.date.year(), workingYear)] << d;
 
     bool currentRates = firstYear >= 1990;
-    if (!currentRates && !setRates(company, ratesTo1989, error))
-        return false;
+    if (!currentRates) {
+        if (Expected<void> set = setRates(company, ratesTo1989); !set)
+            return set;
+    }
     for (int year = firstYear; year < workingYear; ++year) {
         if (year >= 1990 && !currentRates) {
-            if (!setRates(company, ratesFrom1990, error))
-                return false;
+            if (Expected<void> set = setRates(company, ratesFrom1990); !set)
+                return set;
             currentRates = true;
         }
-        if (!addRevaluations(company, o, year, assets, rates, error) ||
-            !runYear(company, year, false, false, error) ||
-            !markDisposed(company, disposalsByYear.value(year), error))
-            return false;
+        Expected<void> step = addRevaluations(company, o, year, assets, rates);
+        if (step)
+            step = runYear(company, year, false, false);
+        if (step)
+            step = markDisposed(company, disposalsByYear.value(year));
+        if (!step)
+            return step;
     }
-    if (!currentRates && workingYear >= 1990 && !setRates(company, ratesFrom1990, error))
-        return false;
+    if (!currentRates && workingYear >= 1990) {
+        if (Expected<void> set = setRates(company, ratesFrom1990); !set)
+            return set;
+    }
     // Disposals of the working year, which is left to the user's own run.
-    if (!markDisposed(company, disposalsByYear.value(workingYear), error))
-        return false;
+    if (Expected<void> marked = markDisposed(company, disposalsByYear.value(workingYear)); !marked)
+        return marked;
     // A year's computation leaves the last year's dates in the records to the next rebuild: one closing
     // rebuild of every asset, disposed of or not, leaves each record as the engine computes it.
-    return runYear(company, workingYear, true, true, error);
+    return runYear(company, workingYear, true, true);
 }

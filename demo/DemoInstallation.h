@@ -3,6 +3,7 @@
 
 #include "SrcRirivoderov/data/InstallationConfig.h"
 #include "SrcRirivoderov/data/PasswordHash.h"
+#include "platform/base/Expected.h"
 
 #include <QDate>
 #include <QList>
@@ -43,16 +44,16 @@ public:
     // transaction. Refuses a company number that EMPRESAS already holds; the log-in and launcher rows of the
     // demo's keys are replaced. An empty accountingLogin user name is replaced by the user's code, because
     // an empty database user means "no access".
-    static bool fillGeneral(QSqlDatabase general, const DemoOptions& options, const Login& accountingLogin,
-                            QString* error);
+    static Expected<void> fillGeneral(QSqlDatabase general, const DemoOptions& options,
+                                      const Login& accountingLogin);
 
     // Fills a company database created with SchemaSteps::createCompany: reference tables, chart of accounts,
     // cost centres and movement types of the working year and the year before, programs and rights, users,
     // the assets with their movements and cost-centre shares (one transaction), then their history
     // (fillHistory, committed year by year). Refuses a database that already holds assets. When the history
     // fails half-way the database is left incomplete and the message says so: create it again.
-    static bool fillCompany(QSqlDatabase company, const DemoOptions& options, QString* error,
-                            bool secondCompany = false);
+    static Expected<void> fillCompany(QSqlDatabase company, const DemoOptions& options,
+                                      bool secondCompany = false);
 
     // The history of the company's assets, computed by the calculation run as a company would have run it
     // year after year: for each year from the first acquisition to the year before the working year, the
@@ -61,6 +62,6 @@ public:
     // marked once their year is computed; a closing rebuild of every asset leaves each record as the engine
     // computes it. The assets must have no history rows yet. Commits as it goes, outside any transaction of
     // the caller.
-    static bool fillHistory(QSqlDatabase company, const DemoOptions& options,
-                            const QList<DemoDisposal>& disposals, QString* error);
+    static Expected<void> fillHistory(QSqlDatabase company, const DemoOptions& options,
+                                      const QList<DemoDisposal>& disposals);
 };

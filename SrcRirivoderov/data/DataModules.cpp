@@ -15,14 +15,14 @@ void prepare(DataSet& ds, AppContext& ctx, const QString& sql, const QString& ta
     ds.setDatabase(ctx.accounting());
     ds.setSql(sql);
     if (!table.isEmpty())
-        ds.setUpdateTable(table, keys);
+        (void)ds.setUpdateTable(table, keys); // fixed names, always plain identifiers
     if (handler)
         ds.setUpdateErrorHandler(handler);
 }
 
 } // namespace
 
-bool TDTEMPRESAS::create(AppContext& ctx, QString* error)
+Expected<void> TDTEMPRESAS::create(AppContext& ctx)
 {
     prepare(PARAMTMP, ctx, QStringLiteral("Select * from IMBPARAMTMP"), QStringLiteral("IMBPARAMTMP"),
             {QStringLiteral("UTIL"), QStringLiteral("APLICACAO")});
@@ -30,45 +30,43 @@ bool TDTEMPRESAS::create(AppContext& ctx, QString* error)
     prepare(APLICACAOMST, ctx, QStringLiteral("SELECT * FROM APLICACAOMST"));
     prepare(APLICACAODET, ctx, QStringLiteral("SELECT * FROM APLICACAODET"));
     for (DataSet* ds : {&PARAMTMP, &APLICACAOCAP, &APLICACAOMST, &APLICACAODET}) {
-        if (!ds->open()) {
-            if (error)
-                *error = ds->lastError();
-            return false;
-        }
+        if (Expected<void> opened = ds->open(); !opened)
+            return opened;
     }
-    return writeSessionRow(ctx, error);
+    return writeSessionRow(ctx);
 }
 
-bool TDTEMPRESAS::writeSessionRow(AppContext& ctx, QString* error)
+Expected<void> TDTEMPRESAS::writeSessionRow(AppContext& ctx)
 {
     const SessionContext& s = ctx.session;
     const SqlDialect& dialect = SqlDialect::of(ctx.accounting());
     const bool found = PARAMTMP.locate(
         {{QStringLiteral("UTIL"), s.userCode}, {QStringLiteral("APLICACAO"), SessionContext::ApplicationName}});
-    const bool started = found ? PARAMTMP.edit() : PARAMTMP.append();
-    if (!started) {
-        if (error)
-            *error = PARAMTMP.lastError();
-        return false;
-    }
-    if (!found) {
-        PARAMTMP.setValue(QStringLiteral("UTIL"), s.userCode);
-        PARAMTMP.setValue(QStringLiteral("APLICACAO"), SessionContext::ApplicationName);
-    }
-    PARAMTMP.setValue(QStringLiteral("EMPNRO"), s.companyNumber);
-    PARAMTMP.setValue(QStringLiteral("EMPNOM"), s.companyName.left(40));
-    PARAMTMP.setValue(QStringLiteral("DATA"), dialect.dateValue(s.workingDate));
-    PARAMTMP.setValue(QStringLiteral("HORA"), dialect.dateValue(QDateTime::currentDateTime()));
-    PARAMTMP.setValue(QStringLiteral("ANO"), s.workingYear);
-    PARAMTMP.setValue(QStringLiteral("MES"), QString::number(s.workingMonth));
-    PARAMTMP.setValue(QStringLiteral("DIA"), QString::number(s.workingDay));
-    if (!PARAMTMP.post() || !PARAMTMP.applyUpdates()) {
-        if (error)
-            *error = QStringLiteral("Erro ao gravar a sessão: %1").arg(PARAMTMP.lastError());
+    if (Expected<void> started = found ? PARAMTMP.edit() : PARAMTMP.append(); !started)
+        return started;
+    // Every field is a column of the select and the row is in edit: setting a value cannot fail.
+    QList<QPair<QString, QVariant>> values;
+    if (!found)
+        values << qMakePair(QStringLiteral("UTIL"), QVariant(s.userCode))
+               << qMakePair(QStringLiteral("APLICACAO"), QVariant(SessionContext::ApplicationName));
+    values << qMakePair(QStringLiteral("EMPNRO"), QVariant(s.companyNumber))
+           << qMakePair(QStringLiteral("EMPNOM"), QVariant(s.companyName.left(40)))
+           << qMakePair(QStringLiteral("DATA"), dialect.dateValue(s.workingDate))
+           << qMakePair(QStringLiteral("HORA"), dialect.dateValue(QDateTime::currentDateTime()))
+           << qMakePair(QStringLiteral("ANO"), QVariant(s.workingYear))
+           << qMakePair(QStringLiteral("MES"), QVariant(QString::number(s.workingMonth)))
+           << qMakePair(QStringLiteral("DIA"), QVariant(QString::number(s.workingDay)));
+    for (const auto& [field, value] : values)
+        (void)PARAMTMP.setValue(field, value);
+    Expected<void> saved = PARAMTMP.post();
+    if (saved)
+        saved = PARAMTMP.applyUpdates();
+    if (!saved) {
+        const QString message = QStringLiteral("Erro ao gravar a sessão: %1").arg(saved.error());
         PARAMTMP.cancelUpdates();
-        return false;
+        return unexpected(message);
     }
-    return true;
+    return {};
 }
 
 void TDTTABELAS::create(AppContext& ctx, const UpdateErrorHandler& handler)
@@ -125,15 +123,15 @@ DataModules::DataModules(AppContext& ctx) : m_ctx(ctx) {}
 
 DataModules::~DataModules() = default;
 
-bool DataModules::create(QString* error, const UpdateErrorHandler& handler)
+Expected<void> DataModules::create(const UpdateErrorHandler& handler)
 {
-    if (!database.create(m_ctx, error))
-        return false;
+    if (Expected<void> connected = database.create(m_ctx); !connected)
+        return connected;
     tabelas.create(m_ctx, handler);
     files.create(m_ctx, handler);
-    return empresas.create(m_ctx, error);
+    return empresas.create(m_ctx);
 }
-bool TDTDATABASE::create(AppContext& ctx, QString* error)
+Expected<void> TDTDATABASE::create(AppContext& ctx)
 {
     const SessionContext& s = ctx.session;
     QString aliasName = s.accountingAlias;
@@ -149,7 +147,7 @@ bool TDTDATABASE::create(AppContext& ctx, QString* error)
         aliasName = ctx.config.defaultAccountingAlias;
         login = ctx.config.defaultAccountingLogin;
     }
-    return ctx.connections.connect(LogicalDb::Accounting, ctx.config.aliases, aliasName, login, error);
+    return ctx.connections.connect(LogicalDb::Accounting, ctx.config.aliases, aliasName, login);
 }
 
 Expected<void> TDTVERSAO::checkVersion(AppContext& ctx, const std::function<void(const QString&)>& progress)

@@ -15,7 +15,7 @@ class TDTDATABASE
 {
 public:
     // Connects the company database as the company's kind of server asks.
-    bool create(AppContext& ctx, QString* error);
+    Expected<void> create(AppContext& ctx);
 };
 
 // Session row and access rights.
@@ -24,8 +24,8 @@ class TDTEMPRESAS
 public:
     DataSet PARAMTMP, APLICACAOCAP, APLICACAOMST, APLICACAODET;
     // Opens the four sets and writes the session row of the user.
-    bool create(AppContext& ctx, QString* error);
-    bool writeSessionRow(AppContext& ctx, QString* error);
+    Expected<void> create(AppContext& ctx);
+    Expected<void> writeSessionRow(AppContext& ctx);
 };
 
 // Reference tables; nothing is opened when created.
@@ -62,7 +62,7 @@ public:
     // Creates the modules in order: connection, tables, files, then the session row last (the version step
     // runs afterwards, from the session opener).
     // handler answers refused writes of the cached sets of the tables and files modules.
-    bool create(QString* error, const UpdateErrorHandler& handler = {});
+    Expected<void> create(const UpdateErrorHandler& handler = {});
 
     TDTDATABASE database;
     TDTTABELAS tabelas;

@@ -47,26 +47,20 @@ std::optional<DatabaseAlias> InstallationConfig::alias(const QString& name) cons
     return *it;
 }
 
-std::optional<InstallationConfig> InstallationConfig::load(const QString& path, QString* error)
+Expected<InstallationConfig> InstallationConfig::load(const QString& path)
 {
     if (!QFileInfo::exists(path)) {
-        if (error)
-            *error = QStringLiteral("Ficheiro de instalação inexistente: %1").arg(path);
-        return std::nullopt;
+        return unexpected(QStringLiteral("Ficheiro de instalação inexistente: %1").arg(path));
     }
     QFile probe(path);
     if (!probe.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Ficheiro de instalação ilegível: %1").arg(path);
-        return std::nullopt;
+        return unexpected(QStringLiteral("Ficheiro de instalação ilegível: %1").arg(path));
     }
     probe.close();
 
     QSettings s(path, QSettings::IniFormat);
     if (s.status() != QSettings::NoError) {
-        if (error)
-            *error = QStringLiteral("Ficheiro de instalação mal formado: %1").arg(path);
-        return std::nullopt;
+        return unexpected(QStringLiteral("Ficheiro de instalação mal formado: %1").arg(path));
     }
 
     InstallationConfig c;
@@ -112,9 +106,8 @@ std::optional<InstallationConfig> InstallationConfig::load(const QString& path, 
         s.endGroup();
         if (a.driver != QLatin1String("QSQLITE") && a.driver != QLatin1String("QPSQL") &&
             a.driver != QLatin1String("QODBC")) {
-            if (error)
-                *error = QStringLiteral("Alias %1 com controlador desconhecido: %2").arg(a.name, a.driver);
-            return std::nullopt;
+            return unexpected(
+                QStringLiteral("Alias %1 com controlador desconhecido: %2").arg(a.name, a.driver));
         }
         c.aliases.insert(a.name, a);
     }
@@ -122,7 +115,7 @@ std::optional<InstallationConfig> InstallationConfig::load(const QString& path, 
     return c;
 }
 
-bool InstallationConfig::save(const QString& target, QString* error) const
+Expected<void> InstallationConfig::save(const QString& target) const
 {
     QDir().mkpath(QFileInfo(target).absolutePath());
     bool holdsPassword = !generalLogin.password.isEmpty() || !interbaseAdmin.password.isEmpty() ||
@@ -134,9 +127,8 @@ bool InstallationConfig::save(const QString& target, QString* error) const
     {
         QFile f(target);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            if (error)
-                *error = QStringLiteral("Não foi possível escrever o ficheiro de instalação: %1").arg(target);
-            return false;
+            return unexpected(
+                QStringLiteral("Não foi possível escrever o ficheiro de instalação: %1").arg(target));
         }
         if (holdsPassword)
             f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -179,11 +171,10 @@ bool InstallationConfig::save(const QString& target, QString* error) const
     s.endGroup();
     s.sync();
     if (s.status() != QSettings::NoError) {
-        if (error)
-            *error = QStringLiteral("Não foi possível escrever o ficheiro de instalação: %1").arg(target);
-        return false;
+        return unexpected(
+            QStringLiteral("Não foi possível escrever o ficheiro de instalação: %1").arg(target));
     }
     if (holdsPassword)
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    return {};
 }

@@ -1,6 +1,7 @@
 // The installation file: database aliases, the general database's log-in and the machine's settings.
 #pragma once
 
+#include "platform/base/Expected.h"
 #include "platform/data/DatabaseAlias.h"
 
 #include <QMap>
@@ -14,11 +15,11 @@ public:
     // Where the file is: explicit path, else $RUVOVOVIDED_CONFIG, else $XDG_CONFIG_HOME/ruvovovided/installation.ini.
     static QString resolvePath(const QString& explicitPath = {});
 
-    // Reads the file. On failure returns nothing and sets error to a one-line Portuguese message.
-    static std::optional<InstallationConfig> load(const QString& path, QString* error);
+    // Reads the file; on failure a one-line Portuguese message.
+    static Expected<InstallationConfig> load(const QString& path);
 
-    // Writes the file; mode 0600 when it holds a password. Returns false with a message on failure.
-    bool save(const QString& path, QString* error) const;
+    // Writes the file; mode 0600 when it holds a password.
+    Expected<void> save(const QString& path) const;
 
     QString path;
 

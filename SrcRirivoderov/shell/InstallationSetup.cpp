@@ -31,17 +31,14 @@ bool validIdentifier(const QString& name)
 // Creates the PostgreSQL databases, or with replace drops and recreates them. A database that exists without
 // replace refuses the whole setup before anything is created, as the SQLite files do. Names are checked
 // identifiers.
-bool preparePgDatabases(const SetupOptions& o, const QStringList& names, QString* error)
+Expected<void> preparePgDatabases(const SetupOptions& o, const QStringList& names)
 {
     for (const QString& name : names) {
-        if (!validIdentifier(name)) {
-            if (error)
-                *error = QStringLiteral("Nome de base de dados inválido: %1").arg(name);
-            return false;
-        }
+        if (!validIdentifier(name))
+            return unexpected(QStringLiteral("Nome de base de dados inválido: %1").arg(name));
     }
     const QString conn = QStringLiteral("ruvo_setup_admin");
-    bool ok = true;
+    Expected<void> result;
     {
         QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
         admin.setHostName(o.pgHost);
@@ -50,12 +47,10 @@ bool preparePgDatabases(const SetupOptions& o, const QStringList& names, QString
         admin.setPassword(o.pgLogin.password);
         admin.setDatabaseName(QStringLiteral("postgres"));
         if (!admin.open()) {
-            if (error)
-                *error = QStringLiteral("Não foi possível ligar ao servidor PostgreSQL %1:%2: %3")
-                             .arg(o.pgHost)
-                             .arg(o.pgPort)
-                             .arg(admin.lastError().text().simplified());
-            ok = false;
+            result = unexpected(QStringLiteral("Não foi possível ligar ao servidor PostgreSQL %1:%2: %3")
+                                    .arg(o.pgHost)
+                                    .arg(o.pgPort)
+                                    .arg(admin.lastError().text().simplified()));
         } else {
             QSqlQuery q(admin);
             QStringList existing;
@@ -63,53 +58,43 @@ bool preparePgDatabases(const SetupOptions& o, const QStringList& names, QString
                 q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"));
                 q.bindValue(QStringLiteral(":n"), name);
                 if (!q.exec()) {
-                    if (error)
-                        *error = q.lastError().text().simplified();
-                    ok = false;
+                    result = unexpected(q.lastError().text().simplified());
                     break;
                 }
                 if (q.next())
                     existing << name;
                 q.finish();
             }
-            if (ok && !existing.isEmpty() && !o.replace) {
-                if (error)
-                    *error = QStringLiteral("A base de dados %1 já existe (use --force para a substituir)")
-                                 .arg(existing.first());
-                ok = false;
+            if (result && !existing.isEmpty() && !o.replace) {
+                result =
+                    unexpected(QStringLiteral("A base de dados %1 já existe (use --force para a substituir)")
+                                   .arg(existing.first()));
             }
             for (const QString& name : names) {
-                if (!ok)
+                if (!result)
                     break;
                 if (existing.contains(name) && !q.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name))) {
-                    if (error)
-                        *error = q.lastError().text().simplified();
-                    ok = false;
+                    result = unexpected(q.lastError().text().simplified());
                 } else if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name))) {
-                    if (error)
-                        *error = QStringLiteral("Não foi possível criar a base de dados %1: %2")
-                                     .arg(name, q.lastError().text().simplified());
-                    ok = false;
+                    result = unexpected(QStringLiteral("Não foi possível criar a base de dados %1: %2")
+                                            .arg(name, q.lastError().text().simplified()));
                 }
             }
         }
         admin.close();
     }
     QSqlDatabase::removeDatabase(conn);
-    return ok;
+    return result;
 }
 
-bool writeLineFile(const QString& path, const QString& line, QString* error)
+Expected<void> writeLineFile(const QString& path, const QString& line)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        if (error)
-            *error = QStringLiteral("Não foi possível escrever %1").arg(path);
-        return false;
-    }
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return unexpected(QStringLiteral("Não foi possível escrever %1").arg(path));
     QTextStream(&f) << line << "\n";
-    return true;
+    return {};
 }
 
 } // namespace
@@ -165,7 +150,7 @@ InstallationConfig InstallationSetup::makeConfig(const SetupOptions& o)
     return c;
 }
 
-std::optional<InstallationConfig> InstallationSetup::create(const SetupOptions& o, QString* error)
+Expected<InstallationConfig> InstallationSetup::create(const SetupOptions& o)
 {
     InstallationConfig c = makeConfig(o);
     const bool pg = !o.pgHost.isEmpty();
@@ -177,18 +162,17 @@ std::optional<InstallationConfig> InstallationSetup::create(const SetupOptions& 
         QStringList names;
         for (const DatabaseAlias& a : c.aliases)
             names << a.database;
-        if (!preparePgDatabases(o, names, error))
-            return std::nullopt;
+        if (Expected<void> prepared = preparePgDatabases(o, names); !prepared)
+            return unexpected(prepared.error());
     } else {
         QDir().mkpath(dir);
         for (const DatabaseAlias& a : c.aliases) {
             if (!QFileInfo::exists(a.database))
                 continue;
-            if (!o.replace) {
-                if (error)
-                    *error = QStringLiteral("A base de dados %1 já existe (use --force para a substituir)").arg(a.database);
-                return std::nullopt;
-            }
+            if (!o.replace)
+                return unexpected(
+                    QStringLiteral("A base de dados %1 já existe (use --force para a substituir)")
+                        .arg(a.database));
             for (const QString& extra : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
                 QFile::remove(a.database + extra);
         }
@@ -197,25 +181,21 @@ std::optional<InstallationConfig> InstallationSetup::create(const SetupOptions& 
     ConnectionRegistry connections;
     connections.setCreateSqliteFiles(true);
     const Login login = pg ? o.pgLogin : Login{};
-    if (!connections.connect(QStringLiteral("SETUP_GERAL"), c.aliases, c.generalAlias, login, error))
-        return std::nullopt;
+    if (const auto connected =
+            connections.connect(QStringLiteral("SETUP_GERAL"), c.aliases, c.generalAlias, login);
+        !connected)
+        return unexpected(connected.error());
     QSqlDatabase general = connections.database(QStringLiteral("SETUP_GERAL"));
-    if (Expected<void> made = SchemaSteps::createGeneral(general); !made) {
-        if (error)
-            *error = made.error();
-        return std::nullopt;
-    }
+    if (Expected<void> made = SchemaSteps::createGeneral(general); !made)
+        return unexpected(made.error());
 
     for (const SetupCompany& company : o.companies) {
         const QString aliasName = companyAlias(company.number);
         const QString logical = QStringLiteral("SETUP_") + aliasName;
-        if (!connections.connect(logical, c.aliases, aliasName, login, error))
-            return std::nullopt;
-        if (Expected<void> made = SchemaSteps::createCompany(connections.database(logical)); !made) {
-            if (error)
-                *error = made.error();
-            return std::nullopt;
-        }
+        if (const auto connected = connections.connect(logical, c.aliases, aliasName, login); !connected)
+            return unexpected(connected.error());
+        if (Expected<void> made = SchemaSteps::createCompany(connections.database(logical)); !made)
+            return unexpected(made.error());
         connections.disconnect(logical);
         if (!o.registerCompanies)
             continue;
@@ -229,22 +209,21 @@ std::optional<InstallationConfig> InstallationSetup::create(const SetupOptions& 
             .set("BDCONTAB", aliasName)
             .set("BDSIGLACONTAB", QStringLiteral("SQS"))
             .set("BDDESIGNCONTAB", QStringLiteral("Contabilidade %1").arg(company.number).left(20));
-        if (const Expected<void> written = companies.insert(row); !written) {
-            if (error)
-                *error = QStringLiteral("Não foi possível registar a empresa %1: %2")
-                             .arg(company.number)
-                             .arg(written.error().simplified());
-            return std::nullopt;
-        }
+        if (const Expected<void> written = companies.insert(row); !written)
+            return unexpected(QStringLiteral("Não foi possível registar a empresa %1: %2")
+                                  .arg(company.number)
+                                  .arg(written.error().simplified()));
     }
 
     if (!o.workstationName.isEmpty() || !QFileInfo::exists(c.workstationNameFile)) {
         const QString name = o.workstationName.isEmpty() ? QSysInfo::machineHostName() : o.workstationName;
-        if (!writeLineFile(c.workstationNameFile, name.left(30), error) ||
-            !writeLineFile(c.workstationTypeFile, o.workstationType.left(1), error))
-            return std::nullopt;
+        if (Expected<void> written = writeLineFile(c.workstationNameFile, name.left(30)); !written)
+            return unexpected(written.error());
+        if (Expected<void> written = writeLineFile(c.workstationTypeFile, o.workstationType.left(1));
+            !written)
+            return unexpected(written.error());
     }
-    if (!c.save(c.path, error))
-        return std::nullopt;
+    if (const auto saved = c.save(c.path); !saved)
+        return unexpected(saved.error());
     return c;
 }

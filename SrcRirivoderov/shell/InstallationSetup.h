@@ -39,8 +39,8 @@ public:
     static InstallationConfig makeConfig(const SetupOptions& o);
 
     // Writes the installation file and the workstation files, creates the databases and their tables and
-    // the EMPRESAS rows. Returns the configuration written, or nothing and a one-line message.
-    static std::optional<InstallationConfig> create(const SetupOptions& o, QString* error);
+    // the EMPRESAS rows. Returns the configuration written, or a one-line message.
+    static Expected<InstallationConfig> create(const SetupOptions& o);
 
     // Default data folder ($XDG_DATA_HOME/ruvovovided or ~/.local/share/ruvovovided).
     static QString defaultDataDir();

@@ -8,25 +8,22 @@
 
 namespace {
 
-bool failed(const QString& databaseText, QString* error)
+Unexpected failed(const QString& databaseText)
 {
-    if (error)
-        *error = QStringLiteral("Erro de acesso à base de dados geral: %1").arg(databaseText.simplified());
-    return false;
+    return unexpected(
+        QStringLiteral("Erro de acesso à base de dados geral: %1").arg(databaseText.simplified()));
 }
 
 } // namespace
 
-std::optional<LauncherEntry> LauncherRow::read(QSqlDatabase general, const QString& workstation, QString* error)
+Expected<std::optional<LauncherEntry>> LauncherRow::read(QSqlDatabase general, const QString& workstation)
 {
     GeneralUserRightsGateway gateway(general);
     const auto row = gateway.launcherRow(SessionContext::ApplicationName, workstation.left(WorkstationWidth));
-    if (!row) {
-        failed(row.error(), error);
-        return std::nullopt;
-    }
+    if (!row)
+        return failed(row.error());
     if (!row->has_value())
-        return std::nullopt;
+        return std::optional<LauncherEntry>();
     const RowValues& v = **row;
     LauncherEntry e;
     e.workstation = workstation;
@@ -35,32 +32,35 @@ std::optional<LauncherEntry> LauncherRow::read(QSqlDatabase general, const QStri
     e.year = v.value(QStringLiteral("ANO")).toString();
     e.date = v.value(QStringLiteral("DATA")).toDateTime().date();
     e.password = v.value(QStringLiteral("PASSWOR")).toString();
-    return e;
+    return std::optional<LauncherEntry>(std::move(e));
 }
 
-bool LauncherRow::clearPassword(QSqlDatabase general, const QString& workstation, QString* error)
+Expected<void> LauncherRow::clearPassword(QSqlDatabase general, const QString& workstation)
 {
     GeneralUserRightsGateway gateway(general);
     const Expected<void> done =
         gateway.clearLauncherPassword(SessionContext::ApplicationName, workstation.left(WorkstationWidth));
-    return done || failed(done.error(), error);
+    if (!done)
+        return failed(done.error());
+    return {};
 }
 
-bool LauncherRow::write(QSqlDatabase general, const LauncherEntry& e, QString* error)
+Expected<void> LauncherRow::write(QSqlDatabase general, const LauncherEntry& e)
 {
-    if (!general.transaction()) {
-        if (error)
-            *error = QStringLiteral("Erro de acesso à base de dados geral: %1").arg(general.lastError().text());
-        return false;
-    }
-    if (!writeInTransaction(general, e, error)) {
+    if (!general.transaction())
+        return unexpected(
+            QStringLiteral("Erro de acesso à base de dados geral: %1").arg(general.lastError().text()));
+    if (Expected<void> written = writeInTransaction(general, e); !written) {
         general.rollback();
-        return false;
+        return written;
     }
-    return general.commit();
+    if (!general.commit())
+        return unexpected(
+            QStringLiteral("Erro de acesso à base de dados geral: %1").arg(general.lastError().text()));
+    return {};
 }
 
-bool LauncherRow::writeInTransaction(QSqlDatabase general, const LauncherEntry& e, QString* error)
+Expected<void> LauncherRow::writeInTransaction(QSqlDatabase general, const LauncherEntry& e)
 {
     GeneralUserRightsGateway gateway(general);
     RowValues row = gateway.newRow(GeneralUserRightsTable::PARAMUTIL);
@@ -72,5 +72,7 @@ bool LauncherRow::writeInTransaction(QSqlDatabase general, const LauncherEntry& 
         .set("DATA", e.date)
         .set("PASSWOR", e.password.left(PasswordWidth));
     const Expected<void> done = gateway.replaceLauncherRow(row);
-    return done || failed(done.error(), error);
+    if (!done)
+        return failed(done.error());
+    return {};
 }

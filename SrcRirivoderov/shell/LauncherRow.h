@@ -1,6 +1,8 @@
 // The launcher's row of a workstation (PARAMUTIL): who logs in, to which company, on which date and year.
 #pragma once
 
+#include "platform/base/Expected.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -24,14 +26,14 @@ public:
     static constexpr int UserWidth = 10;
     static constexpr int PasswordWidth = 15;
 
-    // The workstation's row, typed password included; none when there is no row (error left empty) or on a
-    // database error (error set).
-    static std::optional<LauncherEntry> read(QSqlDatabase general, const QString& workstation, QString* error);
+    // The workstation's row, typed password included; an empty optional when there is no row, a failure
+    // only on a database error.
+    static Expected<std::optional<LauncherEntry>> read(QSqlDatabase general, const QString& workstation);
     // Blanks the typed password of the workstation's row.
-    static bool clearPassword(QSqlDatabase general, const QString& workstation, QString* error);
+    static Expected<void> clearPassword(QSqlDatabase general, const QString& workstation);
     // Inserts or rewrites the workstation's row of this application; workstation, user and password are cut
     // to their column widths, so every database keeps the same text.
-    static bool write(QSqlDatabase general, const LauncherEntry& entry, QString* error);
+    static Expected<void> write(QSqlDatabase general, const LauncherEntry& entry);
     // The same inside the caller's open transaction.
-    static bool writeInTransaction(QSqlDatabase general, const LauncherEntry& entry, QString* error);
+    static Expected<void> writeInTransaction(QSqlDatabase general, const LauncherEntry& entry);
 };

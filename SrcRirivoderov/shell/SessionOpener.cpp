@@ -57,20 +57,22 @@ SessionOpenResult SessionOpener::open(const InstallationConfig& config, const QS
 
     // 1. The general database, with the log-in the installation file keeps in place of the credential calls.
     s.generalLogin = config.generalLogin;
-    QString error;
-    if (!ctx->connections.connect(LogicalDb::General, config.aliases, config.generalAlias, s.generalLogin, &error))
-        return fail(error, false);
+    if (const auto connected =
+            ctx->connections.connect(LogicalDb::General, config.aliases, config.generalAlias, s.generalLogin);
+        !connected)
+        return fail(connected.error(), false);
     QSqlDatabase general = ctx->general();
 
     // 2. The launcher's row of this workstation. The typed password is blanked as soon as it is read.
     // Without a row the company number stays 0, which the company look-up refuses.
-    QString launcherError;
-    const std::optional<LauncherEntry> row = LauncherRow::read(general, workstationName, &launcherError);
-    if (!row && !launcherError.isEmpty())
-        return fail(launcherError, false);
-    const LauncherEntry launcher = row.value_or(LauncherEntry{});
-    if (!launcher.password.isEmpty() && !LauncherRow::clearPassword(general, workstationName, &launcherError))
-        return fail(launcherError, false);
+    const auto row = LauncherRow::read(general, workstationName);
+    if (!row)
+        return fail(row.error(), false);
+    const LauncherEntry launcher = row->value_or(LauncherEntry{});
+    if (!launcher.password.isEmpty()) {
+        if (const auto cleared = LauncherRow::clearPassword(general, workstationName); !cleared)
+            return fail(cleared.error(), false);
+    }
 
     // 3. The company of the row.
     GeneralUserRightsGateway generalRows(general);
@@ -113,8 +115,8 @@ SessionOpenResult SessionOpener::open(const InstallationConfig& config, const QS
     // 8-9. The data modules: the accounting connection first, the session row (written before the
     // user is checked) last.
     ctx->modules = std::make_unique<DataModules>(*ctx);
-    if (!ctx->modules->create(&error, updateErrorHandler))
-        return fail(error, false);
+    if (Expected<void> created = ctx->modules->create(updateErrorHandler); !created)
+        return fail(created.error(), false);
     // 10. The programs table holds the disposals map.
     if (Expected<void> disposals = ensureDisposalsProgram(ctx->accounting()); !disposals)
         return fail(disposals.error(), false);

@@ -33,29 +33,24 @@ QString unreadable(const QString& path)
 
 } // namespace
 
-WorkstationFilesResult WorkstationFiles::read(const QString& namePath, const QString& typePath)
+Expected<Workstation> WorkstationFiles::read(const QString& namePath, const QString& typePath)
 {
-    WorkstationFilesResult r;
-    switch (readLastLine(namePath, 30, &r.name)) {
+    Workstation w;
+    switch (readLastLine(namePath, 30, &w.name)) {
     case Outcome::Unreadable:
-        r.message = unreadable(namePath);
-        return r;
+        return unexpected(unreadable(namePath));
     case Outcome::EmptyLine:
-        r.message = EmptyNameLine;
-        return r;
+        return unexpected(EmptyNameLine);
     case Outcome::Ok:
         break;
     }
-    switch (readLastLine(typePath, 1, &r.type)) {
+    switch (readLastLine(typePath, 1, &w.type)) {
     case Outcome::Unreadable:
-        r.message = unreadable(typePath);
-        return r;
+        return unexpected(unreadable(typePath));
     case Outcome::EmptyLine:
-        r.message = EmptyTypeLine;
-        return r;
+        return unexpected(EmptyTypeLine);
     case Outcome::Ok:
         break;
     }
-    r.ok = true;
-    return r;
+    return w;
 }

@@ -22,25 +22,22 @@ ConnectionRegistry::~ConnectionRegistry()
         disconnect(logical);
 }
 
-bool ConnectionRegistry::connect(const QString& logicalName, const DatabaseAlias& alias, const Login& login,
-                                 QString* error)
+Expected<void> ConnectionRegistry::connect(const QString& logicalName, const DatabaseAlias& alias,
+                                           const Login& login)
 {
     disconnect(logicalName);
     if (alias.driver == QLatin1String("QSQLITE") && !m_createSqliteFiles &&
         alias.database != QLatin1String(":memory:") && !QFileInfo::exists(alias.database)) {
-        if (error)
-            *error = QStringLiteral("A base de dados do alias %1 não existe: %2").arg(alias.name, alias.database);
-        return false;
+        return unexpected(
+            QStringLiteral("A base de dados do alias %1 não existe: %2").arg(alias.name, alias.database));
     }
     const QString connName = m_prefix + logicalName;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(alias.driver, connName);
         if (!db.isValid()) {
-            if (error)
-                *error = QStringLiteral("Controlador de base de dados indisponível (%1) para o alias %2")
-                             .arg(alias.driver, alias.name);
             QSqlDatabase::removeDatabase(connName);
-            return false;
+            return unexpected(QStringLiteral("Controlador de base de dados indisponível (%1) para o alias %2")
+                                  .arg(alias.driver, alias.name));
         }
         db.setDatabaseName(alias.database);
         if (!alias.host.isEmpty())
@@ -55,15 +52,13 @@ bool ConnectionRegistry::connect(const QString& logicalName, const DatabaseAlias
             db.setPassword(use.password);
         }
         if (!db.open()) {
-            if (error) {
-                QString why = db.lastError().text().simplified();
-                if (!use.password.isEmpty())
-                    why.replace(use.password, QStringLiteral("***"));
-                *error = QStringLiteral("Não foi possível ligar à base de dados do alias %1: %2").arg(alias.name, why);
-            }
+            QString why = db.lastError().text().simplified();
+            if (!use.password.isEmpty())
+                why.replace(use.password, QStringLiteral("***"));
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connName);
-            return false;
+            return unexpected(QStringLiteral("Não foi possível ligar à base de dados do alias %1: %2")
+                                  .arg(alias.name, why));
         }
         if (alias.driver == QLatin1String("QSQLITE")) {
             // Several programs may share the file: wait for a writer instead of failing at once.
@@ -74,19 +69,17 @@ bool ConnectionRegistry::connect(const QString& logicalName, const DatabaseAlias
         }
     }
     m_names.insert(logicalName, connName);
-    return true;
+    return {};
 }
 
-bool ConnectionRegistry::connect(const QString& logicalName, const DatabaseAliases& aliases,
-                                 const QString& aliasName, const Login& login, QString* error)
+Expected<void> ConnectionRegistry::connect(const QString& logicalName, const DatabaseAliases& aliases,
+                                           const QString& aliasName, const Login& login)
 {
     const auto alias = aliases.constFind(aliasName.trimmed().toUpper());
     if (alias == aliases.constEnd()) {
-        if (error)
-            *error = QStringLiteral("Alias de base de dados desconhecido: %1").arg(aliasName);
-        return false;
+        return unexpected(QStringLiteral("Alias de base de dados desconhecido: %1").arg(aliasName));
     }
-    return connect(logicalName, *alias, login, error);
+    return connect(logicalName, *alias, login);
 }
 
 QSqlDatabase ConnectionRegistry::database(const QString& logicalName) const

@@ -1,6 +1,7 @@
 // Registry of the logical databases: each logical name owns one Qt SQL connection opened on an alias.
 #pragma once
 
+#include "platform/base/Expected.h"
 #include "platform/data/DatabaseAlias.h"
 
 #include <QMap>
@@ -15,12 +16,12 @@ public:
     ConnectionRegistry(const ConnectionRegistry&) = delete;
     ConnectionRegistry& operator=(const ConnectionRegistry&) = delete;
 
-    // Opens logicalName on alias with login (an empty login takes the alias's own). On failure returns
-    // false and a one-line message naming the alias; the message never holds a password.
-    bool connect(const QString& logicalName, const DatabaseAlias& alias, const Login& login, QString* error);
+    // Opens logicalName on alias with login (an empty login takes the alias's own). On failure a
+    // one-line message naming the alias; the message never holds a password.
+    Expected<void> connect(const QString& logicalName, const DatabaseAlias& alias, const Login& login);
     // The same on the alias of that name among aliases; an unknown alias is refused with a message.
-    bool connect(const QString& logicalName, const DatabaseAliases& aliases, const QString& aliasName,
-                 const Login& login, QString* error);
+    Expected<void> connect(const QString& logicalName, const DatabaseAliases& aliases,
+                           const QString& aliasName, const Login& login);
 
     // SQLite files are opened only when they exist (a mistyped path would otherwise leave an empty database
     // behind and fail later with missing tables); setting up an installation creates them.

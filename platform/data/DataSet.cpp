@@ -134,12 +134,6 @@ QSqlDatabase DataSet::database() const
     return QSqlDatabase::database(m_connection, false);
 }
 
-bool DataSet::fail(const QString& message)
-{
-    m_lastError = message;
-    return false;
-}
-
 void DataSet::setSql(const QString& sql)
 {
     m_sql = sql;
@@ -166,14 +160,14 @@ QVariant DataSet::param(const QString& name) const
     return m_params.value(name.toUpper());
 }
 
-bool DataSet::setUpdateTable(const QString& table, const QStringList& keyColumns,
-                             const QStringList& writeColumns)
+Expected<void> DataSet::setUpdateTable(const QString& table, const QStringList& keyColumns,
+                                       const QStringList& writeColumns)
 {
     QStringList all = keyColumns + writeColumns;
     all.append(table);
     for (const QString& name : all) {
         if (!isIdentifier(name))
-            return fail(QStringLiteral("Nome de tabela ou coluna inválido: %1").arg(name));
+            return unexpected(QStringLiteral("Nome de tabela ou coluna inválido: %1").arg(name));
     }
     m_table = table.toUpper();
     m_keys.clear();
@@ -182,7 +176,7 @@ bool DataSet::setUpdateTable(const QString& table, const QStringList& keyColumns
     m_writeColumns.clear();
     for (const QString& w : writeColumns)
         m_writeColumns.append(w.toUpper());
-    return true;
+    return {};
 }
 
 void DataSet::setMaster(DataSet* master, const QMap<QString, QString>& paramToMasterField)
@@ -217,13 +211,12 @@ QList<QVariant> DataSet::currentParamValues() const
 // ---------------------------------------------------------------------------------------------------
 // Opening
 
-bool DataSet::open()
+Expected<void> DataSet::open()
 {
     if (m_applying)
-        return fail(kBusy);
+        return unexpected(kBusy);
     if (isEditing())
-        post();
-    m_lastError.clear();
+        (void)post();
     if (!m_master)
         return select();
     // A detail takes its parameters from the master's current row; it holds no rows without one.
@@ -235,20 +228,20 @@ bool DataSet::open()
         m_params.insert(link.first, v);
     }
     m_linked = true;
-    if (!select())
-        return false;
+    if (Expected<void> selected = select(); !selected)
+        return selected;
     if (!masterHasRow && !m_rows.empty())
         clearRows();
-    return true;
+    return {};
 }
 
-bool DataSet::select()
+Expected<void> DataSet::select()
 {
     QSqlDatabase db = database();
     if (!db.isValid() || !db.isOpen())
-        return fail(QStringLiteral("A ligação à base de dados %1 não está aberta.").arg(m_connection));
+        return unexpected(QStringLiteral("A ligação à base de dados %1 não está aberta.").arg(m_connection));
     if (m_positionalSql.trimmed().isEmpty())
-        return fail(QStringLiteral("O conjunto de dados não tem instrução SQL."));
+        return unexpected(QStringLiteral("O conjunto de dados não tem instrução SQL."));
 
     QStringList fields;
     std::vector<Row> rows;
@@ -256,12 +249,12 @@ bool DataSet::select()
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.prepare(m_positionalSql))
-            return fail(errorText(q.lastError()));
+            return unexpected(errorText(q.lastError()));
         const QList<QVariant> params = currentParamValues();
         for (int i = 0; i < params.size(); ++i)
             q.bindValue(i, bindable(params.at(i), db));
         if (!q.exec())
-            return fail(errorText(q.lastError()));
+            return unexpected(errorText(q.lastError()));
         const QSqlRecord rec = q.record();
         const int n = rec.count();
         fields.reserve(n);
@@ -278,7 +271,7 @@ bool DataSet::select()
             rows.push_back(std::move(row));
         }
         if (q.lastError().isValid())
-            return fail(errorText(q.lastError()));
+            return unexpected(errorText(q.lastError()));
     }
 
     const State before = m_state;
@@ -301,7 +294,7 @@ bool DataSet::select()
         emit stateChanged(m_state);
     emit currentChanged(m_current);
     emit opened();
-    return true;
+    return {};
 }
 
 // Shows the cached changes over freshly read rows: modified rows by their old key, deleted rows hidden,
@@ -425,16 +418,16 @@ const QVariant& DataSet::valueAt(int row, int field) const
     return field < values.size() ? values.at(field) : none;
 }
 
-bool DataSet::setValue(const QString& field, const QVariant& value)
+Expected<void> DataSet::setValue(const QString& field, const QVariant& value)
 {
     if (!isEditing())
-        return fail(QStringLiteral("O registo não está em edição nem em inserção."));
+        return unexpected(QStringLiteral("O registo não está em edição nem em inserção."));
     const int f = fieldIndex(field);
     if (f < 0)
-        return fail(QStringLiteral("Campo desconhecido: %1").arg(field));
+        return unexpected(QStringLiteral("Campo desconhecido: %1").arg(field));
     m_buffer[f] = value;
     emit rowChanged(m_current);
-    return true;
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -459,7 +452,7 @@ void DataSet::setCurrent(int row)
 void DataSet::first()
 {
     if (isEditing())
-        post();
+        (void)post();
     setCurrent(m_rows.empty() ? -1 : 0);
     m_bof = true;
     m_eof = m_rows.empty();
@@ -468,7 +461,7 @@ void DataSet::first()
 void DataSet::last()
 {
     if (isEditing())
-        post();
+        (void)post();
     setCurrent(rowCount() - 1);
     m_eof = true;
     m_bof = m_rows.empty();
@@ -477,7 +470,7 @@ void DataSet::last()
 void DataSet::next()
 {
     if (isEditing())
-        post();
+        (void)post();
     if (m_current + 1 < rowCount()) {
         setCurrent(m_current + 1);
         m_bof = m_eof = false;
@@ -489,7 +482,7 @@ void DataSet::next()
 void DataSet::prior()
 {
     if (isEditing())
-        post();
+        (void)post();
     if (m_current > 0) {
         setCurrent(m_current - 1);
         m_bof = m_eof = false;
@@ -503,7 +496,7 @@ bool DataSet::moveTo(int row)
     if (row < 0 || row >= rowCount())
         return false;
     if (isEditing())
-        post();
+        (void)post();
     setCurrent(row);
     m_bof = m_eof = false;
     return true;
@@ -515,11 +508,11 @@ bool DataSet::locate(const QVariantMap& values)
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const int f = fieldIndex(it.key());
         if (f < 0)
-            return fail(QStringLiteral("Campo desconhecido: %1").arg(it.key()));
+            return false; // an unknown field matches no row
         wanted.append({f, it.value()});
     }
     if (isEditing())
-        post();
+        (void)post();
     for (int r = 0; r < rowCount(); ++r) {
         const QList<QVariant>& rowValues = m_rows[size_t(r)].values;
         bool all = true;
@@ -538,34 +531,34 @@ bool DataSet::locate(const QVariantMap& values)
 // ---------------------------------------------------------------------------------------------------
 // Editing
 
-bool DataSet::checkWritable()
+Expected<void> DataSet::checkWritable()
 {
     if (m_applying)
-        return fail(kBusy);
+        return unexpected(kBusy);
     if (!isOpen())
-        return fail(QStringLiteral("O conjunto de dados não está aberto."));
+        return unexpected(QStringLiteral("O conjunto de dados não está aberto."));
     if (!canModify())
-        return fail(QStringLiteral("O conjunto de dados só permite leitura."));
-    return true;
+        return unexpected(QStringLiteral("O conjunto de dados só permite leitura."));
+    return {};
 }
 
-bool DataSet::edit()
+Expected<void> DataSet::edit()
 {
-    if (!checkWritable())
-        return false;
+    if (Expected<void> writable = checkWritable(); !writable)
+        return writable;
     if (isEditing())
-        return true;
+        return {};
     if (m_current < 0)
-        return fail(QStringLiteral("Não há registo corrente."));
+        return unexpected(QStringLiteral("Não há registo corrente."));
     m_buffer = m_rows[size_t(m_current)].values;
     setState(State::Edit);
-    return true;
+    return {};
 }
 
-bool DataSet::insertAt(int pos)
+Expected<void> DataSet::insertAt(int pos)
 {
     if (m_fields.isEmpty())
-        return fail(QStringLiteral("O conjunto de dados não tem campos."));
+        return unexpected(QStringLiteral("O conjunto de dados não tem campos."));
     emit rowAboutToBeInserted(pos);
     m_rows.insert(m_rows.begin() + pos, Row{QList<QVariant>(m_fields.size()), 0});
     if (m_current >= pos)
@@ -577,24 +570,24 @@ bool DataSet::insertAt(int pos)
     m_bof = m_eof = false;
     emit currentChanged(pos);
     emit stateChanged(m_state);
-    return true;
+    return {};
 }
 
-bool DataSet::insert()
+Expected<void> DataSet::insert()
 {
-    if (!checkWritable())
-        return false;
+    if (Expected<void> writable = checkWritable(); !writable)
+        return writable;
     if (isEditing())
-        post();
+        (void)post();
     return insertAt(m_current < 0 ? 0 : m_current);
 }
 
-bool DataSet::append()
+Expected<void> DataSet::append()
 {
-    if (!checkWritable())
-        return false;
+    if (Expected<void> writable = checkWritable(); !writable)
+        return writable;
     if (isEditing())
-        post();
+        (void)post();
     return insertAt(rowCount());
 }
 
@@ -613,10 +606,13 @@ int DataSet::changeIndex(quint64 id) const
     return -1;
 }
 
-bool DataSet::post()
+Expected<void> DataSet::post()
 {
-    if (!isEditing())
-        return isOpen() ? true : fail(QStringLiteral("O conjunto de dados não está aberto."));
+    if (!isEditing()) {
+        if (!isOpen())
+            return unexpected(QStringLiteral("O conjunto de dados não está aberto."));
+        return {};
+    }
     Row& row = m_rows[size_t(m_current)];
     if (Change* cached = row.change ? findChange(row.change) : nullptr) {
         cached->newValues = m_buffer; // a later edit of a row already in the cache
@@ -641,7 +637,7 @@ bool DataSet::post()
     m_buffer.clear();
     setState(State::Browse);
     emit rowChanged(m_current);
-    return true;
+    return {};
 }
 
 void DataSet::cancel()
@@ -661,16 +657,16 @@ void DataSet::cancel()
     emit stateChanged(m_state);
 }
 
-bool DataSet::remove()
+Expected<void> DataSet::remove()
 {
-    if (!checkWritable())
-        return false;
+    if (Expected<void> writable = checkWritable(); !writable)
+        return writable;
     if (m_state == State::Insert) {
         cancel();
-        return true;
+        return {};
     }
     if (m_current < 0)
-        return fail(QStringLiteral("Não há registo corrente."));
+        return unexpected(QStringLiteral("Não há registo corrente."));
     const bool wasEditing = m_state == State::Edit;
     m_buffer.clear(); // an unposted edit of the row goes with it
     m_state = State::Browse;
@@ -696,7 +692,7 @@ bool DataSet::remove()
     removeRowAt(pos);
     if (wasEditing)
         emit stateChanged(m_state);
-    return true;
+    return {};
 }
 
 // Takes a row out; the row after it (or the new last row) becomes current.
@@ -877,20 +873,19 @@ bool DataSet::writeChange(QSqlDatabase& db, const Change& change, const QList<QV
     return execPlain(db, sp.release, error);
 }
 
-bool DataSet::applyUpdates()
+Expected<void> DataSet::applyUpdates()
 {
     if (m_applying)
-        return fail(kBusy);
+        return unexpected(kBusy);
     if (isEditing())
-        post();
-    m_lastError.clear();
+        (void)post();
     if (m_changes.empty())
-        return true;
+        return {};
     if (!canModify())
-        return fail(QStringLiteral("O conjunto de dados só permite leitura."));
+        return unexpected(QStringLiteral("O conjunto de dados só permite leitura."));
     QSqlDatabase db = database();
     if (!db.isValid() || !db.isOpen())
-        return fail(QStringLiteral("A ligação à base de dados %1 não está aberta.").arg(m_connection));
+        return unexpected(QStringLiteral("A ligação à base de dados %1 não está aberta.").arg(m_connection));
 
     QSet<QString> tableColumns;
     if (m_writeColumns.isEmpty()) {
@@ -899,7 +894,7 @@ bool DataSet::applyUpdates()
         if (rec.isEmpty())
             rec = db.record(m_table.toLower());
         if (rec.isEmpty())
-            return fail(QStringLiteral("A tabela %1 não existe na base de dados.").arg(m_table));
+            return unexpected(QStringLiteral("A tabela %1 não existe na base de dados.").arg(m_table));
         for (int i = 0; i < rec.count(); ++i)
             tableColumns.insert(rec.fieldName(i).toUpper());
     }
@@ -915,7 +910,7 @@ bool DataSet::applyUpdates()
     }
 
     if (!db.transaction())
-        return fail(
+        return unexpected(
             QStringLiteral("Não foi possível iniciar a transacção: %1").arg(errorText(db.lastError())));
     m_applying = true;
     // Nothing in the cache changes until the commit: an abort leaves it exactly as it was.
@@ -974,7 +969,7 @@ bool DataSet::applyUpdates()
     if (aborted) {
         db.rollback();
         m_applying = false;
-        return fail(failure);
+        return unexpected(failure);
     }
     m_applying = false;
 
@@ -1004,7 +999,7 @@ bool DataSet::applyUpdates()
     m_changes = std::move(kept);
     for (int r : changedRows)
         emit rowChanged(r);
-    return true;
+    return {};
 }
 
 void DataSet::cancelUpdates()

@@ -1,6 +1,7 @@
 // Cached data set: a parameterised SELECT held in memory with a current row, edits and a change cache.
 #pragma once
 
+#include "platform/base/Expected.h"
 #include "platform/data/UpdateError.h"
 
 #include <QHash>
@@ -64,9 +65,9 @@ public:
 
     // Makes the data set writable. table and keyColumns come from fixed lists in code. writeColumns
     // restricts what insert and update write; empty means every column of the select that the table has.
-    // Returns false (and sets lastError) for a name that is not a plain identifier.
-    bool setUpdateTable(const QString& table, const QStringList& keyColumns,
-                        const QStringList& writeColumns = {});
+    // Refuses a name that is not a plain identifier.
+    Expected<void> setUpdateTable(const QString& table, const QStringList& keyColumns,
+                                  const QStringList& writeColumns = {});
     QString updateTable() const { return m_table; }
     QStringList keyColumns() const { return m_keys; }
     bool canModify() const { return !m_table.isEmpty() && !m_keys.isEmpty(); }
@@ -78,16 +79,16 @@ public:
     void setMaster(DataSet* master, const QMap<QString, QString>& paramToMasterField);
     DataSet* master() const { return m_master; }
 
+    // Each fallible operation below fails with a message for the user.
+
     // --- Opening ---
     // Runs the statement. On an open data set, posts a pending edit and selects again.
-    bool open();
+    Expected<void> open();
     // Drops the rows and an unposted edit; the cache of posted changes stays.
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
-    // The last error of open, an edit or an apply, as text for the user; empty after success.
-    QString lastError() const { return m_lastError; }
 
     // --- Fields ---
     QStringList fieldNames() const { return m_fields; }
@@ -103,7 +104,7 @@ public:
     // For models that resolved field indexes once: a reference, no copy. Row and field must be valid.
     const QVariant& valueAt(int row, int field) const;
     // Sets a field of the row being edited or inserted.
-    bool setValue(const QString& field, const QVariant& value);
+    Expected<void> setValue(const QString& field, const QVariant& value);
 
     // --- Rows and navigation (moving posts a pending edit first) ---
     int rowCount() const { return int(m_rows.size()); }
@@ -120,21 +121,21 @@ public:
     bool locate(const QVariantMap& values);
 
     // --- Editing (refused on a closed or read-only data set) ---
-    bool edit();
-    bool insert(); // a new row before the current one
-    bool append(); // a new row at the end
-    bool post();
+    Expected<void> edit();
+    Expected<void> insert(); // a new row before the current one
+    Expected<void> append(); // a new row at the end
+    Expected<void> post();
     void cancel();
-    bool remove(); // deletes the current row (cancels a pending insert instead)
+    Expected<void> remove(); // deletes the current row (cancels a pending insert instead)
 
     // --- Change cache ---
     bool updatesPending() const { return !m_changes.empty(); }
     int pendingCount() const { return int(m_changes.size()); }
     // Writes the cache in one transaction: deletions, then modifications, then insertions, each by
     // the table key (modify and delete by the old key values). See UpdateAction for the handler's part.
-    // True when the transaction committed (skipped changes stay cached); false after an abort or a
-    // failure without a handler, with the cache exactly as it was and lastError set.
-    bool applyUpdates();
+    // Succeeds when the transaction committed (skipped changes stay cached); fails after an abort or a
+    // failure without a handler, with the cache exactly as it was.
+    Expected<void> applyUpdates();
     // Drops every cached change and shows the rows as they were read.
     void cancelUpdates();
 
@@ -170,14 +171,13 @@ private:
     };
 
     QSqlDatabase database() const;
-    bool select();
+    Expected<void> select();
     void overlayChanges();
     QList<QVariant> currentParamValues() const;
     void setState(State s);
     void setCurrent(int row);
-    bool fail(const QString& message);
-    bool checkWritable();
-    bool insertAt(int pos);
+    Expected<void> checkWritable();
+    Expected<void> insertAt(int pos);
     void removeRowAt(int pos);
     Change* findChange(quint64 id);
     int changeIndex(quint64 id) const;
@@ -218,5 +218,4 @@ private:
     std::vector<Change> m_changes; // in order of first change
     quint64 m_nextChange = 1;
     bool m_applying = false;
-    QString m_lastError;
 };

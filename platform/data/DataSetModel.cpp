@@ -149,12 +149,12 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     const QString field = m_columns.at(index.column()).field;
     // A row the form is editing keeps its edit open; any other row is edited and posted at once.
     if (ds->isEditing() && ds->currentRow() == index.row())
-        return ds->setValue(field, value);
+        return ds->setValue(field, value).has_value();
     if (!ds->moveTo(index.row()) || !ds->edit())
         return false;
     if (!ds->setValue(field, value)) {
         ds->cancel();
         return false;
     }
-    return ds->post();
+    return ds->post().has_value();
 }

@@ -184,17 +184,13 @@ protected:
         std::unique_ptr<Installation>& slot = filled()[GetParam()];
         if (!slot) {
             auto fresh = std::make_unique<Installation>(GetParam());
-            QString error;
             ASSERT_TRUE(succeeded(SchemaSteps::createGeneral(fresh->general.db())));
             ASSERT_TRUE(succeeded(SchemaSteps::createCompany(fresh->companyA.db())));
             ASSERT_TRUE(succeeded(SchemaSteps::createCompany(fresh->companyB.db())));
-            ASSERT_TRUE(DemoInstallation::fillGeneral(fresh->general.db(), options,
-                                                      {QStringLiteral("ruvo"), QStringLiteral("pw")}, &error))
-                << error.toStdString();
-            ASSERT_TRUE(DemoInstallation::fillCompany(fresh->companyA.db(), options, &error))
-                << error.toStdString();
-            ASSERT_TRUE(DemoInstallation::fillCompany(fresh->companyB.db(), options, &error, true))
-                << error.toStdString();
+            ASSERT_TRUE(succeeded(DemoInstallation::fillGeneral(
+                fresh->general.db(), options, {QStringLiteral("ruvo"), QStringLiteral("pw")})));
+            ASSERT_TRUE(succeeded(DemoInstallation::fillCompany(fresh->companyA.db(), options)));
+            ASSERT_TRUE(succeeded(DemoInstallation::fillCompany(fresh->companyB.db(), options, true)));
             slot = std::move(fresh);
         }
         m_demo = slot.get();
@@ -240,8 +236,9 @@ TEST_P(DemoInstallationTest, GeneralDatabaseHoldsCompaniesLoginsAndTheLauncherRo
     q.finish();
 
     // A second demo in the same general database is refused and changes nothing.
-    QString error;
-    EXPECT_FALSE(DemoInstallation::fillGeneral(db, options, {}, &error));
+    const Expected<void> second = DemoInstallation::fillGeneral(db, options, {});
+    EXPECT_FALSE(second);
+    const QString& error = second.error();
     EXPECT_TRUE(error.contains(QStringLiteral("empresa 1"))) << error.toStdString();
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM EMPRESAS")), 2);
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM UTILPASSWORD WHERE BDUSERNAME = ?"),
@@ -253,10 +250,9 @@ TEST_P(DemoInstallationTest, EmptyDatabaseLoginFallsBackToTheUserCode)
 {
     // An empty BDUSERNAME would mean "no access": SQLite installations have no database log-in.
     TempDatabase general(GetParam(), QStringLiteral("general"));
-    QString error;
     ASSERT_TRUE(succeeded(SchemaSteps::createGeneral(general.db())));
     options.accountingAliasB.clear();
-    ASSERT_TRUE(DemoInstallation::fillGeneral(general.db(), options, {}, &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(DemoInstallation::fillGeneral(general.db(), options, {})));
     EXPECT_EQ(dump(general.db(),
                    QStringLiteral("SELECT UTIL, EMPRESA, BDUSERNAME FROM UTILPASSWORD ORDER BY UTIL")),
               (QStringList{QStringLiteral("ADMIN|1|ADMIN"), QStringLiteral("USER|1|USER")}));
@@ -813,8 +809,7 @@ TEST_P(DemoHistoryTest, YearByYearRunsGiveTheFiguresWorkedOutByHand)
     o.workingDate = QDate(1994, 6, 30);
     o.seed = 20081;
     const QList<DemoDisposal> disposals{{2, QDate(1991, 9, 30), 3000}, {4, QDate(1994, 3, 31), 1500}};
-    QString error;
-    ASSERT_TRUE(DemoInstallation::fillHistory(db->db(), o, disposals, &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(DemoInstallation::fillHistory(db->db(), o, disposals)));
 
     // The rate of the time; the last year is cut to the net value left, and the asset is done.
     EXPECT_EQ(rowsOf(1), (QStringList{QStringLiteral("1987|1|0|25|-|1000.00|250.00|250.00|750.00"),
@@ -873,13 +868,12 @@ TEST_P(DemoInstallationTest, SameSeedSameDataAndFilledDatabasesAreRefused)
     ASSERT_NO_FATAL_FAILURE(fillAll());
     TempDatabase again(GetParam(), QStringLiteral("again"));
     TempDatabase otherSeed(GetParam(), QStringLiteral("otherseed"));
-    QString error;
     ASSERT_TRUE(succeeded(SchemaSteps::createCompany(again.db())));
     ASSERT_TRUE(succeeded(SchemaSteps::createCompany(otherSeed.db())));
-    ASSERT_TRUE(DemoInstallation::fillCompany(again.db(), options, &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(DemoInstallation::fillCompany(again.db(), options)));
     DemoOptions other = options;
     other.seed = options.seed + 1;
-    ASSERT_TRUE(DemoInstallation::fillCompany(otherSeed.db(), other, &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(DemoInstallation::fillCompany(otherSeed.db(), other)));
 
     const QString assets = QStringLiteral("SELECT CODIGO, DESIGN, CODOFIC, TAXAACTUAL, INIUTIL, AGRUPACONTA, "
                                           "CCUSTO, VALAQUI, VALAMORACUM, ALIENADO "
@@ -893,8 +887,9 @@ TEST_P(DemoInstallationTest, SameSeedSameDataAndFilledDatabasesAreRefused)
 
     // A company database that already holds assets is left alone.
     const int before = count(companyADb(), QStringLiteral("SELECT COUNT(*) FROM IMBTAXAS"));
-    EXPECT_FALSE(DemoInstallation::fillCompany(companyADb(), options, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("já tem bens"))) << error.toStdString();
+    const Expected<void> refused = DemoInstallation::fillCompany(companyADb(), options);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.error().contains(QStringLiteral("já tem bens"))) << refused.error().toStdString();
     EXPECT_EQ(count(companyADb(), QStringLiteral("SELECT COUNT(*) FROM IMBTAXAS")), before);
 }
 

@@ -17,13 +17,13 @@ TEST(InstallationConfig, RoundTripKeepsAliasesAndLogins)
     c.generalLogin = {QStringLiteral("ruvo"), QStringLiteral("segredo")};
     c.reportNotice = QStringLiteral("Processado por computador");
     const QString path = dir.filePath("sub/installation.ini");
-    QString error;
-    ASSERT_TRUE(c.save(path, &error)) << error.toStdString();
+    const auto saved = c.save(path);
+    ASSERT_TRUE(saved) << saved.error().toStdString();
 
     EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
               QFileDevice::Permissions());
-    const auto loaded = InstallationConfig::load(path, &error);
-    ASSERT_TRUE(loaded) << error.toStdString();
+    const auto loaded = InstallationConfig::load(path);
+    ASSERT_TRUE(loaded) << loaded.error().toStdString();
     EXPECT_EQ(loaded->generalLogin.userName, QStringLiteral("ruvo"));
     EXPECT_EQ(loaded->generalLogin.password, QStringLiteral("segredo"));
     EXPECT_EQ(loaded->reportNotice, QStringLiteral("Processado por computador"));
@@ -38,17 +38,19 @@ TEST(InstallationConfig, RoundTripKeepsAliasesAndLogins)
 TEST(InstallationConfig, BadFilesGiveOneLineMessages)
 {
     QTemporaryDir dir;
-    QString error;
-    EXPECT_FALSE(InstallationConfig::load(dir.filePath("none.ini"), &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Ficheiro de instalação inexistente"))) << error.toStdString();
+    const auto missing = InstallationConfig::load(dir.filePath("none.ini"));
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missing.error().startsWith(QStringLiteral("Ficheiro de instalação inexistente")))
+        << missing.error().toStdString();
 
     const QString bad = dir.filePath("bad.ini");
     QFile f(bad);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[Aliases]\nZRNGERAL\\Driver=QMYSQL\nZRNGERAL\\Password=xyz\n");
     f.close();
-    error.clear();
-    EXPECT_FALSE(InstallationConfig::load(bad, &error));
+    const auto loaded = InstallationConfig::load(bad);
+    EXPECT_FALSE(loaded);
+    const QString error = loaded.error();
     EXPECT_TRUE(error.contains(QStringLiteral("QMYSQL"))) << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("xyz")));
     EXPECT_FALSE(error.contains(QLatin1Char('\n')));

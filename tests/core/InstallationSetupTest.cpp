@@ -64,10 +64,10 @@ public:
         const SetupOptions o = options(false, QString());
         const InstallationConfig c = InstallationSetup::makeConfig(o);
         ConnectionRegistry connections;
-        QString error;
         const QString alias = general ? c.generalAlias : InstallationSetup::companyAlias(1);
-        if (!connections.connect(QStringLiteral("PROBE"), c.aliases, alias, o.pgLogin, &error)) {
-            ADD_FAILURE() << error.toStdString();
+        if (const auto connected = connections.connect(QStringLiteral("PROBE"), c.aliases, alias, o.pgLogin);
+            !connected) {
+            ADD_FAILURE() << connected.error().toStdString();
             return {};
         }
         QSqlQuery q(connections.database(QStringLiteral("PROBE")));
@@ -145,9 +145,8 @@ TEST_P(InstallationSetupTest, ExistingInstallationIsKeptWithoutForceAndRebuiltWi
     for (const Rerun& c : cases) {
         SCOPED_TRACE(c.name);
         SetupPlace place(GetParam());
-        QString error;
-        ASSERT_TRUE(InstallationSetup::create(place.options(false, QStringLiteral("POSTO1")), &error))
-            << error.toStdString();
+        const auto first = InstallationSetup::create(place.options(false, QStringLiteral("POSTO1")));
+        ASSERT_TRUE(first) << first.error().toStdString();
         EXPECT_EQ(place.query(true, QStringLiteral("SELECT NOME FROM EMPRESAS WHERE EMPNRO = 1")).toString(),
                   QStringLiteral("Empresa Um"));
         EXPECT_EQ(place.workstationFile(), QStringLiteral("POSTO1"));
@@ -160,12 +159,11 @@ TEST_P(InstallationSetupTest, ExistingInstallationIsKeptWithoutForceAndRebuiltWi
             ASSERT_NO_FATAL_FAILURE(place.dropCompanyDatabase());
         }
 
-        error.clear();
-        const auto again = InstallationSetup::create(place.options(c.replace, QStringLiteral("POSTO2")), &error);
-        EXPECT_EQ(again.has_value(), c.succeeds) << error.toStdString();
+        const auto again = InstallationSetup::create(place.options(c.replace, QStringLiteral("POSTO2")));
+        EXPECT_EQ(again.has_value(), c.succeeds) << again.error().toStdString();
         if (!c.succeeds) {
-            EXPECT_TRUE(error.contains(QStringLiteral("já existe (use --force para a substituir)")))
-                << error.toStdString();
+            EXPECT_TRUE(again.error().contains(QStringLiteral("já existe (use --force para a substituir)")))
+                << again.error().toStdString();
         }
 
         EXPECT_EQ(place.query(true, QStringLiteral("SELECT NOME FROM EMPRESAS WHERE EMPNRO = 1")).toString(),

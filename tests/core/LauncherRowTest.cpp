@@ -35,13 +35,14 @@ TEST_P(LauncherRowTest, LongValuesAreStoredCutToTheirColumns)
     for (const WidthCase& c : cases) {
         SCOPED_TRACE(c.name);
         TempDatabase general(GetParam(), QStringLiteral("geral"));
-        QString error;
         ASSERT_TRUE(succeeded(SchemaSteps::createGeneral(general.db())));
         const LauncherEntry entry{QString::fromUtf8(c.workstation), QString::fromUtf8(c.user), 1,
                                   QStringLiteral("2008"), QDate(2008, 6, 30), QString::fromUtf8(c.password)};
         // Written twice: the second write replaces the row the first one left.
-        for (int i = 0; i < 2; ++i)
-            ASSERT_TRUE(LauncherRow::write(general.db(), entry, &error)) << error.toStdString();
+        for (int i = 0; i < 2; ++i) {
+            const auto written = LauncherRow::write(general.db(), entry);
+            ASSERT_TRUE(written) << written.error().toStdString();
+        }
 
         QSqlQuery q(general.db());
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT COMP_NAME, UTIL, PASSWOR FROM PARAMUTIL")))
@@ -53,9 +54,10 @@ TEST_P(LauncherRowTest, LongValuesAreStoredCutToTheirColumns)
         EXPECT_FALSE(q.next()) << "one row per workstation";
 
         // Read back by the name as given, the row is found.
-        const auto row = LauncherRow::read(general.db(), entry.workstation, &error);
-        ASSERT_TRUE(row.has_value()) << error.toStdString();
-        EXPECT_EQ(row->user, QString::fromUtf8(c.storedUser));
+        const auto row = LauncherRow::read(general.db(), entry.workstation);
+        ASSERT_TRUE(row.has_value()) << row.error().toStdString();
+        ASSERT_TRUE(row->has_value());
+        EXPECT_EQ((*row)->user, QString::fromUtf8(c.storedUser));
     }
 }
 

@@ -52,13 +52,13 @@ TEST(WorkstationFiles, ReadsLastLinesAndStopsOnBadInput)
         QTemporaryDir dir;
         const QString namePath = write(dir, "Computador.txt", c.nameFile);
         const QString typePath = write(dir, "TipoComputador.txt", c.typeFile);
-        const WorkstationFilesResult r = WorkstationFiles::read(namePath, typePath);
-        EXPECT_EQ(r.ok, c.ok);
-        if (c.ok) {
-            EXPECT_EQ(r.name, c.name);
-            EXPECT_EQ(r.type, c.type);
-        } else {
-            EXPECT_TRUE(r.message.startsWith(c.messageStart)) << r.message.toStdString();
+        const Expected<Workstation> r = WorkstationFiles::read(namePath, typePath);
+        EXPECT_EQ(r.has_value(), c.ok);
+        if (c.ok && r) {
+            EXPECT_EQ(r->name, c.name);
+            EXPECT_EQ(r->type, c.type);
+        } else if (!c.ok) {
+            EXPECT_TRUE(r.error().startsWith(c.messageStart)) << r.error().toStdString();
         }
     }
 }

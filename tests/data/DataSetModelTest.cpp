@@ -1,5 +1,6 @@
 // Tests of the grid model over a DataSet: columns by name, display hooks, edits and following the data set.
 #include "platform/data/DataSetModel.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
 #include <QAbstractItemModelTester>
@@ -110,7 +111,7 @@ TEST_F(DataSetModelTest, StaysConsistentUnderTheModelTesterThroughADataSetsLife)
         e.field(QStringLiteral("CODIGO"))->setNewValue(7);
         return UpdateAction::Retry;
     });
-    ASSERT_TRUE(ds.applyUpdates()) << ds.lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds.applyUpdates()));
     EXPECT_EQ(cell(model, model.rowCount() - 1, 0), QStringLiteral("7"));
 
     ASSERT_TRUE(model.setData(model.index(0, 2), 5.0));
@@ -189,7 +190,7 @@ TEST_F(DataSetModelTest, EditsEditableColumnsThroughTheDataSet)
     EXPECT_EQ(cell(model, 0, 2), QStringLiteral("100,50 €"));
     EXPECT_EQ(ds.pendingCount(), 1);
 
-    ASSERT_TRUE(ds.applyUpdates()) << ds.lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds.applyUpdates()));
     DataSet readOnly;
     readOnly.setDatabase(m_temp.db());
     readOnly.setSql(QStringLiteral("SELECT * FROM IMBTESTE ORDER BY CODIGO"));

@@ -1,6 +1,7 @@
 // Tests of the cached data set: select and parameters, edits, the change cache and its apply, master–detail.
 #include "platform/data/DataSet.h"
 #include "platform/data/SqlDialect.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
 #include <QSqlError>
@@ -40,7 +41,7 @@ protected:
         ds->setDatabase(db());
         ds->setSql(sql);
         EXPECT_TRUE(ds->setUpdateTable(QStringLiteral("IMBTESTE"), {QStringLiteral("CODIGO")}));
-        EXPECT_TRUE(ds->open()) << ds->lastError().toStdString();
+        EXPECT_TRUE(succeeded(ds->open()));
         return ds;
     }
 
@@ -80,12 +81,12 @@ protected:
     static void setRow(DataSet& ds, const QVariantMap& values)
     {
         for (auto it = values.cbegin(); it != values.cend(); ++it)
-            ASSERT_TRUE(ds.setValue(it.key(), it.value())) << ds.lastError().toStdString();
+            ASSERT_TRUE(succeeded(ds.setValue(it.key(), it.value())));
     }
 
     static void appendRow(DataSet& ds, const QVariantMap& values)
     {
-        ASSERT_TRUE(ds.append()) << ds.lastError().toStdString();
+        ASSERT_TRUE(succeeded(ds.append()));
         setRow(ds, values);
         ASSERT_TRUE(ds.post());
     }
@@ -93,7 +94,7 @@ protected:
     static void editRow(DataSet& ds, int codigo, const QVariantMap& values)
     {
         ASSERT_TRUE(ds.locate({{QStringLiteral("CODIGO"), codigo}}));
-        ASSERT_TRUE(ds.edit()) << ds.lastError().toStdString();
+        ASSERT_TRUE(succeeded(ds.edit()));
         setRow(ds, values);
         ASSERT_TRUE(ds.post());
     }
@@ -101,7 +102,7 @@ protected:
     static void removeRow(DataSet& ds, int codigo)
     {
         ASSERT_TRUE(ds.locate({{QStringLiteral("CODIGO"), codigo}}));
-        ASSERT_TRUE(ds.remove()) << ds.lastError().toStdString();
+        ASSERT_TRUE(succeeded(ds.remove()));
     }
 
     // The connection by name each time, so that no handle outlives the temporary database.
@@ -128,7 +129,7 @@ TEST_P(DataSetTest, SelectsWithParametersAndReachesFieldsByName)
     EXPECT_EQ(ds->paramNames(), (QStringList{QStringLiteral("WANO"), QStringLiteral("MIN")}));
     ds->setParam(QStringLiteral("wano"), QStringLiteral("2008"));
     ds->setParam(QStringLiteral("Min"), 2);
-    ASSERT_TRUE(ds->open()) << ds->lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds->open()));
 
     EXPECT_EQ(ds->fieldNames(),
               (QStringList{QStringLiteral("CODIGO"), QStringLiteral("DESIGN"), QStringLiteral("LITERAL")}));
@@ -187,8 +188,9 @@ TEST_P(DataSetTest, ReadOnlyDataSetRefusesEdits)
     ds.setSql(kAssets);
     ASSERT_TRUE(ds.open());
     EXPECT_FALSE(ds.canModify());
-    EXPECT_FALSE(ds.edit());
-    EXPECT_FALSE(ds.lastError().isEmpty());
+    const Expected<void> edited = ds.edit();
+    EXPECT_FALSE(edited);
+    EXPECT_EQ(edited.error(), QStringLiteral("O conjunto de dados só permite leitura."));
     EXPECT_FALSE(ds.insert());
     EXPECT_FALSE(ds.append());
     EXPECT_FALSE(ds.remove());
@@ -263,9 +265,8 @@ TEST_P(DataSetTest, AppliesModifyInsertAndDeleteTogether)
               {{QStringLiteral("CODIGO"), 2}, {QStringLiteral("DESIGN"), QStringLiteral("Cadeira nova")}});
     ASSERT_EQ(ds->pendingCount(), 5);
 
-    ASSERT_TRUE(ds->applyUpdates()) << ds->lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds->applyUpdates()));
     EXPECT_FALSE(ds->updatesPending());
-    EXPECT_TRUE(ds->lastError().isEmpty());
     const QStringList expected{QStringLiteral("1|Mesa grande|150.25|2008"),
                                QStringLiteral("2|Cadeira nova|-|-"), QStringLiteral("4|Estante|-|2010")};
     EXPECT_EQ(assetRows(), expected);
@@ -301,7 +302,7 @@ TEST_P(DataSetTest, ApplyWithNothingPendingWritesNothing)
     DataSet closed;
     closed.setDatabase(db());
     closed.setSql(kAssets);
-    closed.setUpdateTable(QStringLiteral("IMBTESTE"), {QStringLiteral("CODIGO")});
+    ASSERT_TRUE(closed.setUpdateTable(QStringLiteral("IMBTESTE"), {QStringLiteral("CODIGO")}));
     EXPECT_TRUE(closed.applyUpdates());
 }
 
@@ -312,7 +313,7 @@ TEST_P(DataSetTest, PostedEditWithoutChangesIsWrittenAsItStands)
     ASSERT_TRUE(ds->post());
     EXPECT_EQ(ds->pendingCount(), 1);
     execOrFail(db(), QStringLiteral("UPDATE IMBTESTE SET DESIGN = 'Outro utilizador' WHERE CODIGO = 1"));
-    ASSERT_TRUE(ds->applyUpdates()) << ds->lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds->applyUpdates()));
     EXPECT_EQ(assetRows(), kOriginal);
 }
 
@@ -322,7 +323,7 @@ TEST_P(DataSetTest, UpdatesByTheOldKeyAfterAKeyChange)
     editRow(*ds, 1, {{QStringLiteral("CODIGO"), 10}});
     editRow(*ds, 10, {{QStringLiteral("VALOR"), 99.0}}); // a second edit of the same cached row
     EXPECT_EQ(ds->pendingCount(), 1);
-    ASSERT_TRUE(ds->applyUpdates()) << ds->lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds->applyUpdates()));
     EXPECT_EQ(assetRows(),
               (QStringList{QStringLiteral("2|Cadeira|20|2009"), QStringLiteral("3|Armário|300|2008"),
                            QStringLiteral("10|Mesa|99|2008")}));
@@ -330,7 +331,7 @@ TEST_P(DataSetTest, UpdatesByTheOldKeyAfterAKeyChange)
     // Changed again and deleted before the apply: deleted by the key the database holds.
     editRow(*ds, 2, {{QStringLiteral("CODIGO"), 20}});
     removeRow(*ds, 20);
-    ASSERT_TRUE(ds->applyUpdates()) << ds->lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds->applyUpdates()));
     EXPECT_EQ(rows(QStringLiteral("SELECT CODIGO FROM IMBTESTE ORDER BY CODIGO")),
               (QStringList{QStringLiteral("3"), QStringLiteral("10")}));
 }
@@ -340,14 +341,14 @@ TEST_P(DataSetTest, ParametersAndValuesWithQuotesAreBoundNotSpliced)
     const QString hostile = QStringLiteral("D'Ávila'); DELETE FROM IMBTESTE; --");
     auto ds = openAssets(QStringLiteral("SELECT * FROM IMBTESTE WHERE DESIGN = :Design ORDER BY CODIGO"));
     ds->setParam(QStringLiteral("Design"), hostile);
-    ASSERT_TRUE(ds->open()) << ds->lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds->open()));
     EXPECT_EQ(ds->rowCount(), 0);
     EXPECT_EQ(assetRows().size(), 3);
 
     appendRow(*ds, {{QStringLiteral("CODIGO"), 5},
                     {QStringLiteral("DESIGN"), hostile},
                     {QStringLiteral("ANO"), QStringLiteral("';--")}});
-    ASSERT_TRUE(ds->applyUpdates()) << ds->lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds->applyUpdates()));
     EXPECT_EQ(assetRows().size(), 4);
     ASSERT_TRUE(ds->open());
     ASSERT_EQ(ds->rowCount(), 1);
@@ -356,9 +357,9 @@ TEST_P(DataSetTest, ParametersAndValuesWithQuotesAreBoundNotSpliced)
 
     // The old key value of an update and a delete is bound as well.
     editRow(*ds, 5, {{QStringLiteral("VALOR"), 1.5}});
-    ASSERT_TRUE(ds->applyUpdates()) << ds->lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds->applyUpdates()));
     removeRow(*ds, 5);
-    ASSERT_TRUE(ds->applyUpdates()) << ds->lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds->applyUpdates()));
     EXPECT_EQ(assetRows(), kOriginal);
 }
 
@@ -372,7 +373,7 @@ TEST_P(DataSetTest, WritesOnlyColumnsOfTheTable)
     appendRow(*ds, {{QStringLiteral("CODIGO"), 6},
                     {QStringLiteral("DESIGN"), QStringLiteral("Banco")},
                     {QStringLiteral("DOBRO"), 7.0}});
-    ASSERT_TRUE(ds->applyUpdates()) << ds->lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds->applyUpdates()));
     EXPECT_EQ(assetRows(), (QStringList{kOriginal[0], QStringLiteral("2|Cadeira nova|20|2009"), kOriginal[2],
                                         QStringLiteral("6|Banco|-|-")}));
 
@@ -385,7 +386,7 @@ TEST_P(DataSetTest, WritesOnlyColumnsOfTheTable)
     ASSERT_TRUE(limited->open());
     editRow(*limited, 1,
             {{QStringLiteral("DESIGN"), QStringLiteral("Mesa 2")}, {QStringLiteral("VALOR"), 1.0}});
-    ASSERT_TRUE(limited->applyUpdates()) << limited->lastError().toStdString();
+    ASSERT_TRUE(succeeded(limited->applyUpdates()));
     EXPECT_EQ(rows(QStringLiteral("SELECT DESIGN, VALOR FROM IMBTESTE WHERE CODIGO = 1")),
               QStringList{QStringLiteral("Mesa 2|100.5")});
 }
@@ -425,7 +426,7 @@ TEST_P(DataSetTest, RetryAfterTheHandlerFixesTheRow)
             e.field(c.fixField)->setNewValue(c.fixValue);
             return UpdateAction::Retry;
         });
-        ASSERT_TRUE(ds->applyUpdates()) << ds->lastError().toStdString();
+        ASSERT_TRUE(succeeded(ds->applyUpdates()));
         ASSERT_EQ(seen.size(), 1);
         EXPECT_EQ(seen[0].kind, UpdateKind::Inserted);
         EXPECT_EQ(seen[0].kindText(), QStringLiteral("Inserted"));
@@ -454,7 +455,7 @@ TEST_P(DataSetTest, SkippedChangeStaysCachedAndIsTriedAgain)
         EXPECT_EQ(e.kind, UpdateKind::Inserted);
         return UpdateAction::Skip;
     });
-    ASSERT_TRUE(ds->applyUpdates()) << ds->lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds->applyUpdates()));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(ds->pendingCount(), 1);
     EXPECT_EQ(rows(QStringLiteral("SELECT DESIGN FROM IMBTESTE WHERE CODIGO = 3")),
@@ -467,7 +468,7 @@ TEST_P(DataSetTest, SkippedChangeStaysCachedAndIsTriedAgain)
 
     // Once the conflict is gone the next apply writes it without asking.
     execOrFail(db(), QStringLiteral("DELETE FROM IMBTESTE WHERE CODIGO = 2"));
-    ASSERT_TRUE(ds->applyUpdates()) << ds->lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds->applyUpdates()));
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(ds->updatesPending());
     EXPECT_EQ(rows(QStringLiteral("SELECT DESIGN FROM IMBTESTE WHERE CODIGO = 2")),
@@ -498,8 +499,9 @@ TEST_P(DataSetTest, AbortRollsBackAndKeepsTheCache)
                 return UpdateAction::Abort;
             });
         }
-        EXPECT_FALSE(ds->applyUpdates());
-        EXPECT_FALSE(ds->lastError().isEmpty());
+        const Expected<void> applied = ds->applyUpdates();
+        EXPECT_FALSE(applied);
+        EXPECT_FALSE(applied.error().isEmpty());
         EXPECT_EQ(asked, withHandler ? 2 : 0);
         EXPECT_EQ(assetRows(), kOriginal) << "the deletion and the modification are rolled back";
         EXPECT_EQ(ds->pendingCount(), 3);
@@ -514,7 +516,7 @@ TEST_P(DataSetTest, AbortRollsBackAndKeepsTheCache)
             e.field(QStringLiteral("CODIGO"))->setNewValue(9);
             return UpdateAction::Retry;
         });
-        ASSERT_TRUE(ds->applyUpdates()) << ds->lastError().toStdString();
+        ASSERT_TRUE(succeeded(ds->applyUpdates()));
         EXPECT_EQ(offered.toInt(), 2);
         EXPECT_EQ(assetRows(), (QStringList{QStringLiteral("1|Alterada|100.5|2008"), kOriginal[1],
                                             QStringLiteral("9|Repetida|-|-")}));
@@ -553,8 +555,9 @@ TEST_P(DataSetTest, ChangeToARowGoneFromTheDatabaseGoesToTheHandler)
     EXPECT_EQ(ds->pendingCount(), 2);
 
     ds->setUpdateErrorHandler({});
-    EXPECT_FALSE(ds->applyUpdates());
-    EXPECT_FALSE(ds->lastError().isEmpty());
+    const Expected<void> applied = ds->applyUpdates();
+    EXPECT_FALSE(applied);
+    EXPECT_FALSE(applied.error().isEmpty());
 }
 
 TEST_P(DataSetTest, CancelUpdatesRestoresTheRowsAsRead)
@@ -593,7 +596,7 @@ TEST_P(DataSetTest, ReopeningKeepsPendingChangesVisible)
     // The cached rows are still the cache's: editing one again does not add a second change.
     editRow(*ds, 4, {{QStringLiteral("VALOR"), 4.0}});
     EXPECT_EQ(ds->pendingCount(), 3);
-    ASSERT_TRUE(ds->applyUpdates()) << ds->lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds->applyUpdates()));
     EXPECT_EQ(assetRows(), (QStringList{QStringLiteral("1|Alterada|100.5|2008"), kOriginal[2],
                                         QStringLiteral("4|Nova|4|-")}));
 }
@@ -610,7 +613,7 @@ TEST_P(DataSetTest, DetailFollowsTheMastersCurrentRow)
     ASSERT_TRUE(detail.setUpdateTable(QStringLiteral("IMBTESTEDET"),
                                       {QStringLiteral("CODIGO"), QStringLiteral("LINHA")}));
     detail.setMaster(master.get(), {{QStringLiteral("CODIGO"), QStringLiteral("CODIGO")}});
-    ASSERT_TRUE(detail.open()) << detail.lastError().toStdString();
+    ASSERT_TRUE(succeeded(detail.open()));
     const QStringList lines{QStringLiteral("LINHA"), QStringLiteral("TEXTO")};
     EXPECT_EQ(rowsOf(detail, lines), (QStringList{QStringLiteral("1|a"), QStringLiteral("2|b")}));
 
@@ -628,7 +631,7 @@ TEST_P(DataSetTest, DetailFollowsTheMastersCurrentRow)
     EXPECT_EQ(rowsOf(detail, lines), (QStringList{QStringLiteral("1|a"), QStringLiteral("2|b")}));
     master->last();
     EXPECT_EQ(rowsOf(detail, lines), QStringList{QStringLiteral("1|d")});
-    ASSERT_TRUE(detail.applyUpdates()) << detail.lastError().toStdString();
+    ASSERT_TRUE(succeeded(detail.applyUpdates()));
     EXPECT_EQ(rows(QStringLiteral("SELECT TEXTO FROM IMBTESTEDET WHERE CODIGO = 3")),
               QStringList{QStringLiteral("d")});
 
@@ -678,12 +681,12 @@ TEST_P(DataSetTest, DatesAreWrittenBackAsTheyWereReadInAnyTimeZone)
     ASSERT_TRUE(ds.setUpdateTable(QStringLiteral("IMBTESTEDATA"), {QStringLiteral("CODIGO"), QStringLiteral("DATA")}));
     // A date-time parameter finds the row by its date.
     ds.setParam(QStringLiteral("DIA"), QDateTime(QDate(2020, 7, 15), QTime(0, 0)));
-    ASSERT_TRUE(ds.open()) << ds.lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds.open()));
     ASSERT_EQ(ds.rowCount(), 1);
     ASSERT_TRUE(ds.edit());
     ASSERT_TRUE(ds.setValue(QStringLiteral("DESIGN"), QStringLiteral("b")));
     ASSERT_TRUE(ds.post());
-    ASSERT_TRUE(ds.applyUpdates()) << ds.lastError().toStdString();
+    ASSERT_TRUE(succeeded(ds.applyUpdates()));
     EXPECT_EQ(rows(QStringLiteral("SELECT CODIGO, CAST(DATA AS VARCHAR(19)), CAST(OUTRA AS VARCHAR(19)), DESIGN "
                                   "FROM IMBTESTEDATA")),
               QStringList{QStringLiteral("1|2020-07-15 00:00:00|2020-08-01 10:30:00|b")});

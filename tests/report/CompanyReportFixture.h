@@ -21,14 +21,13 @@ protected:
     void SetUp() override
     {
         db = std::make_unique<TempDatabase>(GetParam(), QStringLiteral("tabelas"));
-        QString error;
         const Expected<void> created = SchemaSteps::createCompany(db->db());
         ASSERT_TRUE(created) << created.error().toStdString();
         ctx.session.userCode = QStringLiteral("O'NEIL"); // a quote: the user code is bound, never spliced
         ctx.session.reportNotice = QStringLiteral("Processado por computador");
-        ASSERT_TRUE(ctx.connections.connect(LogicalDb::Accounting, db->alias(QStringLiteral("EMP")),
-                                            db->login(), &error))
-            << error.toStdString();
+        const Expected<void> connected =
+            ctx.connections.connect(LogicalDb::Accounting, db->alias(QStringLiteral("EMP")), db->login());
+        ASSERT_TRUE(connected) << connected.error().toStdString();
         insert("INSERT INTO IMBPARAMTMP (UTIL, APLICACAO, EMPNRO, EMPNOM) VALUES (?, ?, ?, ?)",
                {"O'NEIL", "RIRIVODEROV", 1, "Açores & Madeira, Lda."});
         insert("INSERT INTO IMBPARAMTMP (UTIL, APLICACAO, EMPNRO, EMPNOM) VALUES (?, ?, ?, ?)",

@@ -68,10 +68,9 @@ void TestInstallation::addUser(const QString& code, const QString& password)
 void TestInstallation::setLauncher(const QString& user, int companyNo, const QString& year, const QDate& date,
                                    const QString& password, const QString& workstation)
 {
-    QString error;
-    EXPECT_TRUE(LauncherRow::write(general->db(),
-                                   LauncherEntry{workstation, user, companyNo, year, date, password}, &error))
-        << error.toStdString();
+    const auto written =
+        LauncherRow::write(general->db(), LauncherEntry{workstation, user, companyNo, year, date, password});
+    EXPECT_TRUE(written) << written.error().toStdString();
 }
 
 QString TestInstallation::writeFiles(const QString& workstation)
@@ -85,7 +84,7 @@ QString TestInstallation::writeFiles(const QString& workstation)
         f.write(line.toUtf8() + "\n");
     }
     const QString path = dir.filePath(QStringLiteral("installation.ini"));
-    QString error;
-    EXPECT_TRUE(config.save(path, &error)) << error.toStdString();
+    const auto saved = config.save(path);
+    EXPECT_TRUE(saved) << saved.error().toStdString();
     return path;
 }

@@ -114,15 +114,15 @@ void TIMBFMENU::endProgram(const QString& message, bool beep)
 
 bool TIMBFMENU::readWorkstationFiles()
 {
-    const WorkstationFilesResult ws =
+    const Expected<Workstation> ws =
         WorkstationFiles::read(m_config->workstationNameFile, m_config->workstationTypeFile);
-    if (!ws.ok) {
-        endProgram(ws.message, false);
+    if (!ws) {
+        endProgram(ws.error(), false);
         return false;
     }
-    m_workstationName = ws.name;
-    m_workstationType = ws.type;
-    m_workstationLabel->setText(ws.name);
+    m_workstationName = ws->name;
+    m_workstationType = ws->type;
+    m_workstationLabel->setText(ws->name);
     return true;
 }
 
@@ -135,12 +135,12 @@ void TIMBFMENU::FormActivate()
         setGeometry(g.left(), g.top(), g.width(), qMax(200, g.height() - 30));
     }
     if (!m_config) {
-        QString error;
-        m_config = InstallationConfig::load(InstallationConfig::resolvePath(m_options.configPath), &error);
-        if (!m_config) {
-            endProgram(error, false);
+        auto loaded = InstallationConfig::load(InstallationConfig::resolvePath(m_options.configPath));
+        if (!loaded) {
+            endProgram(loaded.error(), false);
             return;
         }
+        m_config = std::move(*loaded);
     }
     if (Label8->text().isEmpty() && !m_config->webAddress.isEmpty())
         Label8->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(m_config->webAddress.toHtmlEscaped()));
