@@ -14,7 +14,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Gestão do Ruvovovided"));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("config"), QStringLiteral("Ficheiro de instalação."), QStringLiteral("ficheiro")});
+    parser.addOption(
+        {QStringLiteral("config"), QStringLiteral("Ficheiro de instalação."), QStringLiteral("ficheiro")});
     parser.addOption({QStringLiteral("exit-after-session"),
                       QStringLiteral("Termina logo que a sessão esteja aberta (ensaios sem ecrã).")});
     parser.addOption({QStringLiteral("screenshot"),

@@ -1,9 +1,9 @@
 // Benchmark: Simulação of the year over a generated company, against a floor measured in the same run.
+#include "SrcRirivoderov/data/SessionContext.h"
+#include "SrcRirivoderov/depreciation/CalculationRun.h"
 #include "bench/common/BenchDatabase.h"
 #include "bench/common/CompanyGenerator.h"
 #include "bench/common/ProcessMemory.h"
-#include "SrcRirivoderov/data/SessionContext.h"
-#include "SrcRirivoderov/depreciation/CalculationRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,8 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 
@@ -75,11 +75,11 @@ qint64 floorPass(QSqlDatabase db, int assets, QString* error)
         QSqlQuery ins(db);
         // A yearly row's columns, bound by position in this order.
         static const TableColumns row(AssetGateway::history().table(),
-                                      {QStringLiteral("CODIGO"), QStringLiteral("ANO"), QStringLiteral("DETAIL"),
-                                       QStringLiteral("NORMLEG"), QStringLiteral("EXERC_TAXA"),
-                                       QStringLiteral("EXERC_VALOR"), QStringLiteral("ACUM_VALOR"),
-                                       QStringLiteral("ACUM_VALLIQ"), QStringLiteral("VALORACTUAL"),
-                                       QStringLiteral("DUODECIMOS")});
+                                      {QStringLiteral("CODIGO"), QStringLiteral("ANO"),
+                                       QStringLiteral("DETAIL"), QStringLiteral("NORMLEG"),
+                                       QStringLiteral("EXERC_TAXA"), QStringLiteral("EXERC_VALOR"),
+                                       QStringLiteral("ACUM_VALOR"), QStringLiteral("ACUM_VALLIQ"),
+                                       QStringLiteral("VALORACTUAL"), QStringLiteral("DUODECIMOS")});
         ins.prepare(row.insertSql());
         for (int codigo = 1; codigo <= assets; ++codigo) {
             ins.bindValue(0, codigo);

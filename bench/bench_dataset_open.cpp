@@ -1,11 +1,11 @@
 // Benchmark: opening a DataSet over a wide asset table, against a plain forward-only read of the same rows.
+#include "SrcRirivoderov/data/AssetGateway.h"
+#include "SrcRirivoderov/data/Schema.h"
 #include "bench/common/BenchDatabase.h"
 #include "bench/common/ProcessMemory.h"
 #include "bench/common/RecordingReporter.h"
 #include "bench/common/WideAssetTable.h"
 #include "platform/data/DataSet.h"
-#include "SrcRirivoderov/data/AssetGateway.h"
-#include "SrcRirivoderov/data/Schema.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 // Benchmark: laying out and writing a 2,000-page legal-map-like report as PDF, against writing the same
 // number of pages of plain text lines with QPdfWriter directly.
-#include "bench/common/ProcessMemory.h"
 #include "bench/common/LegalMapLikeReport.h"
+#include "bench/common/ProcessMemory.h"
 #include "bench/common/RecordingReporter.h"
 #include "platform/report/PdfExporter.h"
 #include "platform/report/ReportLayout.h"

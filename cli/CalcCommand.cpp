@@ -1,10 +1,10 @@
 // "calc": the year's depreciation of a selection of assets shown, computed or removed, as the calculation
 // form does it, on the session of this workstation.
 #include "SrcRirivoderov/data/DataModules.h"
-#include "platform/report/ValueFormatter.h"
 #include "cli/CliCommand.h"
 #include "cli/CliSession.h"
 #include "cli/ConsoleDialogs.h"
+#include "platform/report/ValueFormatter.h"
 
 #include "SrcRirivoderov/assets/AssetSelection.h"
 #include "SrcRirivoderov/data/Money.h"
@@ -238,11 +238,11 @@ int runCalc(const QStringList& args)
     const auto money = [&](double v) { return fmt.currency(v).rightJustified(18, QLatin1Char(' ')); };
     // One grid line from its six columns, padded first and put in with one arg() call: a designation holding
     // "%3" stays as typed instead of taking a later column's place.
-    const auto line = [](const QString& codigo, const QString& design, const QString& tipo, const QString& taxa,
-                         const QString& exercicio, const QString& liquido) {
+    const auto line = [](const QString& codigo, const QString& design, const QString& tipo,
+                         const QString& taxa, const QString& exercicio, const QString& liquido) {
         return QStringLiteral("%1  %2 %3 %4 %5 %6\n")
-            .arg(codigo.rightJustified(10), design.leftJustified(50), tipo.leftJustified(5), taxa.rightJustified(8),
-                 exercicio.rightJustified(18), liquido.rightJustified(18));
+            .arg(codigo.rightJustified(10), design.leftJustified(50), tipo.leftJustified(5),
+                 taxa.rightJustified(8), exercicio.rightJustified(18), liquido.rightJustified(18));
     };
     out << line(QStringLiteral("Código Bem"), QStringLiteral("Designação do Bem"), QStringLiteral("T.Imo"),
                 QStringLiteral("Taxa"), QStringLiteral("Amort.Exercício"), QStringLiteral("Valor Líquido"));

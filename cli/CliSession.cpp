@@ -18,9 +18,11 @@ namespace CliSession {
 
 void addOptions(QCommandLineParser& parser)
 {
-    parser.addOption({QStringLiteral("config"), QStringLiteral("Ficheiro de instalação."), QStringLiteral("ficheiro")});
-    parser.addOption({QStringLiteral("password-stdin"),
-                      QStringLiteral("Lê a palavra-passe da entrada padrão e grava-a no registo de entrada do posto.")});
+    parser.addOption(
+        {QStringLiteral("config"), QStringLiteral("Ficheiro de instalação."), QStringLiteral("ficheiro")});
+    parser.addOption(
+        {QStringLiteral("password-stdin"),
+         QStringLiteral("Lê a palavra-passe da entrada padrão e grava-a no registo de entrada do posto.")});
 }
 
 QString configPath(const QCommandLineParser& parser)

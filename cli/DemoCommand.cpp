@@ -2,9 +2,9 @@
 #include "cli/CliCommand.h"
 #include "cli/SetupOptionsParser.h"
 
-#include "platform/data/ConnectionRegistry.h"
 #include "SrcRirivoderov/data/PasswordHash.h"
 #include "demo/DemoInstallation.h"
+#include "platform/data/ConnectionRegistry.h"
 
 #include <QTextStream>
 
@@ -14,12 +14,15 @@ int runDemo(const QStringList& args)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Cria uma instalação de demonstração: duas empresas (a segunda só para o supervisor), plano de contas, "
+        "Cria uma instalação de demonstração: duas empresas (a segunda só para o supervisor), plano de "
+        "contas, "
         "tabelas, utilizadores com direitos e pelo menos 300 bens com aquisições e histórico."));
     parser.addHelpOption();
     SetupOptionsParser::addOptions(parser);
-    parser.addOption({QStringLiteral("assets"), QStringLiteral("Número de bens (300)."), QStringLiteral("n")});
-    parser.addOption({QStringLiteral("date"), QStringLiteral("Data de trabalho (AAAA-MM-DD; hoje por omissão)."),
+    parser.addOption(
+        {QStringLiteral("assets"), QStringLiteral("Número de bens (300)."), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("date"),
+                      QStringLiteral("Data de trabalho (AAAA-MM-DD; hoje por omissão)."),
                       QStringLiteral("data")});
     parser.addOption({QStringLiteral("fast-hash"),
                       QStringLiteral("Hashes de palavra-passe de custo mínimo (só para ensaios).")});
@@ -61,7 +64,8 @@ int runDemo(const QStringList& args)
     d.companyName = QStringLiteral("Metalúrgica do Vouga, S.A.");
     d.secondCompanyName = QStringLiteral("Comércio de Azulejos do Porto, Lda.");
     o.registerCompanies = false;
-    o.companies = {SetupCompany{d.companyNumber, d.companyName}, SetupCompany{d.secondCompanyNumber, d.secondCompanyName}};
+    o.companies = {SetupCompany{d.companyNumber, d.companyName},
+                   SetupCompany{d.secondCompanyNumber, d.secondCompanyName}};
     d.accountingAlias = InstallationSetup::companyAlias(d.companyNumber);
     d.accountingAliasB = InstallationSetup::companyAlias(d.secondCompanyNumber);
 
@@ -92,9 +96,10 @@ int runDemo(const QStringList& args)
         return 1;
     }
     out << "Instalação de demonstração criada: " << config->path << "\n"
-        << "Posto de trabalho " << d.workstationName << "; utilizadores " << d.supervisor << " (supervisor) e "
-        << d.user << ".\nAntes de abrir o programa registe a entrada: ruvovovided-cli login --user "
-        << d.supervisor << "\n";
+        << "Posto de trabalho " << d.workstationName << "; utilizadores " << d.supervisor
+        << " (supervisor) e " << d.user
+        << ".\nAntes de abrir o programa registe a entrada: ruvovovided-cli login --user " << d.supervisor
+        << "\n";
     return 0;
 }
 

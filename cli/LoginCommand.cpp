@@ -14,16 +14,20 @@ namespace {
 int runLogin(const QStringList& args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Grava o registo de entrada deste posto (empresa, utilizador, data e ano de trabalho e a "
-                       "palavra-passe). A palavra-passe é lida da entrada padrão ou pedida, nunca da linha de "
-                       "comandos. Os valores não indicados mantêm-se."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Grava o registo de entrada deste posto (empresa, utilizador, data e ano de trabalho e a "
+        "palavra-passe). A palavra-passe é lida da entrada padrão ou pedida, nunca da linha de "
+        "comandos. Os valores não indicados mantêm-se."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("config"), QStringLiteral("Ficheiro de instalação."), QStringLiteral("ficheiro")});
+    parser.addOption(
+        {QStringLiteral("config"), QStringLiteral("Ficheiro de instalação."), QStringLiteral("ficheiro")});
     parser.addOption({QStringLiteral("company"), QStringLiteral("Número da empresa."), QStringLiteral("n")});
-    parser.addOption({QStringLiteral("user"), QStringLiteral("Código do utilizador."), QStringLiteral("código")});
-    parser.addOption({QStringLiteral("date"), QStringLiteral("Data de trabalho (AAAA-MM-DD)."), QStringLiteral("data")});
-    parser.addOption({QStringLiteral("year"), QStringLiteral("Ano de trabalho (AAAA); por omissão o da data."),
+    parser.addOption(
+        {QStringLiteral("user"), QStringLiteral("Código do utilizador."), QStringLiteral("código")});
+    parser.addOption(
+        {QStringLiteral("date"), QStringLiteral("Data de trabalho (AAAA-MM-DD)."), QStringLiteral("data")});
+    parser.addOption({QStringLiteral("year"),
+                      QStringLiteral("Ano de trabalho (AAAA); por omissão o da data."),
                       QStringLiteral("ano")});
     parser.process(QStringList{QStringLiteral("ruvovovided-cli login")} + args);
     QTextStream err(stderr);
@@ -100,12 +104,13 @@ int runLogin(const QStringList& args)
     const auto readBack = LauncherRow::read(general, entry.workstation);
     const LauncherEntry stored = readBack ? readBack->value_or(entry) : entry;
     QTextStream(stdout) << "Entrada registada: posto " << stored.workstation << ", empresa " << stored.company
-                        << ", utilizador " << stored.user << ", data " << stored.date.toString(QStringLiteral("dd/MM/yyyy"))
-                        << ", ano " << stored.year << "\n";
+                        << ", utilizador " << stored.user << ", data "
+                        << stored.date.toString(QStringLiteral("dd/MM/yyyy")) << ", ano " << stored.year
+                        << "\n";
     return 0;
 }
 
-CliRegistrar reg({QStringLiteral("login"), QStringLiteral("Regista a entrada deste posto (substitui o lançador)"),
-                  &runLogin});
+CliRegistrar reg({QStringLiteral("login"),
+                  QStringLiteral("Regista a entrada deste posto (substitui o lançador)"), &runLogin});
 
 } // namespace

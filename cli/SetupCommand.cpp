@@ -9,13 +9,16 @@ namespace {
 int runSetup(const QStringList& args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Cria uma instalação: o ficheiro de instalação, a base de dados geral e a base de dados de uma empresa "
-        "(ficheiros SQLite por omissão; PostgreSQL com --pg-host)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Cria uma instalação: o ficheiro de instalação, a base de dados geral e a base de "
+                       "dados de uma empresa "
+                       "(ficheiros SQLite por omissão; PostgreSQL com --pg-host)."));
     parser.addHelpOption();
     SetupOptionsParser::addOptions(parser);
-    parser.addOption({QStringLiteral("company"), QStringLiteral("Número da empresa (1)."), QStringLiteral("n")});
-    parser.addOption({QStringLiteral("company-name"), QStringLiteral("Nome da empresa."), QStringLiteral("nome")});
+    parser.addOption(
+        {QStringLiteral("company"), QStringLiteral("Número da empresa (1)."), QStringLiteral("n")});
+    parser.addOption(
+        {QStringLiteral("company-name"), QStringLiteral("Nome da empresa."), QStringLiteral("nome")});
     parser.process(QStringList{QStringLiteral("ruvovovided-cli setup")} + args);
     QTextStream err(stderr);
 
@@ -34,8 +37,9 @@ int runSetup(const QStringList& args)
             return 2;
         }
     }
-    company.name = parser.isSet(QStringLiteral("company-name")) ? parser.value(QStringLiteral("company-name"))
-                                                                 : QStringLiteral("Empresa %1").arg(company.number);
+    company.name = parser.isSet(QStringLiteral("company-name"))
+                       ? parser.value(QStringLiteral("company-name"))
+                       : QStringLiteral("Empresa %1").arg(company.number);
     o.companies = {company};
     const auto config = InstallationSetup::create(o);
     if (!config) {
@@ -46,7 +50,7 @@ int runSetup(const QStringList& args)
     return 0;
 }
 
-CliRegistrar reg({QStringLiteral("setup"), QStringLiteral("Cria o ficheiro de instalação e as bases de dados"),
-                  &runSetup});
+CliRegistrar reg({QStringLiteral("setup"),
+                  QStringLiteral("Cria o ficheiro de instalação e as bases de dados"), &runSetup});
 
 } // namespace

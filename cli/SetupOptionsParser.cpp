@@ -7,19 +7,28 @@ namespace SetupOptionsParser {
 
 void addOptions(QCommandLineParser& parser)
 {
-    parser.addOption({QStringLiteral("config"), QStringLiteral("Ficheiro de instalação a escrever."), QStringLiteral("ficheiro")});
-    parser.addOption({QStringLiteral("data-dir"), QStringLiteral("Pasta das bases de dados SQLite."), QStringLiteral("pasta")});
-    parser.addOption({QStringLiteral("pg-host"),
-                      QStringLiteral("Servidor PostgreSQL (as bases de dados ficam nele em vez de ficheiros SQLite)."),
-                      QStringLiteral("máquina")});
-    parser.addOption({QStringLiteral("pg-port"), QStringLiteral("Porto do servidor PostgreSQL (5432)."), QStringLiteral("porto")});
-    parser.addOption({QStringLiteral("pg-user"), QStringLiteral("Utilizador do servidor PostgreSQL."), QStringLiteral("nome")});
-    parser.addOption({QStringLiteral("pg-password-stdin"),
-                      QStringLiteral("Lê a palavra-passe do servidor PostgreSQL da entrada padrão (ou de PGPASSWORD).")});
-    parser.addOption({QStringLiteral("pg-prefix"), QStringLiteral("Prefixo dos nomes das bases de dados (ruvo)."),
+    parser.addOption({QStringLiteral("config"), QStringLiteral("Ficheiro de instalação a escrever."),
+                      QStringLiteral("ficheiro")});
+    parser.addOption({QStringLiteral("data-dir"), QStringLiteral("Pasta das bases de dados SQLite."),
+                      QStringLiteral("pasta")});
+    parser.addOption(
+        {QStringLiteral("pg-host"),
+         QStringLiteral("Servidor PostgreSQL (as bases de dados ficam nele em vez de ficheiros SQLite)."),
+         QStringLiteral("máquina")});
+    parser.addOption({QStringLiteral("pg-port"), QStringLiteral("Porto do servidor PostgreSQL (5432)."),
+                      QStringLiteral("porto")});
+    parser.addOption({QStringLiteral("pg-user"), QStringLiteral("Utilizador do servidor PostgreSQL."),
+                      QStringLiteral("nome")});
+    parser.addOption(
+        {QStringLiteral("pg-password-stdin"),
+         QStringLiteral("Lê a palavra-passe do servidor PostgreSQL da entrada padrão (ou de PGPASSWORD).")});
+    parser.addOption({QStringLiteral("pg-prefix"),
+                      QStringLiteral("Prefixo dos nomes das bases de dados (ruvo)."),
                       QStringLiteral("prefixo")});
-    parser.addOption({QStringLiteral("workstation"), QStringLiteral("Nome deste posto de trabalho."), QStringLiteral("nome")});
-    parser.addOption({QStringLiteral("force"), QStringLiteral("Substitui as bases de dados que já existam.")});
+    parser.addOption({QStringLiteral("workstation"), QStringLiteral("Nome deste posto de trabalho."),
+                      QStringLiteral("nome")});
+    parser.addOption(
+        {QStringLiteral("force"), QStringLiteral("Substitui as bases de dados que já existam.")});
 }
 
 Expected<SetupOptions> read(const QCommandLineParser& parser)

@@ -12,9 +12,11 @@ namespace {
 
 void usage(QTextStream& out)
 {
-    out << "Utilização: ruvovovided-cli <comando> [opções]   (ruvovovided-cli <comando> --help)\n\nComandos:\n";
+    out << "Utilização: ruvovovided-cli <comando> [opções]   (ruvovovided-cli <comando> "
+           "--help)\n\nComandos:\n";
     QList<CliCommand> list = CliRegistry::all();
-    std::sort(list.begin(), list.end(), [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
+    std::sort(list.begin(), list.end(),
+              [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
     for (const CliCommand& c : list)
         out << "  " << c.name.leftJustified(10) << c.summary << "\n";
 }

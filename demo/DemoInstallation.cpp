@@ -4,21 +4,20 @@
 #include "SrcRirivoderov/shell/LauncherRow.h"
 
 #include "SrcRirivoderov/assets/AssetSelection.h"
+#include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/GeneralUserRightsGateway.h"
 #include "SrcRirivoderov/data/Money.h"
+#include "SrcRirivoderov/data/ParametersGateway.h"
 #include "SrcRirivoderov/data/ReferenceTablesGateway.h"
 #include "SrcRirivoderov/data/SessionContext.h"
 #include "SrcRirivoderov/data/UserRightsGateway.h"
-#include "platform/data/SqlDialect.h"
-#include "demo/DemoCatalog.h"
-#include "demo/OfficialCodes.h"
 #include "SrcRirivoderov/depreciation/CalculationRun.h"
 #include "SrcRirivoderov/depreciation/DepreciationEngine.h"
-#include "SrcRirivoderov/data/AssetGateway.h"
-#include "SrcRirivoderov/data/ParametersGateway.h"
-#include "SrcRirivoderov/data/ReferenceTablesGateway.h"
-#include "platform/data/TableWriter.h"
 #include "SrcRirivoderov/shell/AccessRights.h"
+#include "demo/DemoCatalog.h"
+#include "demo/OfficialCodes.h"
+#include "platform/data/SqlDialect.h"
+#include "platform/data/TableWriter.h"
 
 #include <QHash>
 #include <QMap>
@@ -568,7 +567,8 @@ Expected<void> inTransaction(QSqlDatabase db, const std::function<Expected<void>
         return done;
     }
     if (!db.commit()) {
-        const Unexpected failure = writeFailure(QStringLiteral("a base de dados da empresa"), db.lastError().text());
+        const Unexpected failure =
+            writeFailure(QStringLiteral("a base de dados da empresa"), db.lastError().text());
         db.rollback();
         return failure;
     }
@@ -605,7 +605,8 @@ Expected<void> setRates(QSqlDatabase db, const QList<QPair<int, double>>& rates)
         AssetGateway gateway(db);
         RowValues row(columns, SqlDialect::of(db));
         for (const auto& [code, rate] : rates) {
-            if (Expected<void> w = asWrite(gateway.updateRecord(row.set("TAXAACTUAL", rate).set("CODIGO", code)));
+            if (Expected<void> w =
+                    asWrite(gateway.updateRecord(row.set("TAXAACTUAL", rate).set("CODIGO", code)));
                 !w)
                 return w;
         }
@@ -625,7 +626,10 @@ Expected<void> markDisposed(QSqlDatabase db, const QList<DemoDisposal>& disposal
         AssetGateway gateway(db);
         RowValues row(columns, SqlDialect::of(db));
         for (const DemoDisposal& d : disposals) {
-            row.set("ALIENADO", Yes).set("DATALIENA", d.date).set("VALORALIENA", d.value).set("CODIGO", d.codigo);
+            row.set("ALIENADO", Yes)
+                .set("DATALIENA", d.date)
+                .set("VALORALIENA", d.value)
+                .set("CODIGO", d.codigo);
             if (Expected<void> w = asWrite(gateway.updateRecord(row)); !w)
                 return w;
         }

@@ -1,10 +1,10 @@
 // Everything a form or service of an open session reaches: settings, session values, connections, dialogs.
 #pragma once
 
-#include "platform/data/ConnectionRegistry.h"
-#include "SrcRirivoderov/data/LogicalDb.h"
 #include "SrcRirivoderov/data/InstallationConfig.h"
+#include "SrcRirivoderov/data/LogicalDb.h"
 #include "SrcRirivoderov/data/SessionContext.h"
+#include "platform/data/ConnectionRegistry.h"
 
 #include <QSqlDatabase>
 #include <memory>

@@ -1,8 +1,8 @@
 // The asset tables' gateway: set-based reads and writes of what changed, statements from the descriptors.
 #include "SrcRirivoderov/data/AssetGateway.h"
 
-#include "platform/data/SqlCondition.h"
 #include "SrcRirivoderov/data/Schema.h"
+#include "platform/data/SqlCondition.h"
 #include "platform/data/SqlDialect.h"
 
 #include <QSqlError>
@@ -144,14 +144,14 @@ void readColumn(QDateTime& to, const QVariant& v, const SqlDialect& dialect)
 // Positions of the history columns in the table's descriptor, resolved once.
 struct HistoryPositions
 {
-    int codigo, ano, detail, normLeg, normLegDescri, exercTaxa, exercNewTaxa, duodecimos, valorActual, exercValor,
-        acumValor, acumValLiq, taxaPerd;
+    int codigo, ano, detail, normLeg, normLegDescri, exercTaxa, exercNewTaxa, duodecimos, valorActual,
+        exercValor, acumValor, acumValLiq, taxaPerd;
     explicit HistoryPositions(const TableColumns& c)
         : codigo(c.at("CODIGO")), ano(c.at("ANO")), detail(c.at("DETAIL")), normLeg(c.at("NORMLEG")),
           normLegDescri(c.at("NORMLEG_DESCRI")), exercTaxa(c.at("EXERC_TAXA")),
-          exercNewTaxa(c.at("EXERC_NEWTAXA")), duodecimos(c.at("DUODECIMOS")), valorActual(c.at("VALORACTUAL")),
-          exercValor(c.at("EXERC_VALOR")), acumValor(c.at("ACUM_VALOR")), acumValLiq(c.at("ACUM_VALLIQ")),
-          taxaPerd(c.at("TAXAPERD"))
+          exercNewTaxa(c.at("EXERC_NEWTAXA")), duodecimos(c.at("DUODECIMOS")),
+          valorActual(c.at("VALORACTUAL")), exercValor(c.at("EXERC_VALOR")), acumValor(c.at("ACUM_VALOR")),
+          acumValLiq(c.at("ACUM_VALLIQ")), taxaPerd(c.at("TAXAPERD"))
     {
     }
 };
@@ -230,9 +230,9 @@ const TableColumns& AssetGateway::loadedRecords()
 
 const TableColumns& AssetGateway::loadedMovements()
 {
-    static const TableColumns c(movements().table(),
-                                {QStringLiteral("CODIGO"), QStringLiteral("DATA"), QStringLiteral("VALLIQUIDO"),
-                                 QStringLiteral("VALIVADED"), QStringLiteral("VALIVANDED")});
+    static const TableColumns c(
+        movements().table(), {QStringLiteral("CODIGO"), QStringLiteral("DATA"), QStringLiteral("VALLIQUIDO"),
+                              QStringLiteral("VALIVADED"), QStringLiteral("VALIVANDED")});
     return c;
 }
 
@@ -241,7 +241,8 @@ AssetGateway::AssetGateway(QSqlDatabase db)
 {
 }
 
-Expected<void> AssetGateway::load(const SqlCondition& selection, const Scope& scope, std::vector<AssetState>* out)
+Expected<void> AssetGateway::load(const SqlCondition& selection, const Scope& scope,
+                                  std::vector<AssetState>* out)
 {
     const bool window = scope.codeTo >= scope.codeFrom;
     return loadWhere(
@@ -273,10 +274,7 @@ Expected<void> AssetGateway::loadCodes(const std::vector<int>& codes, const Scop
         const QString list = codeList(qsizetype(end - start));
         const Expected<void> ok = loadWhere(
             [&](const QString& qualifier) { return qualifier + QStringLiteral("CODIGO IN (%1)").arg(list); },
-            [&](QSqlQuery& q) {
-                bindCodeList(q, codes, start, end);
-            },
-            scope, &part);
+            [&](QSqlQuery& q) { bindCodeList(q, codes, start, end); }, scope, &part);
         if (!ok)
             return ok;
         for (AssetState& a : part)
@@ -313,7 +311,8 @@ Expected<std::vector<int>> AssetGateway::selectCodes(const SqlCondition& selecti
 }
 
 Expected<void> AssetGateway::readRecords(const TableColumns& columns, const SqlCondition* selection,
-                                         const QString& orderBy, const std::function<void(const RowValues&)>& onRow)
+                                         const QString& orderBy,
+                                         const std::function<void(const RowValues&)>& onRow)
 {
     Q_ASSERT(columns.tableName() == records().tableName());
     QSqlQuery q(m_db);
@@ -346,15 +345,16 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
         q.setForwardOnly(true);
         // The record's columns, then (with marks) the mark's columns after the key.
         const TableColumns& record = AssetGateway::loadedRecords();
-        static const TableColumns markColumns(AssetGateway::marks().table(),
-                                              {QStringLiteral("ASSINATURA"), QStringLiteral("FICHA"),
-                                               QStringLiteral("FICHA_FINAL")});
+        static const TableColumns markColumns(
+            AssetGateway::marks().table(),
+            {QStringLiteral("ASSINATURA"), QStringLiteral("FICHA"), QStringLiteral("FICHA_FINAL")});
         const int markAt = record.size();
         q.prepare(QStringLiteral("SELECT %1%2 FROM %3 m%4 WHERE %5 ORDER BY m.CODIGO")
                       .arg(record.list(QStringLiteral("m.")),
                            marks ? QStringLiteral(", ") + markColumns.list(QStringLiteral("k.")) : QString(),
                            record.tableName(),
-                           marks ? QStringLiteral(" LEFT JOIN %1 k ON k.CODIGO = m.CODIGO").arg(markColumns.tableName())
+                           marks ? QStringLiteral(" LEFT JOIN %1 k ON k.CODIGO = m.CODIGO")
+                                       .arg(markColumns.tableName())
                                  : QString(),
                            where(QStringLiteral("m."))));
         bind(q);
@@ -412,7 +412,8 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
     std::vector<Slice> slices;
     const int firstCode = codes.front(), lastCode = codes.back();
     if (qint64(lastCode) - firstCode + 1 <= 2 * qint64(codes.size())) {
-        slices.push_back({QStringLiteral("{t} d"), QStringLiteral("d.CODIGO >= :WFirst AND d.CODIGO <= :WLast"),
+        slices.push_back({QStringLiteral("{t} d"),
+                          QStringLiteral("d.CODIGO >= :WFirst AND d.CODIGO <= :WLast"),
                           QStringLiteral("d.CODIGO"), [firstCode, lastCode](QSqlQuery& q) {
                               q.bindValue(QStringLiteral(":WFirst"), firstCode);
                               q.bindValue(QStringLiteral(":WLast"), lastCode);
@@ -448,9 +449,10 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
 
     // One query per slice on a detail table, its columns' first being CODIGO; onRow gets each row of an
     // asset whose details are read.
-    const auto readDetails = [&](const TableColumns& columns, const QString& extraWhere, const QString& orderTail,
-                                 const std::function<void(QSqlQuery&)>& extraBind,
-                                 const std::function<void(QSqlQuery&, AssetState&)>& onRow) -> Expected<void> {
+    const auto readDetails =
+        [&](const TableColumns& columns, const QString& extraWhere, const QString& orderTail,
+            const std::function<void(QSqlQuery&)>& extraBind,
+            const std::function<void(QSqlQuery&, AssetState&)>& onRow) -> Expected<void> {
         Q_ASSERT(columns.indexOf(QStringLiteral("CODIGO")) == 0);
         Walk walk{*out};
         for (const Slice& slice : slices) {
@@ -458,8 +460,8 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
             q.setForwardOnly(true);
             q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5, %6")
                           .arg(columns.list(QStringLiteral("d.")),
-                               QString(slice.from).replace(QStringLiteral("{t}"), columns.tableName()), slice.where,
-                               extraWhere, slice.order, orderTail));
+                               QString(slice.from).replace(QStringLiteral("{t}"), columns.tableName()),
+                               slice.where, extraWhere, slice.order, orderTail));
             slice.bind(q);
             if (extraBind)
                 extraBind(q);
@@ -478,15 +480,16 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
         const TableColumns& c = AssetGateway::loadedMovements();
         static const int data = c.at("DATA"), valLiquido = c.at("VALLIQUIDO"), valIvaDed = c.at("VALIVADED"),
                          valIvaNDed = c.at("VALIVANDED");
-        const Expected<void> ok = readDetails(c, QString(), QStringLiteral("d.DATA, d.CODDES, d.DIARIO, d.DOCNRO"),
-                                              {}, [&](QSqlQuery& q, AssetState& a) {
-                                                  AcquisitionMovement m;
-                                                  m.data = dialect.toDateTime(q.value(data));
-                                                  m.valLiquido = q.value(valLiquido).toDouble();
-                                                  m.valIvaDed = q.value(valIvaDed).toDouble();
-                                                  m.valIvaNDed = q.value(valIvaNDed).toDouble();
-                                                  a.movements.push_back(m);
-                                              });
+        const Expected<void> ok =
+            readDetails(c, QString(), QStringLiteral("d.DATA, d.CODDES, d.DIARIO, d.DOCNRO"), {},
+                        [&](QSqlQuery& q, AssetState& a) {
+                            AcquisitionMovement m;
+                            m.data = dialect.toDateTime(q.value(data));
+                            m.valLiquido = q.value(valLiquido).toDouble();
+                            m.valIvaDed = q.value(valIvaDed).toDouble();
+                            m.valIvaNDed = q.value(valIvaNDed).toDouble();
+                            a.movements.push_back(m);
+                        });
         if (!ok)
             return ok;
     }
@@ -605,10 +608,9 @@ Expected<void> AssetGateway::writeMarks(const std::vector<std::pair<int, Calcula
     for (size_t start = 0; start < replaced.size(); start += deleteChunk) {
         const size_t end = std::min(replaced.size(), start + deleteChunk);
         const qsizetype n = qsizetype(end - start);
-        const Expected<QSqlQuery*> q =
-            statement(QStringLiteral("marks:delete:%1").arg(n), [&] {
-                return QStringLiteral("DELETE FROM %1 WHERE CODIGO IN (%2)").arg(c.tableName(), placeholders(n));
-            });
+        const Expected<QSqlQuery*> q = statement(QStringLiteral("marks:delete:%1").arg(n), [&] {
+            return QStringLiteral("DELETE FROM %1 WHERE CODIGO IN (%2)").arg(c.tableName(), placeholders(n));
+        });
         if (!q)
             return unexpected(q.error());
         for (size_t i = start; i < end; ++i)
@@ -619,7 +621,8 @@ Expected<void> AssetGateway::writeMarks(const std::vector<std::pair<int, Calcula
     for (size_t start = 0; start < marks.size(); start += insertChunk) {
         const size_t end = std::min(marks.size(), start + insertChunk);
         const int n = int(end - start);
-        const Expected<QSqlQuery*> q = statement(QStringLiteral("marks:insert:%1").arg(n), [&] { return c.insertSql(n); });
+        const Expected<QSqlQuery*> q =
+            statement(QStringLiteral("marks:insert:%1").arg(n), [&] { return c.insertSql(n); });
         if (!q)
             return unexpected(q.error());
         for (size_t i = start; i < end; ++i) {
@@ -731,7 +734,8 @@ Expected<void> AssetGateway::writeRecords(const std::vector<std::pair<AssetState
             const Expected<QSqlQuery*> q =
                 statement(QStringLiteral("records:%1:%2").arg(mask).arg(end - start), [&] {
                     return QStringLiteral("UPDATE %1 SET %2 WHERE CODIGO IN (%3)")
-                        .arg(records().tableName(), changedAssignments(mask), placeholders(qsizetype(end - start)));
+                        .arg(records().tableName(), changedAssignments(mask),
+                             placeholders(qsizetype(end - start)));
                 });
             if (!q)
                 return unexpected(q.error());
@@ -754,7 +758,8 @@ Expected<void> AssetGateway::updateRecord(const RowValues& values)
 {
     const TableColumns& c = values.columns();
     Q_ASSERT(c.tableName() == records().tableName());
-    const Expected<QSqlQuery*> q = statement(QStringLiteral("update:") + c.list(), [&] { return c.updateSql(); });
+    const Expected<QSqlQuery*> q =
+        statement(QStringLiteral("update:") + c.list(), [&] { return c.updateSql(); });
     if (!q)
         return unexpected(q.error());
     values.bindUpdate(**q);
@@ -799,26 +804,29 @@ Expected<void> AssetGateway::writeRows(const AssetState& before, const AssetStat
         q.bindValue(1, r.ano);
         q.bindValue(2, r.detail);
     };
-    if (const Expected<void> ok = forEachRow(QStringLiteral("row:delete"), [&] { return c.deleteSql(key); }, codigo, deleted,
-                                             bindKey, &m_counts.rowsDeleted);
+    if (const Expected<void> ok = forEachRow(
+            QStringLiteral("row:delete"), [&] { return c.deleteSql(key); }, codigo, deleted, bindKey,
+            &m_counts.rowsDeleted);
         !ok)
         return ok;
-    if (const Expected<void> ok = forEachRow(QStringLiteral("row:update"), [&] { return c.updateSql(key); }, codigo, changed,
-                                             [&](QSqlQuery& q, const HistoryRow& r) {
-                                                 const QVariantList v = historyValues(codigo, r);
-                                                 for (size_t pos = 0; pos < setOrder.size(); ++pos)
-                                                     q.bindValue(int(pos), v.at(setOrder[pos]));
-                                             },
-                                             &m_counts.rowsUpdated);
+    if (const Expected<void> ok = forEachRow(
+            QStringLiteral("row:update"), [&] { return c.updateSql(key); }, codigo, changed,
+            [&](QSqlQuery& q, const HistoryRow& r) {
+                const QVariantList v = historyValues(codigo, r);
+                for (size_t pos = 0; pos < setOrder.size(); ++pos)
+                    q.bindValue(int(pos), v.at(setOrder[pos]));
+            },
+            &m_counts.rowsUpdated);
         !ok)
         return ok;
-    return forEachRow(QStringLiteral("row:insert"), [&] { return c.insertSql(); }, codigo, inserted,
-                      [&](QSqlQuery& q, const HistoryRow& r) {
-                          const QVariantList v = historyValues(codigo, r);
-                          for (int pos = 0; pos < v.size(); ++pos)
-                              q.bindValue(pos, v.at(pos));
-                      },
-                      &m_counts.rowsInserted);
+    return forEachRow(
+        QStringLiteral("row:insert"), [&] { return c.insertSql(); }, codigo, inserted,
+        [&](QSqlQuery& q, const HistoryRow& r) {
+            const QVariantList v = historyValues(codigo, r);
+            for (int pos = 0; pos < v.size(); ++pos)
+                q.bindValue(pos, v.at(pos));
+        },
+        &m_counts.rowsInserted);
 }
 
 Expected<void> AssetGateway::forEachRow(const QString& key, const std::function<QString()>& sql, int codigo,

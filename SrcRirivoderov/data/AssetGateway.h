@@ -72,8 +72,8 @@ public:
     Expected<std::vector<int>> selectCodes(const SqlCondition& selection);
     // The records the selection chooses (every record without one), the columns of the descriptor (over
     // IMBIMOBMAS) in the order given (e.g. "CODIGO"), each row handed to onRow.
-    Expected<void> readRecords(const TableColumns& columns, const SqlCondition* selection, const QString& orderBy,
-                               const std::function<void(const RowValues&)>& onRow);
+    Expected<void> readRecords(const TableColumns& columns, const SqlCondition* selection,
+                               const QString& orderBy, const std::function<void(const RowValues&)>& onRow);
 
     // How many asset records there are.
     Expected<int> recordCount();

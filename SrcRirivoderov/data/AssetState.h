@@ -51,8 +51,7 @@ struct AssetState
 // Calls f(index, column name, member pointer) for each record column above, in a fixed order; the
 // members are std::optional<double>, std::optional<QString> or QDateTime.
 constexpr int RecordColumnCount = 11;
-template <class F>
-void forEachRecordColumn(F&& f)
+template <class F> void forEachRecordColumn(F&& f)
 {
     f(0, "TAXAACTUAL", &AssetState::taxaActual);
     f(1, "VALAQUI", &AssetState::valAqui);

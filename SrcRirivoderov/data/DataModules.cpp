@@ -2,8 +2,8 @@
 #include "SrcRirivoderov/data/DataModules.h"
 
 #include "SrcRirivoderov/data/AppContext.h"
-#include "platform/data/SqlDialect.h"
 #include "SrcRirivoderov/data/VersionUpgrade.h"
+#include "platform/data/SqlDialect.h"
 
 #include <QDateTime>
 
@@ -40,8 +40,8 @@ Expected<void> TDTEMPRESAS::writeSessionRow(AppContext& ctx)
 {
     const SessionContext& s = ctx.session;
     const SqlDialect& dialect = SqlDialect::of(ctx.accounting());
-    const bool found = PARAMTMP.locate(
-        {{QStringLiteral("UTIL"), s.userCode}, {QStringLiteral("APLICACAO"), SessionContext::ApplicationName}});
+    const bool found = PARAMTMP.locate({{QStringLiteral("UTIL"), s.userCode},
+                                        {QStringLiteral("APLICACAO"), SessionContext::ApplicationName}});
     if (Expected<void> started = found ? PARAMTMP.edit() : PARAMTMP.append(); !started)
         return started;
     // Every field is a column of the select and the row is in edit: setting a value cannot fail.
@@ -74,10 +74,10 @@ void TDTTABELAS::create(AppContext& ctx, const UpdateErrorHandler& handler)
     const QStringList code{QStringLiteral("CODIGO")};
     prepare(IMBPARGER, ctx, QStringLiteral("Select * from IMBPARGER"), QStringLiteral("IMBPARGER"),
             {QStringLiteral("REGISTO")}, handler);
-    prepare(TAXAS, ctx, QStringLiteral("Select * from IMBTAXAS Order By CODIGO"), QStringLiteral("IMBTAXAS"), code,
-            handler);
-    prepare(CODOFIC, ctx, QStringLiteral("Select * from IMBCODOFIC Order By CODIGO"), QStringLiteral("IMBCODOFIC"),
+    prepare(TAXAS, ctx, QStringLiteral("Select * from IMBTAXAS Order By CODIGO"), QStringLiteral("IMBTAXAS"),
             code, handler);
+    prepare(CODOFIC, ctx, QStringLiteral("Select * from IMBCODOFIC Order By CODIGO"),
+            QStringLiteral("IMBCODOFIC"), code, handler);
     prepare(SUCURSAL, ctx, QStringLiteral("Select * from IMBSUCURSAL Order By CODIGO"),
             QStringLiteral("IMBSUCURSAL"), code, handler);
     prepare(NORMATIVOS, ctx, QStringLiteral("Select * from IMBNORMATIVOS Order By ANOREAV,CODIGO"),
@@ -97,10 +97,13 @@ void TDTFILES::create(AppContext& ctx, const UpdateErrorHandler& handler)
     prepare(IMOBAQUIS, ctx,
             QStringLiteral("Select * From IMBIMOBAQUIS Where CODIGO = :CODIGO Order By DATA, DOCNRO"),
             QStringLiteral("IMBIMOBAQUIS"),
-            {codigo, QStringLiteral("DATA"), QStringLiteral("CODDES"), QStringLiteral("DIARIO"), QStringLiteral("DOCNRO")},
+            {codigo, QStringLiteral("DATA"), QStringLiteral("CODDES"), QStringLiteral("DIARIO"),
+             QStringLiteral("DOCNRO")},
             handler);
-    prepare(IMOBREINT, ctx, QStringLiteral("Select * From IMBIMOBREINT Where CODIGO = :CODIGO Order By ANO, DETAIL"),
-            QStringLiteral("IMBIMOBREINT"), {codigo, QStringLiteral("ANO"), QStringLiteral("DETAIL")}, handler);
+    prepare(IMOBREINT, ctx,
+            QStringLiteral("Select * From IMBIMOBREINT Where CODIGO = :CODIGO Order By ANO, DETAIL"),
+            QStringLiteral("IMBIMOBREINT"), {codigo, QStringLiteral("ANO"), QStringLiteral("DETAIL")},
+            handler);
     prepare(IMOBCCUSTO, ctx,
             QStringLiteral("Select * From IMBIMOBCCUSTO Where CODIGO = :CODIGO Order By CODIGO, CCUSTO"),
             QStringLiteral("IMBIMOBCCUSTO"), {codigo, QStringLiteral("CCUSTO")}, handler);
@@ -108,12 +111,17 @@ void TDTFILES::create(AppContext& ctx, const UpdateErrorHandler& handler)
     for (DataSet* detail : {&IMOBAQUIS, &IMOBREINT, &IMOBCCUSTO})
         detail->setMaster(&IMOBMAS, byCode);
     prepare(PLANOIDENT, ctx,
-            QStringLiteral("Select ANO, CONTA, NOME, TIPO From PLANOIDENT Where ANO = :WAno Order By ANO, CONTA"));
+            QStringLiteral(
+                "Select ANO, CONTA, NOME, TIPO From PLANOIDENT Where ANO = :WAno Order By ANO, CONTA"));
     prepare(IMBMPLEGREAV, ctx,
-            QStringLiteral("Select * From IMBMPLEGREAV Where UTIL = :WUtil Order By UTIL, CONTA, CODOFIC, INIUTIL"));
-    prepare(IMBMAPALEG, ctx, QStringLiteral("Select * From IMBMAPALEG Where UTIL = :WUtil Order By UTIL, CONTA"));
-    prepare(IMBMAPADET, ctx,
-            QStringLiteral("Select * From IMBMAPADET Where UTIL = :WUtil Order By UTIL, CONTA, CODOFIC, TOTREINT, CODIGO"));
+            QStringLiteral(
+                "Select * From IMBMPLEGREAV Where UTIL = :WUtil Order By UTIL, CONTA, CODOFIC, INIUTIL"));
+    prepare(IMBMAPALEG, ctx,
+            QStringLiteral("Select * From IMBMAPALEG Where UTIL = :WUtil Order By UTIL, CONTA"));
+    prepare(
+        IMBMAPADET, ctx,
+        QStringLiteral(
+            "Select * From IMBMAPADET Where UTIL = :WUtil Order By UTIL, CONTA, CODOFIC, TOTREINT, CODIGO"));
     PLANOIDENT.setParam(QStringLiteral("WAno"), ctx.session.workingYear);
     for (DataSet* ds : {&IMBMPLEGREAV, &IMBMAPALEG, &IMBMAPADET})
         ds->setParam(QStringLiteral("WUtil"), ctx.session.userCode);

@@ -12,7 +12,8 @@
 class InstallationConfig
 {
 public:
-    // Where the file is: explicit path, else $RUVOVOVIDED_CONFIG, else $XDG_CONFIG_HOME/ruvovovided/installation.ini.
+    // Where the file is: explicit path, else $RUVOVOVIDED_CONFIG, else
+    // $XDG_CONFIG_HOME/ruvovovided/installation.ini.
     static QString resolvePath(const QString& explicitPath = {});
 
     // Reads the file; on failure a one-line Portuguese message.

@@ -19,7 +19,8 @@ const QStringList User{QStringLiteral("UTIL")};
 
 } // namespace
 
-LegalMapTablesGateway::LegalMapTablesGateway(QSqlDatabase company) : TableGateway(std::move(company), descriptors())
+LegalMapTablesGateway::LegalMapTablesGateway(QSqlDatabase company)
+    : TableGateway(std::move(company), descriptors())
 {
 }
 

@@ -15,7 +15,8 @@ bool ready()
 
 Cost costFromSetting(const QString& setting)
 {
-    return setting.compare(QLatin1String("minimum"), Qt::CaseInsensitive) == 0 ? Cost::Minimum : Cost::Interactive;
+    return setting.compare(QLatin1String("minimum"), Qt::CaseInsensitive) == 0 ? Cost::Minimum
+                                                                               : Cost::Interactive;
 }
 
 QString hash(const QString& password, Cost cost)
@@ -26,7 +27,8 @@ QString hash(const QString& password, Cost cost)
     char out[crypto_pwhash_STRBYTES];
     const unsigned long long ops =
         cost == Cost::Minimum ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
-    const size_t mem = cost == Cost::Minimum ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    const size_t mem =
+        cost == Cost::Minimum ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
     if (crypto_pwhash_str_alg(out, plain.constData(), size_t(plain.size()), ops, mem,
                               crypto_pwhash_ALG_ARGON2ID13) != 0)
         return {};

@@ -5,7 +5,11 @@
 
 namespace PasswordHash {
 
-enum class Cost { Interactive, Minimum };
+enum class Cost
+{
+    Interactive,
+    Minimum
+};
 
 Cost costFromSetting(const QString& setting); // "minimum" → Minimum, anything else → Interactive
 

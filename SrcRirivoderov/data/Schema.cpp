@@ -67,7 +67,7 @@ QStringList keys(std::initializer_list<const char*> names)
 // An application table: byte-wise text on SQL Server, key columns NOT NULL everywhere (SQLite would
 // otherwise accept NULL in a key, and unique keys would not see two NULLs as equal).
 SchemaTable appTable(const char* name, DatabaseKind db, QList<ColumnDef> columns, QStringList primaryKey,
-                  QList<QStringList> uniqueKeys = {}, QList<QStringList> indexes = {})
+                     QList<QStringList> uniqueKeys = {}, QList<QStringList> indexes = {})
 {
     SchemaTable t;
     t.name = QString::fromLatin1(name);
@@ -274,10 +274,10 @@ QList<SchemaTable> companyTables()
     // What the last Simulação of each asset left, for running it again without recomputing assets that
     // have not changed. Kept true by triggers on the asset tables (made with it by its own schema step).
     {
-        SchemaTable t = appTable("IMBCALCMARCA", K::Company,
-                              {integer("CODIGO"), text("ASSINATURA", 200), text("FICHA", 400),
-                               text("FICHA_FINAL", 400)},
-                              keys({"CODIGO"}));
+        SchemaTable t = appTable(
+            "IMBCALCMARCA", K::Company,
+            {integer("CODIGO"), text("ASSINATURA", 200), text("FICHA", 400), text("FICHA_FINAL", 400)},
+            keys({"CODIGO"}));
         t.createdWithTriggers = true;
         l << t;
     }

@@ -30,7 +30,9 @@ const QString Application = QStringLiteral("APLICACAO");
 
 } // namespace
 
-UserRightsGateway::UserRightsGateway(QSqlDatabase company) : TableGateway(std::move(company), descriptors()) {}
+UserRightsGateway::UserRightsGateway(QSqlDatabase company) : TableGateway(std::move(company), descriptors())
+{
+}
 
 const TableColumns& UserRightsGateway::columns(UserRightsTable table)
 {

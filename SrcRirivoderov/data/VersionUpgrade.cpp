@@ -39,18 +39,18 @@ const SodAction kActions[] = {
      "Process/Relatorios", "Calculo de Amortizacoes"},
     {"IMB-IMBP032", "FR080202", "Mapa de Reintegrações", "RIRIVODEROV - Mapa de Reintegrações", 1,
      "Process/Relatorios", "Mapa de Reintegracoes"},
-    {"IMB-IMBP033", "FR080202", "Mapa de Aquisições", "RIRIVODEROV - Mapa de Aquisições", 1, "Process/Relatorios",
-     "Mapa de Aquisicoes"},
+    {"IMB-IMBP033", "FR080202", "Mapa de Aquisições", "RIRIVODEROV - Mapa de Aquisições", 1,
+     "Process/Relatorios", "Mapa de Aquisicoes"},
     {"IMB-IMBP034", "FR080202", "Mapa de Reavaliações", "RIRIVODEROV - Mapa de Reavaliações", 1,
      "Process/Relatorios", "Mapa de Reavaliacoes"},
-    {"IMB-IMBP035", "FR080202", "Mapa de Alienações", "RIRIVODEROV - Mapa de Alienações", 1, "Process/Relatorios",
-     "Mapa de Alienacoes"},
-    {"IMB-IMBP021", "FA050101", "Abertura de Bens", "Fichas do Ruvovovided - Abertura e manutenção de Bens", 0,
-     "Fichas do Ruvovovided", "Abertura de Bens"},
-    {"IMB-IMBP021", "FA050201", "Abertura de Bens", "Fichas do Ruvovovided - Abertura e manutenção de Bens", 0,
-     "Fichas do Ruvovovided", "Abertura de Bens"},
-    {"IMB-IMBP021", "FA050203", "Abertura de Bens", "Fichas do Ruvovovided - Abertura e manutenção de Bens", 0,
-     "Fichas do Ruvovovided", "Abertura de Bens"},
+    {"IMB-IMBP035", "FR080202", "Mapa de Alienações", "RIRIVODEROV - Mapa de Alienações", 1,
+     "Process/Relatorios", "Mapa de Alienacoes"},
+    {"IMB-IMBP021", "FA050101", "Abertura de Bens", "Fichas do Ruvovovided - Abertura e manutenção de Bens",
+     0, "Fichas do Ruvovovided", "Abertura de Bens"},
+    {"IMB-IMBP021", "FA050201", "Abertura de Bens", "Fichas do Ruvovovided - Abertura e manutenção de Bens",
+     0, "Fichas do Ruvovovided", "Abertura de Bens"},
+    {"IMB-IMBP021", "FA050203", "Abertura de Bens", "Fichas do Ruvovovided - Abertura e manutenção de Bens",
+     0, "Fichas do Ruvovovided", "Abertura de Bens"},
 };
 
 // The SOD_ACTIONS rows of this application, each only when its program exists and the action is new.
@@ -71,7 +71,8 @@ Expected<void> insertSodActions(QSqlDatabase general, QSqlDatabase accounting)
         const QVariant capitulo = mst.value(0), aplicacao = mst.value(1), programa = mst.value(2);
 
         QSqlQuery have(general);
-        have.prepare(QStringLiteral("SELECT COUNT(*) FROM SOD_ACTIONS WHERE ACTION_REF = :r AND FUNCTION_REF = :f"));
+        have.prepare(
+            QStringLiteral("SELECT COUNT(*) FROM SOD_ACTIONS WHERE ACTION_REF = :r AND FUNCTION_REF = :f"));
         have.bindValue(QStringLiteral(":r"), QString::fromLatin1(a.actionRef));
         have.bindValue(QStringLiteral(":f"), QString::fromLatin1(a.functionRef));
         if (!have.exec() || !have.next())
@@ -82,9 +83,10 @@ Expected<void> insertSodActions(QSqlDatabase general, QSqlDatabase accounting)
         const QString name = *a.name ? QString::fromUtf8(a.name) : program;
         const QString desc = *a.desc ? QString::fromUtf8(a.desc) : program;
         QSqlQuery ins(general);
-        ins.prepare(QStringLiteral("INSERT INTO SOD_ACTIONS (ACTION_REF, FUNCTION_REF, ACTION_NAME, ACTION_DESC, "
-                                   "COUNTRY, LEITURA, CAPITULO, PROGRAMA, APLICACAO) "
-                                   "VALUES (:r, :f, :n, :d, 'PT', :l, :c, :p, :a)"));
+        ins.prepare(
+            QStringLiteral("INSERT INTO SOD_ACTIONS (ACTION_REF, FUNCTION_REF, ACTION_NAME, ACTION_DESC, "
+                           "COUNTRY, LEITURA, CAPITULO, PROGRAMA, APLICACAO) "
+                           "VALUES (:r, :f, :n, :d, 'PT', :l, :c, :p, :a)"));
         ins.bindValue(QStringLiteral(":r"), QString::fromLatin1(a.actionRef));
         ins.bindValue(QStringLiteral(":f"), QString::fromLatin1(a.functionRef));
         ins.bindValue(QStringLiteral(":n"), name);
@@ -112,7 +114,8 @@ Expected<void> VersionUpgrade::ensureVersionRows(QSqlDatabase general, QSqlDatab
         return failed(q);
     if (!q.next()) {
         QSqlQuery ins(general);
-        ins.prepare(QStringLiteral("INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO) VALUES (:e, :p, :v)"));
+        ins.prepare(
+            QStringLiteral("INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO) VALUES (:e, :p, :v)"));
         ins.bindValue(QStringLiteral(":e"), company);
         ins.bindValue(QStringLiteral(":p"), Program);
         ins.bindValue(QStringLiteral(":v"), FirstVersion);
@@ -135,12 +138,13 @@ Expected<void> VersionUpgrade::ensureVersionRows(QSqlDatabase general, QSqlDatab
     if (cnt.value(0).toInt() > 0)
         return {};
     QSqlQuery copy(accounting);
-    copy.prepare(QStringLiteral("INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO, DATULTACT) VALUES (:e, :p, :v, :d)"));
+    copy.prepare(QStringLiteral(
+        "INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO, DATULTACT) VALUES (:e, :p, :v, :d)"));
     copy.bindValue(QStringLiteral(":e"), empresa);
     copy.bindValue(QStringLiteral(":p"), programa);
     copy.bindValue(QStringLiteral(":v"), versao);
-    copy.bindValue(QStringLiteral(":d"), datultact.isValid() ? SqlDialect::of(accounting).dateValue(datultact)
-                                                             : QVariant());
+    copy.bindValue(QStringLiteral(":d"),
+                   datultact.isValid() ? SqlDialect::of(accounting).dateValue(datultact) : QVariant());
     if (!copy.exec())
         return failed(copy);
     return {};
@@ -191,7 +195,8 @@ Expected<void> VersionUpgrade::upgrade(QSqlDatabase general, QSqlDatabase accoun
         ++n;
     }
     QSqlQuery up(accounting);
-    up.prepare(QStringLiteral("UPDATE ACTUAL_VERSAO SET VERSAO = :v, DATULTACT = :d WHERE EMPRESA = :e AND PROGRAMA = :p"));
+    up.prepare(QStringLiteral(
+        "UPDATE ACTUAL_VERSAO SET VERSAO = :v, DATULTACT = :d WHERE EMPRESA = :e AND PROGRAMA = :p"));
     up.bindValue(QStringLiteral(":v"), target);
     up.bindValue(QStringLiteral(":d"), SqlDialect::of(accounting).dateValue(workingDate));
     up.bindValue(QStringLiteral(":e"), company);

@@ -113,10 +113,10 @@ QString stamp(const QString& year, int months, const QString& workingYear, doubl
 {
     // The run re-checks the rate range (when ranges apply) between its steps; no other criterion changes
     // what is computed for an asset the selection chose.
-    const QString rates = criteria.ranges ? QStringLiteral("%1-%2")
-                                                .arg(QString::number(criteria.taxaFrom, 'g', 17),
-                                                     QString::number(criteria.taxaTo, 'g', 17))
-                                          : QStringLiteral("*");
+    const QString rates = criteria.ranges
+                              ? QStringLiteral("%1-%2").arg(QString::number(criteria.taxaFrom, 'g', 17),
+                                                            QString::number(criteria.taxaTo, 'g', 17))
+                              : QStringLiteral("*");
     return QStringLiteral("R%1;S;%2;%3;%4;%5;%6")
         .arg(QString::number(DepreciationEngine::Revision), year, QString::number(months), workingYear,
              QString::number(difPerc, 'g', 17), rates);

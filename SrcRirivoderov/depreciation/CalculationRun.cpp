@@ -1,12 +1,12 @@
 // The calculation and simulation run.
 #include "SrcRirivoderov/depreciation/CalculationRun.h"
 
-#include "platform/data/Dialogs.h"
 #include "SrcRirivoderov/data/Money.h"
 #include "SrcRirivoderov/data/ParametersGateway.h"
-#include "platform/data/SqlCondition.h"
 #include "SrcRirivoderov/data/SessionContext.h"
 #include "SrcRirivoderov/depreciation/CalculationMark.h"
+#include "platform/data/Dialogs.h"
+#include "platform/data/SqlCondition.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -109,13 +109,12 @@ CalculationRun::Outcome CalculationRun::eliminacao(const QString& year)
 {
     // The year's yearly rows of each selected asset go in the same transaction as that asset's rebuild:
     // no asset keeps rows removed without being rebuilt, and no asset outside the selection loses any.
-    const Outcome o =
-        runOverSelection(AssetGateway::Scope{}, [&](AssetState& asset, int done, int total) {
-            deleteSimulaAno(asset, year); // DeleteAno, for this asset
-            reconstroiValores(asset, done, total);
-            if (stillSelected(asset, m_selection.criteria().totReint))
-                simulaImobMas(asset, year, done, total);
-        });
+    const Outcome o = runOverSelection(AssetGateway::Scope{}, [&](AssetState& asset, int done, int total) {
+        deleteSimulaAno(asset, year); // DeleteAno, for this asset
+        reconstroiValores(asset, done, total);
+        if (stillSelected(asset, m_selection.criteria().totReint))
+            simulaImobMas(asset, year, done, total);
+    });
     return o == Outcome::Done ? showResult() : o;
 }
 
@@ -224,7 +223,8 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
                 return false;
             };
         }
-        if (const Expected<void> loaded = m_store.load(m_selection.condition(m_db), windowScope, &window); !loaded)
+        if (const Expected<void> loaded = m_store.load(m_selection.condition(m_db), windowScope, &window);
+            !loaded)
             return fail(loaded.error());
         for (AssetState& asset : window) {
             if (m_cancel.load()) {
@@ -235,7 +235,8 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
             }
             if (!asset.detailsRead) {
                 // Its mark holds: the run leaves it as the mark says, without computing it.
-                report(Progress::Pass::Preparation, u"A processar o bem Nº : %1", asset.codigo, ++done, total);
+                report(Progress::Pass::Preparation, u"A processar o bem Nº : %1", asset.codigo, ++done,
+                       total);
                 ++m_assetsSettled;
                 AssetState& after = settled[asset.codigo];
                 if (changedRecordColumns(asset, after) != 0)
@@ -302,22 +303,23 @@ bool CalculationRun::loadGrid()
 {
     m_grid.clear();
     static const TableColumns columns(AssetGateway::records().table(),
-                                      {QStringLiteral("CODIGO"), QStringLiteral("DESIGN"), QStringLiteral("TIPOIMOB"),
-                                       QStringLiteral("TAXAACTUAL"), QStringLiteral("SUMUL_EXERC"),
-                                       QStringLiteral("SUMUL_VALLIQ")});
+                                      {QStringLiteral("CODIGO"), QStringLiteral("DESIGN"),
+                                       QStringLiteral("TIPOIMOB"), QStringLiteral("TAXAACTUAL"),
+                                       QStringLiteral("SUMUL_EXERC"), QStringLiteral("SUMUL_VALLIQ")});
     const SqlCondition selection = m_selection.condition(m_db);
-    return succeeded(m_store.readRecords(columns, &selection, m_selection.orderBy(), [&](const RowValues& row) {
-        GridRow r;
-        r.codigo = row.value(QStringLiteral("CODIGO")).toInt();
-        r.design = row.value(QStringLiteral("DESIGN")).toString();
-        r.tipoImob = row.value(QStringLiteral("TIPOIMOB")).toString();
-        const QVariant taxa = row.value(QStringLiteral("TAXAACTUAL"));
-        if (!taxa.isNull())
-            r.taxaActual = taxa.toDouble();
-        r.sumulExerc = row.value(QStringLiteral("SUMUL_EXERC")).toDouble();
-        r.sumulValLiq = row.value(QStringLiteral("SUMUL_VALLIQ")).toDouble();
-        m_grid.push_back(r);
-    }));
+    return succeeded(
+        m_store.readRecords(columns, &selection, m_selection.orderBy(), [&](const RowValues& row) {
+            GridRow r;
+            r.codigo = row.value(QStringLiteral("CODIGO")).toInt();
+            r.design = row.value(QStringLiteral("DESIGN")).toString();
+            r.tipoImob = row.value(QStringLiteral("TIPOIMOB")).toString();
+            const QVariant taxa = row.value(QStringLiteral("TAXAACTUAL"));
+            if (!taxa.isNull())
+                r.taxaActual = taxa.toDouble();
+            r.sumulExerc = row.value(QStringLiteral("SUMUL_EXERC")).toDouble();
+            r.sumulValLiq = row.value(QStringLiteral("SUMUL_VALLIQ")).toDouble();
+            m_grid.push_back(r);
+        }));
 }
 
 Expected<void> CalculationRun::simulateCompanyYear(QSqlDatabase accounting, const QString& year, int months)
@@ -355,7 +357,8 @@ void CalculationRun::endRun()
     m_progress(p);
 }
 
-bool CalculationRun::writeAsset(const AssetState& before, const AssetState& after, const CalculationMark* mark)
+bool CalculationRun::writeAsset(const AssetState& before, const AssetState& after,
+                                const CalculationMark* mark)
 {
     const bool changes = AssetGateway::differs(before, after);
     const bool rowsKept = before.rows == after.rows; // the asset's mark row, if any, is still there

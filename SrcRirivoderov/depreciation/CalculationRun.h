@@ -3,8 +3,8 @@
 #pragma once
 
 #include "SrcRirivoderov/assets/AssetSelection.h"
-#include "SrcRirivoderov/depreciation/DepreciationEngine.h"
 #include "SrcRirivoderov/data/AssetGateway.h"
+#include "SrcRirivoderov/depreciation/DepreciationEngine.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -174,8 +174,8 @@ private:
     bool writeSettled(std::vector<std::pair<AssetState, AssetState>>* changes);
     // Opens the batch's transaction when none is open; finishBatch commits it.
     bool beginBatch();
-    bool writeMarks();  // writes the marks of the open batch so far
-    bool finishBatch(); // writes the batch's marks, then commits
+    bool writeMarks();   // writes the marks of the open batch so far
+    bool finishBatch();  // writes the batch's marks, then commits
     void abandonBatch(); // rolls back; the batch's marks are dropped
     // Keeps the step's message as the run's error when it failed.
     bool succeeded(const Expected<void>& step);

@@ -1,8 +1,8 @@
 // The depreciation and revaluation engine: the arithmetic over one asset's movements and history.
 #pragma once
 
-#include "SrcRirivoderov/depreciation/AcquisitionTotals.h"
 #include "SrcRirivoderov/data/AssetState.h"
+#include "SrcRirivoderov/depreciation/AcquisitionTotals.h"
 #include "SrcRirivoderov/depreciation/YearRowResult.h"
 
 #include <QDate>

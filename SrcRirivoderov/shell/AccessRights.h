@@ -18,14 +18,20 @@ struct AccessRight
 };
 
 // How a form reads a right row (see AccessRights::formRights).
-enum class RightsFamily { A, B, C, D };
+enum class RightsFamily
+{
+    A,
+    B,
+    C,
+    D
+};
 
 struct GuardedProgram
 {
-    QString chapter;  // stored without accents, e.g. "Process/Relatorios"
-    QString program;  // e.g. "Calculo de Amortizacoes"
+    QString chapter; // stored without accents, e.g. "Process/Relatorios"
+    QString program; // e.g. "Calculo de Amortizacoes"
     QString menuEntry;
-    QString form;     // e.g. "TIMBF031"
+    QString form; // e.g. "TIMBF031"
     RightsFamily family;
 };
 
@@ -61,7 +67,8 @@ public:
 
     // Form check of a family (A grants only on "S"; B and the menu refuse only on "N").
     FormRights formRights(RightsFamily family, const QString& chapter, const QString& program) const;
-    // The form check of one of programs(), by its form (e.g. "TIMBF031"); nothing granted for an unknown form.
+    // The form check of one of programs(), by its form (e.g. "TIMBF031"); nothing granted for an unknown
+    // form.
     FormRights formRights(const QString& form) const;
 
 private:

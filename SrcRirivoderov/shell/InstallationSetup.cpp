@@ -1,18 +1,18 @@
 // Creating an installation on SQLite files or on a PostgreSQL server.
 #include "SrcRirivoderov/shell/InstallationSetup.h"
 
-#include "platform/data/ConnectionRegistry.h"
 #include "SrcRirivoderov/data/GeneralUserRightsGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
 #include "SrcRirivoderov/data/SchemaSteps.h"
+#include "platform/data/ConnectionRegistry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSysInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTextStream>
 
 namespace {
@@ -73,9 +73,11 @@ Expected<void> preparePgDatabases(const SetupOptions& o, const QStringList& name
             for (const QString& name : names) {
                 if (!result)
                     break;
-                if (existing.contains(name) && !q.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name))) {
+                if (existing.contains(name) &&
+                    !q.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name))) {
                     result = unexpected(q.lastError().text().simplified());
-                } else if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name))) {
+                } else if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'")
+                                       .arg(name))) {
                     result = unexpected(QStringLiteral("Não foi possível criar a base de dados %1: %2")
                                             .arg(name, q.lastError().text().simplified()));
                 }
@@ -107,7 +109,8 @@ QString InstallationSetup::companyAlias(int number)
 QString InstallationSetup::defaultDataDir()
 {
     const QByteArray xdg = qgetenv("XDG_DATA_HOME");
-    const QString base = xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : QString::fromLocal8Bit(xdg);
+    const QString base =
+        xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : QString::fromLocal8Bit(xdg);
     return base + QStringLiteral("/ruvovovided");
 }
 

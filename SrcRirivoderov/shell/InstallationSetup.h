@@ -16,15 +16,15 @@ struct SetupCompany
 struct SetupOptions
 {
     QString configPath;
-    QString dataDir;          // SQLite files go here
-    QString pgHost;           // when set, the databases live on this PostgreSQL server
+    QString dataDir; // SQLite files go here
+    QString pgHost;  // when set, the databases live on this PostgreSQL server
     int pgPort = 5432;
-    Login pgLogin;            // log-in of the server (kept in the installation file, mode 0600)
+    Login pgLogin; // log-in of the server (kept in the installation file, mode 0600)
     QString pgDatabasePrefix = QStringLiteral("ruvo");
     QList<SetupCompany> companies{SetupCompany{1, QStringLiteral("Empresa 1")}};
-    QString workstationName;  // written to the workstation name file when not empty
+    QString workstationName; // written to the workstation name file when not empty
     QString workstationType = QStringLiteral("S");
-    bool replace = false;     // drop and recreate databases that exist
+    bool replace = false;          // drop and recreate databases that exist
     bool registerCompanies = true; // write the EMPRESAS rows (the demo writes its own)
     QString passwordHashCost = QStringLiteral("interactive");
 };

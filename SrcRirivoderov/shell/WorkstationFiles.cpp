@@ -5,7 +5,12 @@
 
 namespace {
 
-enum class Outcome { Ok, EmptyLine, Unreadable };
+enum class Outcome
+{
+    Ok,
+    EmptyLine,
+    Unreadable
+};
 
 Outcome readLastLine(const QString& path, int keep, QString* kept)
 {

@@ -4,11 +4,11 @@
 #include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/Money.h"
 #include "SrcRirivoderov/data/ParametersGateway.h"
-#include "platform/data/TableWriter.h"
 #include "SrcRirivoderov/data/Schema.h"
 #include "SrcRirivoderov/data/SchemaSteps.h"
-#include "platform/data/SqlDialect.h"
 #include "SrcRirivoderov/depreciation/DepreciationEngine.h"
+#include "platform/data/SqlDialect.h"
+#include "platform/data/TableWriter.h"
 
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -50,7 +50,8 @@ Expected<void> CompanyGenerator::generate(QSqlDatabase db, const CompanyShape& s
     // Many rows per statement, so that PostgreSQL is not paid one round trip per row.
     const int perStatement = 100;
     TableWriter records(db, AssetGateway::records(), perStatement),
-        movements(db, AssetGateway::movements(), perStatement), history(db, AssetGateway::history(), perStatement);
+        movements(db, AssetGateway::movements(), perStatement),
+        history(db, AssetGateway::history(), perStatement);
     RowValues record = records.row(), movement = movements.row(), row = history.row();
 
     static const double rates[] = {5, 6.25, 7.5, 8, 9, 12.5, 20};

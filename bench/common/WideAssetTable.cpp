@@ -3,9 +3,9 @@
 
 #include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
-#include "platform/data/TableWriter.h"
 #include "SrcRirivoderov/data/SchemaSteps.h"
 #include "platform/data/SqlDialect.h"
+#include "platform/data/TableWriter.h"
 
 #include <QHash>
 #include <QRandomGenerator>

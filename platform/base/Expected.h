@@ -17,8 +17,7 @@ inline Unexpected unexpected(QString message)
     return Unexpected{std::move(message)};
 }
 
-template <class T>
-class [[nodiscard]] Expected
+template <class T> class [[nodiscard]] Expected
 {
 public:
     Expected(T value) : m_value(std::move(value)) {}
@@ -36,8 +35,7 @@ public:
     T&& operator*() && { return std::move(*m_value); }
     T* operator->() { return &*m_value; }
     const T* operator->() const { return &*m_value; }
-    template <class U>
-    T value_or(U&& fallback) const
+    template <class U> T value_or(U&& fallback) const
     {
         return m_value ? *m_value : T(std::forward<U>(fallback));
     }
@@ -51,8 +49,7 @@ private:
 };
 
 // A call that gives nothing back but may fail.
-template <>
-class [[nodiscard]] Expected<void>
+template <> class [[nodiscard]] Expected<void>
 {
 public:
     Expected() = default;

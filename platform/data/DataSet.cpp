@@ -95,7 +95,8 @@ void splitPlaceholders(const QString& sql, QString* positional, QStringList* nam
 
 bool isIntegral(const QVariant& v)
 {
-    return DataSet::isNumber(v) && v.metaType().id() != QMetaType::Double && v.metaType().id() != QMetaType::Float;
+    return DataSet::isNumber(v) && v.metaType().id() != QMetaType::Double &&
+           v.metaType().id() != QMetaType::Float;
 }
 
 // Equality for locate: numbers by value whatever their type, everything else by text.

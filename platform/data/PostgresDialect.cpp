@@ -104,20 +104,23 @@ bool PostgresDialect::isDuplicateKey(const QSqlError& e) const
 }
 
 QStringList PostgresDialect::clearOnChangeTriggerSql(const QString& watched, const QString& target,
-                                                     const QString& key, const QStringList& updateColumns) const
+                                                     const QString& key,
+                                                     const QStringList& updateColumns) const
 {
     const QString name = QStringLiteral("%1_LIMPA_%2").arg(watched, target);
-    const QString updateOf =
-        updateColumns.isEmpty() ? QString() : QStringLiteral(" OF ") + updateColumns.join(QStringLiteral(", "));
+    const QString updateOf = updateColumns.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(" OF ") + updateColumns.join(QStringLiteral(", "));
     // Dropping a trigger that is not there is only a notice: not worth showing. The function's statements
     // are planned once per session, maybe while target is still nearly empty, when a scan of the whole
     // table looks cheapest; the plan would then stay while the table grows. The key's index is always right.
     return {QStringLiteral("SET LOCAL client_min_messages = warning"),
-            QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off "
-                           "AS $$ BEGIN "
-                           "IF TG_OP <> 'INSERT' THEN DELETE FROM %2 WHERE %3 = OLD.%3; END IF; "
-                           "IF TG_OP <> 'DELETE' THEN DELETE FROM %2 WHERE %3 = NEW.%3; END IF; "
-                           "RETURN NULL; END $$")
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off "
+                "AS $$ BEGIN "
+                "IF TG_OP <> 'INSERT' THEN DELETE FROM %2 WHERE %3 = OLD.%3; END IF; "
+                "IF TG_OP <> 'DELETE' THEN DELETE FROM %2 WHERE %3 = NEW.%3; END IF; "
+                "RETURN NULL; END $$")
                 .arg(name, target, key),
             QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, watched),
             QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE%3 ON %2 FOR EACH ROW EXECUTE "

@@ -113,7 +113,8 @@ QDateTime SqlDialect::parseDateTime(const QVariant& stored)
         return {};
     int h = 0, mi = 0, sec = 0, ms = 0;
     if (n > 10) {
-        if (n < 16 || (s.at(10) != QLatin1Char(' ') && s.at(10) != QLatin1Char('T')) || s.at(13) != QLatin1Char(':'))
+        if (n < 16 || (s.at(10) != QLatin1Char(' ') && s.at(10) != QLatin1Char('T')) ||
+            s.at(13) != QLatin1Char(':'))
             return {};
         h = digits(11, 2);
         mi = digits(14, 2);

@@ -75,7 +75,8 @@ public:
     // Statements creating the triggers that delete, from target, the rows whose key column matches a row
     // inserted into, deleted from or updated in watched (old and new key). With updateColumns, an update
     // counts only when it sets one of them. Creating them again replaces them.
-    virtual QStringList clearOnChangeTriggerSql(const QString& watched, const QString& target, const QString& key,
+    virtual QStringList clearOnChangeTriggerSql(const QString& watched, const QString& target,
+                                                const QString& key,
                                                 const QStringList& updateColumns) const = 0;
 
 protected:

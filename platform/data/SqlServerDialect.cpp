@@ -99,8 +99,8 @@ QString SqlServerDialect::insertOrIgnore(const TableDef& table, const QStringLis
         }
     }
     QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (SELECT %4) AS v")
-                      .arg(table.name, columns.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")),
-                           values.join(QStringLiteral(", ")));
+                      .arg(table.name, columns.join(QStringLiteral(", ")),
+                           selected.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     if (!conflicts.isEmpty())
         sql += QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1 k WHERE %2)")
                    .arg(table.name, conflicts.join(QStringLiteral(" OR ")));
@@ -128,7 +128,8 @@ bool SqlServerDialect::isDuplicateKey(const QSqlError& e) const
 }
 
 QStringList SqlServerDialect::clearOnChangeTriggerSql(const QString& watched, const QString& target,
-                                                      const QString& key, const QStringList& updateColumns) const
+                                                      const QString& key,
+                                                      const QStringList& updateColumns) const
 {
     const QString name = QStringLiteral("%1_LIMPA_%2").arg(watched, target);
     // A statement-level trigger: inserted and deleted hold every row the statement touched.
@@ -137,11 +138,13 @@ QStringList SqlServerDialect::clearOnChangeTriggerSql(const QString& watched, co
         QStringList updated;
         for (const QString& c : updateColumns)
             updated << QStringLiteral("UPDATE(%1)").arg(c);
-        onlyUpdatesOf = QStringLiteral("IF EXISTS (SELECT * FROM inserted) AND EXISTS (SELECT * FROM deleted) "
-                                       "AND NOT (%1) RETURN; ")
-                            .arg(updated.join(QStringLiteral(" OR ")));
+        onlyUpdatesOf =
+            QStringLiteral("IF EXISTS (SELECT * FROM inserted) AND EXISTS (SELECT * FROM deleted) "
+                           "AND NOT (%1) RETURN; ")
+                .arg(updated.join(QStringLiteral(" OR ")));
     }
-    return {QStringLiteral("CREATE OR ALTER TRIGGER %1 ON %2 AFTER INSERT, UPDATE, DELETE AS BEGIN SET NOCOUNT ON; "
-                           "%5DELETE FROM %3 WHERE %4 IN (SELECT %4 FROM inserted UNION SELECT %4 FROM deleted); END")
+    return {QStringLiteral(
+                "CREATE OR ALTER TRIGGER %1 ON %2 AFTER INSERT, UPDATE, DELETE AS BEGIN SET NOCOUNT ON; "
+                "%5DELETE FROM %3 WHERE %4 IN (SELECT %4 FROM inserted UNION SELECT %4 FROM deleted); END")
                 .arg(name, watched, target, key, onlyUpdatesOf)};
 }

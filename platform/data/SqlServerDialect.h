@@ -16,7 +16,8 @@ public:
     bool isDuplicateKey(const QSqlError& e) const override;
     Savepoint savepoint(const QString& name) const override
     {
-        return {QStringLiteral("SAVE TRANSACTION ") + name, QStringLiteral("ROLLBACK TRANSACTION ") + name, QString()};
+        return {QStringLiteral("SAVE TRANSACTION ") + name, QStringLiteral("ROLLBACK TRANSACTION ") + name,
+                QString()};
     }
     QString columnTypeSql(const ColumnDef& c) const override;
     QStringList clearOnChangeTriggerSql(const QString& watched, const QString& target, const QString& key,

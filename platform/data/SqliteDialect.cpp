@@ -99,16 +99,19 @@ QStringList SqliteDialect::clearOnChangeTriggerSql(const QString& watched, const
                                                    const QString& key, const QStringList& updateColumns) const
 {
     const QString name = QStringLiteral("%1_LIMPA_%2").arg(watched, target);
-    const QString updateOf =
-        updateColumns.isEmpty() ? QString() : QStringLiteral(" OF ") + updateColumns.join(QStringLiteral(", "));
+    const QString updateOf = updateColumns.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(" OF ") + updateColumns.join(QStringLiteral(", "));
     QStringList l;
-    for (const QString& sql : {QStringLiteral("DROP TRIGGER IF EXISTS %1_I"), QStringLiteral("DROP TRIGGER IF EXISTS %1_U"),
-                               QStringLiteral("DROP TRIGGER IF EXISTS %1_D")})
+    for (const QString& sql :
+         {QStringLiteral("DROP TRIGGER IF EXISTS %1_I"), QStringLiteral("DROP TRIGGER IF EXISTS %1_U"),
+          QStringLiteral("DROP TRIGGER IF EXISTS %1_D")})
         l << sql.arg(name);
     l << QStringLiteral("CREATE TRIGGER %1_I AFTER INSERT ON %2 BEGIN DELETE FROM %3 WHERE %4 = NEW.%4; END")
              .arg(name, watched, target, key);
-    l << QStringLiteral("CREATE TRIGGER %1_U AFTER UPDATE%5 ON %2 BEGIN DELETE FROM %3 WHERE %4 IN (OLD.%4, NEW.%4); "
-                        "END")
+    l << QStringLiteral(
+             "CREATE TRIGGER %1_U AFTER UPDATE%5 ON %2 BEGIN DELETE FROM %3 WHERE %4 IN (OLD.%4, NEW.%4); "
+             "END")
              .arg(name, watched, target, key, updateOf);
     l << QStringLiteral("CREATE TRIGGER %1_D AFTER DELETE ON %2 BEGIN DELETE FROM %3 WHERE %4 = OLD.%4; END")
              .arg(name, watched, target, key);

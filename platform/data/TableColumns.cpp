@@ -83,7 +83,8 @@ QString TableColumns::insertSql(int rows) const
     QStringList values;
     for (int i = 0; i < rows; ++i)
         values << one;
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(m_table->name, list(), values.join(QStringLiteral(", ")));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(m_table->name, list(), values.join(QStringLiteral(", ")));
 }
 
 QString TableColumns::updateSql(const QStringList& key) const

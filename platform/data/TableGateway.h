@@ -75,8 +75,7 @@ protected:
     Expected<void> replace(const RowValues& row, const QStringList& key = {});
 
 private:
-    template <class Descriptors>
-    static QList<const TableColumns*> pointersTo(const Descriptors& owned)
+    template <class Descriptors> static QList<const TableColumns*> pointersTo(const Descriptors& owned)
     {
         QList<const TableColumns*> l;
         for (const TableColumns& c : owned)

@@ -112,12 +112,11 @@ QByteArray HtmlExporter::toHtml(const LaidOutReport& report)
                 break;
             case PagePrimitive::Kind::Line: {
                 const bool vertical = p.w < p.h;
-                writeGraphic(w, vertical ? QStringLiteral("left:%1;top:%2;height:%3;border-left:%4 solid %5;")
-                                               .arg(mm(p.x), mm(p.y), mm(p.h), mm(s.penWidthMm),
-                                                    colour(s.penColor))
-                                         : QStringLiteral("left:%1;top:%2;width:%3;border-top:%4 solid %5;")
-                                               .arg(mm(p.x), mm(p.y), mm(p.w), mm(s.penWidthMm),
-                                                    colour(s.penColor)));
+                writeGraphic(
+                    w, vertical ? QStringLiteral("left:%1;top:%2;height:%3;border-left:%4 solid %5;")
+                                      .arg(mm(p.x), mm(p.y), mm(p.h), mm(s.penWidthMm), colour(s.penColor))
+                                : QStringLiteral("left:%1;top:%2;width:%3;border-top:%4 solid %5;")
+                                      .arg(mm(p.x), mm(p.y), mm(p.w), mm(s.penWidthMm), colour(s.penColor)));
                 break;
             }
             case PagePrimitive::Kind::Box:

@@ -24,8 +24,8 @@ protected:
 
     void login(const QString& user, const QByteArray& password)
     {
-        ASSERT_EQ(runCli({QStringLiteral("login"), QStringLiteral("--config"), config, QStringLiteral("--user"),
-                          user, QStringLiteral("--company"), QStringLiteral("1")},
+        ASSERT_EQ(runCli({QStringLiteral("login"), QStringLiteral("--config"), config,
+                          QStringLiteral("--user"), user, QStringLiteral("--company"), QStringLiteral("1")},
                          password + "\n")
                       .code,
                   0);
@@ -122,8 +122,10 @@ TEST_P(CalcCommand, SimulateThenShowGiveTheSameGridAndTotals)
     ASSERT_EQ(elim.code, 0) << elim.err.toStdString();
     EXPECT_EQ(count(elim.out), 1);
     // The year's depreciation totals exactly zero (the first amount of the line).
-    EXPECT_TRUE(totalsLine(elim.out).mid(QStringLiteral("Totais : ").size()).trimmed().startsWith(
-        QStringLiteral("0,00")))
+    EXPECT_TRUE(totalsLine(elim.out)
+                    .mid(QStringLiteral("Totais : ").size())
+                    .trimmed()
+                    .startsWith(QStringLiteral("0,00")))
         << elim.out.toStdString();
     const CliResult after = calc({QStringLiteral("show")});
     EXPECT_EQ(count(after.out), n);
@@ -136,7 +138,8 @@ TEST_P(CalcCommand, DesignationsPrintAsTyped)
     onCompany(QStringLiteral("UPDATE IMBIMOBMAS SET DESIGN = 'Armário %3 de %1 arquivo' WHERE CODIGO = 2"));
     const CliResult show = calc({QStringLiteral("show")});
     ASSERT_EQ(show.code, 0) << show.err.toStdString();
-    EXPECT_TRUE(show.out.contains(QStringLiteral("         2  Armário %3 de %1 arquivo"))) << show.out.toStdString();
+    EXPECT_TRUE(show.out.contains(QStringLiteral("         2  Armário %3 de %1 arquivo")))
+        << show.out.toStdString();
 }
 
 TEST_P(CalcCommand, RefusalsAndMistakesEndWithoutSuccess)
@@ -144,7 +147,7 @@ TEST_P(CalcCommand, RefusalsAndMistakesEndWithoutSuccess)
     login(QStringLiteral("ADMIN"), "DEMO");
     // Not the working year (2008).
     CliResult r = calc({QStringLiteral("simulate"), QStringLiteral("--yes"), QStringLiteral("--year"),
-                     QStringLiteral("2009")});
+                        QStringLiteral("2009")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Ano inválido, altere a data de Menu ...")))
         << r.err.toStdString();

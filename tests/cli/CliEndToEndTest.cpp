@@ -1,4 +1,5 @@
-// ruvovovided-cli as a user runs it: demo installation, launcher log-in and session, on SQLite and PostgreSQL.
+// ruvovovided-cli as a user runs it: demo installation, launcher log-in and session, on SQLite and
+// PostgreSQL.
 #include "tests/support/CliRunner.h"
 #include "tests/support/TestDb.h"
 
@@ -23,8 +24,9 @@ TEST_P(CliEndToEnd, DemoLoginAndSession)
     const CliResult made = demo.create();
     ASSERT_EQ(made.code, 0) << made.err.toStdString();
 
-    const QStringList login{QStringLiteral("login"), QStringLiteral("--config"), config, QStringLiteral("--user"),
-                            QStringLiteral("ADMIN"), QStringLiteral("--company"), QStringLiteral("1")};
+    const QStringList login{QStringLiteral("login"),  QStringLiteral("--config"), config,
+                            QStringLiteral("--user"), QStringLiteral("ADMIN"),    QStringLiteral("--company"),
+                            QStringLiteral("1")};
     const QStringList session{QStringLiteral("session"), QStringLiteral("--config"), config};
 
     // A wrong password at the launcher: the session is refused with its message and a non-zero exit.
@@ -48,8 +50,10 @@ TEST_P(CliEndToEnd, DemoLoginAndSession)
     EXPECT_EQ(runCli(withPassword, "DEMO\n").code, 0);
 
     // The normal user has no rows in the second company.
-    const QStringList userLogin{QStringLiteral("login"), QStringLiteral("--config"), config, QStringLiteral("--user"),
-                                QStringLiteral("USER"), QStringLiteral("--company"), QStringLiteral("2")};
+    const QStringList userLogin{
+        QStringLiteral("login"),  QStringLiteral("--config"), config,
+        QStringLiteral("--user"), QStringLiteral("USER"),     QStringLiteral("--company"),
+        QStringLiteral("2")};
     ASSERT_EQ(runCli(userLogin, "UTIL\n").code, 0);
     r = runCli(session);
     EXPECT_NE(r.code, 0);
@@ -66,7 +70,8 @@ TEST(CliUsage, HelpAndBadInput)
     }
     EXPECT_NE(runCli({QStringLiteral("nonsense")}).code, 0);
     QTemporaryDir dir;
-    const CliResult r = runCli({QStringLiteral("session"), QStringLiteral("--config"), dir.filePath(QStringLiteral("missing.ini"))});
+    const CliResult r = runCli(
+        {QStringLiteral("session"), QStringLiteral("--config"), dir.filePath(QStringLiteral("missing.ini"))});
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Ficheiro de instalação inexistente"))) << r.err.toStdString();
 }

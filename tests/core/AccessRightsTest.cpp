@@ -26,11 +26,11 @@ TEST(AccessRights, FamiliesAndMenuReadTheRowAsEachIsMeantTo)
     TestInstallation inst(Backend::Sqlite);
     QSqlDatabase db = inst.company->db();
     const QString tab = QStringLiteral("Tabelas");
-    grant(db, "ANA", 1, tab, "Taxas", "S", "s", "S");                    // lower-case "s" grants nothing in A
-    grant(db, "ANA", 1, tab, "Sucursais", "", "S", "N");                 // empty ACEDER still enables the menu
-    grant(db, "ANA", 1, "Mapas Legais", "32.2", "N", "S", "S");          // "32.1 - Incorpóreo" is program 32.2
+    grant(db, "ANA", 1, tab, "Taxas", "S", "s", "S");           // lower-case "s" grants nothing in A
+    grant(db, "ANA", 1, tab, "Sucursais", "", "S", "N");        // empty ACEDER still enables the menu
+    grant(db, "ANA", 1, "Mapas Legais", "32.2", "N", "S", "S"); // "32.1 - Incorpóreo" is program 32.2
     grant(db, "ANA", 1, "Process/Relatorios", "Mapa de Reintegracoes", "X", "N", "N");
-    grant(db, "ANA", 2, tab, "Codigos Oficiais", "S", "S", "S");         // another company's row counts nowhere
+    grant(db, "ANA", 2, tab, "Codigos Oficiais", "S", "S", "S"); // another company's row counts nowhere
     grant(db, "ANA", 1, "Fichas do Ruvovovided", "Consulta de Bens", "s", "N", "");
 
     SessionContext s;
@@ -66,17 +66,18 @@ TEST(AccessRights, FamiliesAndMenuReadTheRowAsEachIsMeantTo)
         bool aceder, imprimir;
     };
     const FamilyCCase familyC[] = {
-        {"Fichas do Ruvovovided", "Consulta de Bens", true, true},      // ACEDER "s", IMPRIMIR ""
-        {"Tabelas", "Taxas", true, true},                              // "S", "S"
-        {"Tabelas", "Sucursais", true, false},                         // "", "N"
-        {"Process/Relatorios", "Mapa de Reintegracoes", true, false},  // "X", "N"
-        {"Mapas Legais", "32.2", false, true},                         // "N", "S"
-        {"Tabelas", "Codigos Oficiais", false, false},                 // only another company's row
-        {"Fichas do Ruvovovided", "Listagem de Bens", false, false},   // no row
+        {"Fichas do Ruvovovided", "Consulta de Bens", true, true},    // ACEDER "s", IMPRIMIR ""
+        {"Tabelas", "Taxas", true, true},                             // "S", "S"
+        {"Tabelas", "Sucursais", true, false},                        // "", "N"
+        {"Process/Relatorios", "Mapa de Reintegracoes", true, false}, // "X", "N"
+        {"Mapas Legais", "32.2", false, true},                        // "N", "S"
+        {"Tabelas", "Codigos Oficiais", false, false},                // only another company's row
+        {"Fichas do Ruvovovided", "Listagem de Bens", false, false},  // no row
     };
     for (const FamilyCCase& c : familyC) {
         SCOPED_TRACE(c.program);
-        const FormRights f = rights.formRights(RightsFamily::C, QString::fromUtf8(c.chapter), QString::fromUtf8(c.program));
+        const FormRights f =
+            rights.formRights(RightsFamily::C, QString::fromUtf8(c.chapter), QString::fromUtf8(c.program));
         EXPECT_EQ(f.aceder, c.aceder);
         EXPECT_EQ(f.imprimir, c.imprimir);
         EXPECT_FALSE(f.terminate);
@@ -86,7 +87,8 @@ TEST(AccessRights, FamiliesAndMenuReadTheRowAsEachIsMeantTo)
     // Family D: "&Processar" shows unless ACEDER is "N" or the row is missing.
     EXPECT_TRUE(rights.formRights(RightsFamily::D, tab, "Sucursais").processar);
     EXPECT_FALSE(rights.formRights(RightsFamily::D, "Mapas Legais", "32.2").processar);
-    EXPECT_FALSE(rights.formRights(RightsFamily::D, "Process/Relatorios", "Calculo de Amortizacoes").processar);
+    EXPECT_FALSE(
+        rights.formRights(RightsFamily::D, "Process/Relatorios", "Calculo de Amortizacoes").processar);
 
     // By form name: the program's own family, chapter and program; an unknown form grants nothing.
     const FormRights taxas = rights.formRights(QStringLiteral("TIMBF002"));

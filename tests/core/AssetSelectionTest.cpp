@@ -1,11 +1,11 @@
 // Tests of the asset selection: defaults, checks on leaving a criterion, the bound query and its order.
 #include "SrcRirivoderov/assets/AssetSelection.h"
-#include "tests/support/PrintQt.h"
 #include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
 #include "SrcRirivoderov/data/SchemaSteps.h"
-#include "tests/support/Succeeded.h"
 #include "platform/data/SqlDialect.h"
+#include "tests/support/PrintQt.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
 #include <QSqlError>
@@ -276,9 +276,10 @@ protected:
         AssetGateway gateway(db());
         const SqlCondition condition = sel.condition(db());
         QList<int> codes;
-        const Expected<void> read = gateway.readRecords(code, &condition, sel.orderBy(), [&](const RowValues& r) {
-            codes << r.value(QStringLiteral("CODIGO")).toInt();
-        });
+        const Expected<void> read =
+            gateway.readRecords(code, &condition, sel.orderBy(), [&](const RowValues& r) {
+                codes << r.value(QStringLiteral("CODIGO")).toInt();
+            });
         EXPECT_TRUE(read) << read.error().toStdString();
         return codes;
     }

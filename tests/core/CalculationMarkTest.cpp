@@ -128,7 +128,8 @@ TEST(CalculationMark, StampChangesWithEveryParameterOfTheRun)
     noRanges.ranges = false;
     SelectionCriteria otherCodes = c; // chooses assets, does not change what is computed for them
     otherCodes.codigoFrom = 5;
-    EXPECT_EQ(base, CalculationMarks::stamp(QStringLiteral("2021"), 0, QStringLiteral("2021"), 0.5, otherCodes));
+    EXPECT_EQ(base,
+              CalculationMarks::stamp(QStringLiteral("2021"), 0, QStringLiteral("2021"), 0.5, otherCodes));
     const QString others[] = {
         CalculationMarks::stamp(QStringLiteral("2022"), 0, QStringLiteral("2021"), 0.5, c),
         CalculationMarks::stamp(QStringLiteral("2021"), 6, QStringLiteral("2021"), 0.5, c),

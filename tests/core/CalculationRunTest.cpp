@@ -1,14 +1,14 @@
 // Tests of the calculation run over a company database: Visualizar, Simulação and Eliminação.
 #include "SrcRirivoderov/depreciation/CalculationRun.h"
-#include "tests/support/PrintQt.h"
 #include "SrcRirivoderov/data/Money.h"
 #include "SrcRirivoderov/data/ParametersGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
 #include "SrcRirivoderov/data/SchemaSteps.h"
-#include "tests/support/Succeeded.h"
 #include "SrcRirivoderov/data/SessionContext.h"
 #include "platform/data/SqlDialect.h"
+#include "tests/support/PrintQt.h"
 #include "tests/support/RecordingDialogs.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
 #include <QSqlError>
@@ -60,7 +60,8 @@ protected:
     {
         QStringList lines;
         for (const char* sql :
-             {"SELECT CODIGO, TAXAACTUAL, VALAQUI, VALORACTUAL, VALAMORACUM, VALAREINT, TOTREINT, DATAULTAMOR, "
+             {"SELECT CODIGO, TAXAACTUAL, VALAQUI, VALORACTUAL, VALAMORACUM, VALAREINT, TOTREINT, "
+              "DATAULTAMOR, "
               "DATAULTREAV, DATAULTAQUI, SUMUL_EXERC, SUMUL_VALLIQ FROM IMBIMOBMAS ORDER BY CODIGO",
               "SELECT CODIGO, ANO, DETAIL, NORMLEG, EXERC_TAXA, EXERC_NEWTAXA, DUODECIMOS, VALORACTUAL, "
               "EXERC_VALOR, ACUM_VALOR, ACUM_VALLIQ FROM IMBIMOBREINT ORDER BY CODIGO, ANO, DETAIL"}) {
@@ -664,7 +665,9 @@ TEST_P(CalculationRunTest, CompanyYearByYearBuildsTheHistory)
 
 TEST_P(CalculationRunTest, ToleranceComesFromTheGeneralParameters)
 {
-    const auto difPerc = [this] { return ParametersGateway::read(db()).value_or(GeneralParameters{}).difPerc; };
+    const auto difPerc = [this] {
+        return ParametersGateway::read(db()).value_or(GeneralParameters{}).difPerc;
+    };
     EXPECT_EQ(difPerc(), 0);
     exec(QStringLiteral("UPDATE IMBPARGER SET DIFPERC = 10"));
     exec(QStringLiteral("INSERT INTO IMBPARGER (REGISTO, DIFPERC) VALUES (0, 3)"));
@@ -706,29 +709,50 @@ TEST_P(CalculationRunTest, MarkedRunsLeaveWhatComputingEveryAssetLeaves)
         // Every asset but the one revalued after the year's row, whose second run moves its figures.
         {"nothing changed", {}, {}, 0, 7},
         {"nothing changed again", {}, {}, 0, 8},
-        {"movement amount", QStringLiteral("UPDATE IMBIMOBAQUIS SET VALLIQUIDO = 1500 WHERE CODIGO = 1"), {}, 0, 7},
+        {"movement amount",
+         QStringLiteral("UPDATE IMBIMOBAQUIS SET VALLIQUIDO = 1500 WHERE CODIGO = 1"),
+         {},
+         0,
+         7},
         {"movement added",
-         QStringLiteral("INSERT INTO IMBIMOBAQUIS (CODIGO, DATA, CODDES, DIARIO, DOCNRO, VALLIQUIDO, VALIVADED, "
-                        "VALIVANDED) VALUES (2, ?, 0, '', 7, 400, 0, 0)"),
+         QStringLiteral(
+             "INSERT INTO IMBIMOBAQUIS (CODIGO, DATA, CODDES, DIARIO, DOCNRO, VALLIQUIDO, VALIVADED, "
+             "VALIVANDED) VALUES (2, ?, 0, '', 7, 400, 0, 0)"),
          {day},
          0,
          7},
-        {"movement removed", QStringLiteral("DELETE FROM IMBIMOBAQUIS WHERE CODIGO = 4 AND DOCNRO = 2"), {}, 0, 7},
+        {"movement removed",
+         QStringLiteral("DELETE FROM IMBIMOBAQUIS WHERE CODIGO = 4 AND DOCNRO = 2"),
+         {},
+         0,
+         7},
         {"revaluation added",
          QStringLiteral("INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG, NORMLEG_DESCRI, EXERC_TAXA, "
                         "DUODECIMOS, EXERC_NEWTAXA) VALUES (3, '2020', 9, 3, '264/92', 1.1, 0, 0)"),
          {},
          0,
          7},
-        {"row removed", QStringLiteral("DELETE FROM IMBIMOBREINT WHERE CODIGO = 1 AND ANO = '2019'"), {}, 0, 7},
+        {"row removed",
+         QStringLiteral("DELETE FROM IMBIMOBREINT WHERE CODIGO = 1 AND ANO = '2019'"),
+         {},
+         0,
+         7},
         // Two assets far apart: their details are read by a list of codes, not by the window's range.
         {"two movements apart",
          QStringLiteral("UPDATE IMBIMOBAQUIS SET VALLIQUIDO = VALLIQUIDO + 10 WHERE CODIGO IN (1, 8)"),
          {},
          0,
          6},
-        {"rate on the record", QStringLiteral("UPDATE IMBIMOBMAS SET TAXAACTUAL = 12.5 WHERE CODIGO = 2"), {}, 0, 7},
-        {"figure on the record", QStringLiteral("UPDATE IMBIMOBMAS SET VALAMORACUM = 1 WHERE CODIGO = 8"), {}, 0, 7},
+        {"rate on the record",
+         QStringLiteral("UPDATE IMBIMOBMAS SET TAXAACTUAL = 12.5 WHERE CODIGO = 2"),
+         {},
+         0,
+         7},
+        {"figure on the record",
+         QStringLiteral("UPDATE IMBIMOBMAS SET VALAMORACUM = 1 WHERE CODIGO = 8"),
+         {},
+         0,
+         7},
         {"asset renumbered", QStringLiteral("UPDATE IMBIMOBMAS SET CODIGO = 9 WHERE CODIGO = 8"), {}, 0, 7},
         {"tolerance", QStringLiteral("UPDATE IMBPARGER SET DIFPERC = 5"), {}, 0, 0},
         {"half a year", {}, {}, 6, 0},
@@ -747,7 +771,8 @@ TEST_P(CalculationRunTest, MarkedRunsLeaveWhatComputingEveryAssetLeaves)
             << marked.lastError().toStdString();
         CalculationRun computed(reference->db(), session, selection);
         computed.setUseMarks(false);
-        ASSERT_EQ(computed.simulacao(QStringLiteral("2021"), step.months, false), CalculationRun::Outcome::Done)
+        ASSERT_EQ(computed.simulacao(QStringLiteral("2021"), step.months, false),
+                  CalculationRun::Outcome::Done)
             << computed.lastError().toStdString();
 
         EXPECT_EQ(snapshot(db()), snapshot(reference->db()));
@@ -768,10 +793,10 @@ TEST_P(CalculationRunTest, OtherActionsAndPartRunsUseNoMarks)
     threePlainAssets();
     auto run = [&](CalculationRun::Action action, bool rebuildOnly = false) {
         CalculationRun r(db(), session, selection);
-        const auto outcome = action == CalculationRun::Action::Simulacao
-                                 ? r.simulacao(QStringLiteral("2021"), 0, rebuildOnly)
-                                 : action == CalculationRun::Action::Eliminacao ? r.eliminacao(QStringLiteral("2021"))
-                                                                              : r.visualizar(QStringLiteral("2021"));
+        const auto outcome =
+            action == CalculationRun::Action::Simulacao ? r.simulacao(QStringLiteral("2021"), 0, rebuildOnly)
+            : action == CalculationRun::Action::Eliminacao ? r.eliminacao(QStringLiteral("2021"))
+                                                           : r.visualizar(QStringLiteral("2021"));
         EXPECT_EQ(outcome, CalculationRun::Outcome::Done) << r.lastError().toStdString();
         return r.assetsSettled();
     };

@@ -1,14 +1,14 @@
 // The demo installation on every test backend: what it fills and the invariants the programs rely on.
 #include "demo/DemoInstallation.h"
 #include "SrcRirivoderov/assets/AssetSelection.h"
-#include "SrcRirivoderov/data/PasswordHash.h"
-#include "SrcRirivoderov/data/SchemaSteps.h"
-#include "tests/support/Succeeded.h"
-#include "platform/data/SqlDialect.h"
-#include "SrcRirivoderov/depreciation/DepreciationEngine.h"
 #include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/ParametersGateway.h"
+#include "SrcRirivoderov/data/PasswordHash.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
+#include "SrcRirivoderov/depreciation/DepreciationEngine.h"
 #include "SrcRirivoderov/shell/AccessRights.h"
+#include "platform/data/SqlDialect.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
 #include <QFile>

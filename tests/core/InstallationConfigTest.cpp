@@ -9,9 +9,16 @@ TEST(InstallationConfig, RoundTripKeepsAliasesAndLogins)
 {
     QTemporaryDir dir;
     InstallationConfig c;
-    DatabaseAlias general{QStringLiteral("ZRNGERAL"), QStringLiteral("QPSQL"), QStringLiteral("ruvo_geral"),
-                          QStringLiteral("127.0.0.1"), 55432, {}, {}, {}};
-    DatabaseAlias company{QStringLiteral("EMP0001"), QStringLiteral("QSQLITE"), dir.filePath("e1.sqlite"), {}, 0, {}, {}, {}};
+    DatabaseAlias general{QStringLiteral("ZRNGERAL"),
+                          QStringLiteral("QPSQL"),
+                          QStringLiteral("ruvo_geral"),
+                          QStringLiteral("127.0.0.1"),
+                          55432,
+                          {},
+                          {},
+                          {}};
+    DatabaseAlias company{
+        QStringLiteral("EMP0001"), QStringLiteral("QSQLITE"), dir.filePath("e1.sqlite"), {}, 0, {}, {}, {}};
     c.aliases.insert(general.name, general);
     c.aliases.insert(company.name, company);
     c.generalLogin = {QStringLiteral("ruvo"), QStringLiteral("segredo")};
@@ -20,7 +27,8 @@ TEST(InstallationConfig, RoundTripKeepsAliasesAndLogins)
     const auto saved = c.save(path);
     ASSERT_TRUE(saved) << saved.error().toStdString();
 
-    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+    EXPECT_EQ(QFile::permissions(path) &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
               QFileDevice::Permissions());
     const auto loaded = InstallationConfig::load(path);
     ASSERT_TRUE(loaded) << loaded.error().toStdString();
@@ -73,7 +81,8 @@ TEST(InstallationConfig, PathResolutionOrder)
         }
     } config{"RUVOVOVIDED_CONFIG"}, xdg{"XDG_CONFIG_HOME"};
     qputenv("RUVOVOVIDED_CONFIG", "/tmp/from-env.ini");
-    EXPECT_EQ(InstallationConfig::resolvePath(QStringLiteral("/x/explicit.ini")), QStringLiteral("/x/explicit.ini"));
+    EXPECT_EQ(InstallationConfig::resolvePath(QStringLiteral("/x/explicit.ini")),
+              QStringLiteral("/x/explicit.ini"));
     EXPECT_EQ(InstallationConfig::resolvePath(), QStringLiteral("/tmp/from-env.ini"));
     qunsetenv("RUVOVOVIDED_CONFIG");
     qputenv("XDG_CONFIG_HOME", "/tmp/xdg");

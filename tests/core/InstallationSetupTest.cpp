@@ -1,6 +1,6 @@
 // Creating an installation over one that exists: refused without replace, rebuilt with it, on every backend.
-#include "platform/data/ConnectionRegistry.h"
 #include "SrcRirivoderov/shell/InstallationSetup.h"
+#include "platform/data/ConnectionRegistry.h"
 #include "tests/support/TestDb.h"
 
 #include <QFile>
@@ -13,8 +13,8 @@
 
 namespace {
 
-// Where one installation goes: a temporary folder, and on PostgreSQL databases named by a prefix of their own,
-// dropped at the end.
+// Where one installation goes: a temporary folder, and on PostgreSQL databases named by a prefix of their
+// own, dropped at the end.
 class SetupPlace
 {
 public:
@@ -36,7 +36,8 @@ public:
         TempDatabase server(Backend::Postgres, QStringLiteral("cleanup"));
         QSqlQuery q(server.db());
         for (const char* suffix : {"geral", "empresa1"})
-            q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1_%2 WITH (FORCE)").arg(m_prefix, QLatin1String(suffix)));
+            q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1_%2 WITH (FORCE)")
+                       .arg(m_prefix, QLatin1String(suffix)));
     }
 
     SetupOptions options(bool replace, const QString& workstation) const
@@ -80,7 +81,9 @@ public:
 
     QString companyDatabase() const
     {
-        return InstallationSetup::makeConfig(options(false, QString())).aliases.value(InstallationSetup::companyAlias(1)).database;
+        return InstallationSetup::makeConfig(options(false, QString()))
+            .aliases.value(InstallationSetup::companyAlias(1))
+            .database;
     }
 
     bool companyDatabaseExists() const
@@ -126,7 +129,7 @@ class InstallationSetupTest : public ::testing::TestWithParam<Backend>
 struct Rerun
 {
     const char* name;
-    bool dropCompanyFirst;  // the company database is gone, the general one is still there
+    bool dropCompanyFirst; // the company database is gone, the general one is still there
     bool replace;
     bool succeeds;
     const char* companyName; // in EMPRESAS afterwards
@@ -171,7 +174,8 @@ TEST_P(InstallationSetupTest, ExistingInstallationIsKeptWithoutForceAndRebuiltWi
         if (c.users < 0) {
             EXPECT_FALSE(place.companyDatabaseExists());
         } else {
-            EXPECT_EQ(place.query(false, QStringLiteral("SELECT COUNT(*) FROM IMBUTILIZADORES")).toInt(), c.users);
+            EXPECT_EQ(place.query(false, QStringLiteral("SELECT COUNT(*) FROM IMBUTILIZADORES")).toInt(),
+                      c.users);
         }
         EXPECT_EQ(place.workstationFile(), QString::fromUtf8(c.workstation));
     }

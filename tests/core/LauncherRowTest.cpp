@@ -1,7 +1,7 @@
 // The launcher's row keeps the same text on every backend: values longer than their columns are cut.
+#include "SrcRirivoderov/shell/LauncherRow.h"
 #include "SrcRirivoderov/data/SchemaSteps.h"
 #include "tests/support/Succeeded.h"
-#include "SrcRirivoderov/shell/LauncherRow.h"
 #include "tests/support/TestDb.h"
 
 #include <QSqlError>
@@ -17,8 +17,8 @@ class LauncherRowTest : public ::testing::TestWithParam<Backend>
 struct WidthCase
 {
     const char* name;
-    const char* workstation, *user, *password; // as given to the writer
-    const char* storedWorkstation, *storedUser, *storedPassword;
+    const char *workstation, *user, *password; // as given to the writer
+    const char *storedWorkstation, *storedUser, *storedPassword;
 };
 
 TEST_P(LauncherRowTest, LongValuesAreStoredCutToTheirColumns)
@@ -36,8 +36,9 @@ TEST_P(LauncherRowTest, LongValuesAreStoredCutToTheirColumns)
         SCOPED_TRACE(c.name);
         TempDatabase general(GetParam(), QStringLiteral("geral"));
         ASSERT_TRUE(succeeded(SchemaSteps::createGeneral(general.db())));
-        const LauncherEntry entry{QString::fromUtf8(c.workstation), QString::fromUtf8(c.user), 1,
-                                  QStringLiteral("2008"), QDate(2008, 6, 30), QString::fromUtf8(c.password)};
+        const LauncherEntry entry{
+            QString::fromUtf8(c.workstation), QString::fromUtf8(c.user), 1,
+            QStringLiteral("2008"),           QDate(2008, 6, 30),        QString::fromUtf8(c.password)};
         // Written twice: the second write replaces the row the first one left.
         for (int i = 0; i < 2; ++i) {
             const auto written = LauncherRow::write(general.db(), entry);

@@ -7,13 +7,13 @@
 #include "SrcRirivoderov/data/PasswordHash.h"
 #include "SrcRirivoderov/data/Schema.h"
 #include "SrcRirivoderov/data/SchemaSteps.h"
-#include "platform/data/SqlDialect.h"
 #include "SrcRirivoderov/shell/LauncherRow.h"
 #include "SrcRirivoderov/shell/SessionOpener.h"
+#include "platform/data/SqlDialect.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,7 +33,8 @@ protected:
     {
         inst->addUtilPassword(user, companyNo, dbUser);
     }
-    void setLauncher(const QString& user, int companyNo, const QString& year, const QDate& date, const QString& pw)
+    void setLauncher(const QString& user, int companyNo, const QString& year, const QDate& date,
+                     const QString& pw)
     {
         inst->setLauncher(user, companyNo, year, date, pw);
     }
@@ -77,17 +78,20 @@ TEST_P(SessionOpenerTest, OpensAndFillsTheContext)
 
     // The session row, the disposals program and the blanked launcher password.
     QSqlQuery q(company->db());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT EMPNRO, EMPNOM, ANO, MES, DIA FROM IMBPARAMTMP WHERE UTIL = 'ANA' "
-                                      "AND APLICACAO = 'RIRIVODEROV'")));
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("SELECT EMPNRO, EMPNOM, ANO, MES, DIA FROM IMBPARAMTMP WHERE UTIL = 'ANA' "
+                              "AND APLICACAO = 'RIRIVODEROV'")));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("Empresa Um"));
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("2008"));
     EXPECT_EQ(q.value(3).toString(), QStringLiteral("3"));
     EXPECT_EQ(q.value(4).toString(), QStringLiteral("15"));
-    EXPECT_EQ(count(company->db(), QStringLiteral("SELECT COUNT(*) FROM APLICACAOMST WHERE APLICACAO = 'RIRIVODEROV' "
-                                                  "AND CAPITULO = 'Process/Relatorios' AND PROGRAMA = 'Mapa de Alienacoes'")),
-              1);
+    EXPECT_EQ(
+        count(company->db(),
+              QStringLiteral("SELECT COUNT(*) FROM APLICACAOMST WHERE APLICACAO = 'RIRIVODEROV' "
+                             "AND CAPITULO = 'Process/Relatorios' AND PROGRAMA = 'Mapa de Alienacoes'")),
+        1);
     EXPECT_EQ(count(general->db(), QStringLiteral("SELECT COUNT(*) FROM PARAMUTIL WHERE PASSWOR <> ''")), 0);
 }
 
@@ -101,36 +105,52 @@ TEST_P(SessionOpenerTest, EachRefusalGivesItsMessage)
         QString message;
     };
     const std::vector<Case> cases = {
-        {"no launcher row for the workstation", [] {}, QStringLiteral("OUTRO"), QStringLiteral("Empresa Inexistente : 0")},
+        {"no launcher row for the workstation", [] {}, QStringLiteral("OUTRO"),
+         QStringLiteral("Empresa Inexistente : 0")},
         {"company not in EMPRESAS",
-         [&] { setLauncher(QStringLiteral("ANA"), 7, QStringLiteral("2008"), QDate(2008, 1, 2), QStringLiteral("SEGREDO")); },
+         [&] {
+             setLauncher(QStringLiteral("ANA"), 7, QStringLiteral("2008"), QDate(2008, 1, 2),
+                         QStringLiteral("SEGREDO"));
+         },
          QStringLiteral("POSTO1"), QStringLiteral("Empresa Inexistente : 7")},
         {"company without accounting database",
          [&] {
              addCompany(2, QStringLiteral("Sem base"), QString());
-             setLauncher(QStringLiteral("ANA"), 2, QStringLiteral("2008"), QDate(2008, 1, 2), QStringLiteral("SEGREDO"));
+             setLauncher(QStringLiteral("ANA"), 2, QStringLiteral("2008"), QDate(2008, 1, 2),
+                         QStringLiteral("SEGREDO"));
          },
          QStringLiteral("POSTO1"), SessionOpener::NoAccountingDb},
         {"no database log-in for user and company",
-         [&] { setLauncher(QStringLiteral("RUI"), 1, QStringLiteral("2008"), QDate(2008, 1, 2), QStringLiteral("X")); },
+         [&] {
+             setLauncher(QStringLiteral("RUI"), 1, QStringLiteral("2008"), QDate(2008, 1, 2),
+                         QStringLiteral("X"));
+         },
          QStringLiteral("POSTO1"), SessionOpener::NoCompanyAccess},
         {"empty database user name, although the user does not exist either",
          [&] {
              addUtilPassword(QStringLiteral("RUI"), 1, QString());
-             setLauncher(QStringLiteral("RUI"), 1, QStringLiteral("2008"), QDate(2008, 1, 2), QStringLiteral("X"));
+             setLauncher(QStringLiteral("RUI"), 1, QStringLiteral("2008"), QDate(2008, 1, 2),
+                         QStringLiteral("X"));
          },
          QStringLiteral("POSTO1"), SessionOpener::NoCompanyAccess},
         {"user not in the application's users",
          [&] {
              addUtilPassword(QStringLiteral("EVA"), 1, inst->databaseUser());
-             setLauncher(QStringLiteral("EVA"), 1, QStringLiteral("2008"), QDate(2008, 1, 2), QStringLiteral("X"));
+             setLauncher(QStringLiteral("EVA"), 1, QStringLiteral("2008"), QDate(2008, 1, 2),
+                         QStringLiteral("X"));
          },
          QStringLiteral("POSTO1"), QStringLiteral("Utilizador Inexistente : EVA")},
         {"wrong password",
-         [&] { setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 1, 2), QStringLiteral("OUTRA")); },
+         [&] {
+             setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 1, 2),
+                         QStringLiteral("OUTRA"));
+         },
          QStringLiteral("POSTO1"), SessionOpener::WrongPassword},
         {"password differing only in letter case",
-         [&] { setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 1, 2), QStringLiteral("segredo")); },
+         [&] {
+             setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 1, 2),
+                         QStringLiteral("segredo"));
+         },
          QStringLiteral("POSTO1"), SessionOpener::WrongPassword},
     };
     for (const Case& c : cases) {
@@ -145,21 +165,25 @@ TEST_P(SessionOpenerTest, EachRefusalGivesItsMessage)
 
 TEST_P(SessionOpenerTest, SessionRowIsWrittenBeforeThePasswordCheckAndRewrittenLater)
 {
-    setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15), QStringLiteral("ERRADA"));
+    setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15),
+                QStringLiteral("ERRADA"));
     EXPECT_EQ(open().failure, SessionOpener::WrongPassword);
     EXPECT_EQ(count(company->db(), QStringLiteral("SELECT COUNT(*) FROM IMBPARAMTMP WHERE UTIL = 'ANA'")), 1);
 
-    setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2009"), QDate(2009, 6, 1), QStringLiteral("SEGREDO"));
+    setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2009"), QDate(2009, 6, 1),
+                QStringLiteral("SEGREDO"));
     ASSERT_TRUE(open().ok());
     EXPECT_EQ(count(company->db(), QStringLiteral("SELECT COUNT(*) FROM IMBPARAMTMP WHERE UTIL = 'ANA'")), 1);
-    EXPECT_EQ(count(company->db(), QStringLiteral("SELECT COUNT(*) FROM IMBPARAMTMP WHERE UTIL = 'ANA' AND ANO = '2009' "
-                                                  "AND MES = '6' AND DIA = '1'")),
+    EXPECT_EQ(count(company->db(),
+                    QStringLiteral("SELECT COUNT(*) FROM IMBPARAMTMP WHERE UTIL = 'ANA' AND ANO = '2009' "
+                                   "AND MES = '6' AND DIA = '1'")),
               1);
 }
 
 TEST_P(SessionOpenerTest, WorkingYearIsTheLaunchersYearUntilADayIsChosen)
 {
-    setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2007"), QDate(2008, 3, 15), QStringLiteral("SEGREDO"));
+    setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2007"), QDate(2008, 3, 15),
+                QStringLiteral("SEGREDO"));
     SessionOpenResult r = open();
     ASSERT_TRUE(r.ok()) << r.failure.toStdString();
     EXPECT_EQ(r.context->session.workingYear, QStringLiteral("2007"));
@@ -220,20 +244,26 @@ TEST_P(SessionOpenerTest, NewCompanyIsUpgradedToTheProgramVersionOnce)
     EXPECT_EQ(count(general->db(), QStringLiteral("SELECT COUNT(*) FROM ACTUAL_VERSAO WHERE EMPRESA = 1 AND "
                                                   "PROGRAMA = 'IMOBIL' AND VERSAO = '01.008'")),
               1);
-    EXPECT_EQ(count(company->db(), QStringLiteral("SELECT COUNT(*) FROM ACTUAL_VERSAO WHERE VERSAO = '01.012'")), 1);
+    EXPECT_EQ(
+        count(company->db(), QStringLiteral("SELECT COUNT(*) FROM ACTUAL_VERSAO WHERE VERSAO = '01.012'")),
+        1);
     // Only programs the company knows get their actions: "Taxas" and the disposals map added at opening.
     EXPECT_EQ(count(general->db(), QStringLiteral("SELECT COUNT(*) FROM SOD_ACTIONS")), 2);
-    EXPECT_EQ(count(general->db(), QStringLiteral("SELECT COUNT(*) FROM SOD_ACTIONS WHERE ACTION_REF = 'IMB-IMBP035'")), 1);
+    EXPECT_EQ(count(general->db(),
+                    QStringLiteral("SELECT COUNT(*) FROM SOD_ACTIONS WHERE ACTION_REF = 'IMB-IMBP035'")),
+              1);
 
     // Running the last step again adds nothing.
     exec(company->db(), QStringLiteral("UPDATE ACTUAL_VERSAO SET VERSAO = '01.011'"));
-    setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15), QStringLiteral("SEGREDO"));
+    setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15),
+                QStringLiteral("SEGREDO"));
     ASSERT_TRUE(open().ok());
     EXPECT_EQ(count(general->db(), QStringLiteral("SELECT COUNT(*) FROM SOD_ACTIONS")), 2);
 
     // A version no step knows ends with a message instead of looping.
     exec(company->db(), QStringLiteral("UPDATE ACTUAL_VERSAO SET VERSAO = '01.005'"));
-    setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15), QStringLiteral("SEGREDO"));
+    setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15),
+                QStringLiteral("SEGREDO"));
     SessionOpenResult r = open();
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.failure.contains(QStringLiteral("01.005"))) << r.failure.toStdString();
@@ -298,7 +328,8 @@ TEST_P(ServerKindTest, EmptyKindUsesTheConfiguredDefaultAliasAndLogIn)
     fallback.userName.clear();
     inst->config.aliases.insert(QStringLiteral("KELVARRACONTAB"), fallback);
     inst->config.defaultAccountingLogin = company->login();
-    inst->setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15), QStringLiteral("SEGREDO"));
+    inst->setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15),
+                      QStringLiteral("SEGREDO"));
     r = open();
     ASSERT_TRUE(r.ok()) << r.failure.toStdString();
     EXPECT_TRUE(r.context->accounting().isOpen());

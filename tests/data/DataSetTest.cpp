@@ -678,7 +678,8 @@ TEST_P(DataSetTest, DatesAreWrittenBackAsTheyWereReadInAnyTimeZone)
     DataSet ds;
     ds.setDatabase(db());
     ds.setSql(QStringLiteral("SELECT * FROM IMBTESTEDATA WHERE DATA = :DIA"));
-    ASSERT_TRUE(ds.setUpdateTable(QStringLiteral("IMBTESTEDATA"), {QStringLiteral("CODIGO"), QStringLiteral("DATA")}));
+    ASSERT_TRUE(ds.setUpdateTable(QStringLiteral("IMBTESTEDATA"),
+                                  {QStringLiteral("CODIGO"), QStringLiteral("DATA")}));
     // A date-time parameter finds the row by its date.
     ds.setParam(QStringLiteral("DIA"), QDateTime(QDate(2020, 7, 15), QTime(0, 0)));
     ASSERT_TRUE(succeeded(ds.open()));
@@ -687,9 +688,10 @@ TEST_P(DataSetTest, DatesAreWrittenBackAsTheyWereReadInAnyTimeZone)
     ASSERT_TRUE(ds.setValue(QStringLiteral("DESIGN"), QStringLiteral("b")));
     ASSERT_TRUE(ds.post());
     ASSERT_TRUE(succeeded(ds.applyUpdates()));
-    EXPECT_EQ(rows(QStringLiteral("SELECT CODIGO, CAST(DATA AS VARCHAR(19)), CAST(OUTRA AS VARCHAR(19)), DESIGN "
-                                  "FROM IMBTESTEDATA")),
-              QStringList{QStringLiteral("1|2020-07-15 00:00:00|2020-08-01 10:30:00|b")});
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT CODIGO, CAST(DATA AS VARCHAR(19)), CAST(OUTRA AS VARCHAR(19)), DESIGN "
+                            "FROM IMBTESTEDATA")),
+        QStringList{QStringLiteral("1|2020-07-15 00:00:00|2020-08-01 10:30:00|b")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataSetTest, ::testing::ValuesIn(testBackends()), BackendName());

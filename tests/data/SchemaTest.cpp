@@ -247,7 +247,8 @@ TEST_P(SchemaTest, KeysRejectDuplicatesAndDialectRecognisesThem)
         // Insert-or-ignore: the duplicate leaves the stored row, a new key goes in.
         for (const QVariantList& values : {c.sameKey, c.otherKey}) {
             QSqlQuery q(company.db());
-            ASSERT_TRUE(q.prepare(dialect().insertOrIgnore(Schema::table(table), c.columns))) << lastError(q).toStdString();
+            ASSERT_TRUE(q.prepare(dialect().insertOrIgnore(Schema::table(table), c.columns)))
+                << lastError(q).toStdString();
             for (const QVariant& v : values)
                 q.addBindValue(v);
             ASSERT_TRUE(q.exec()) << lastError(q).toStdString();
@@ -345,13 +346,15 @@ TEST_P(SchemaTest, DatesDoNotDependOnTheLocalTimeZone)
             q.addBindValue(bound);
             ASSERT_TRUE(q.exec()) << lastError(q).toStdString();
             // Stored as the day's midnight, whatever the zone.
-            ASSERT_TRUE(q.exec(QStringLiteral("SELECT CAST(DATA AS VARCHAR(19)) FROM IMBIMOBAQUIS")) && q.next());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT CAST(DATA AS VARCHAR(19)) FROM IMBIMOBAQUIS")) &&
+                        q.next());
             EXPECT_EQ(q.value(0).toString(), day.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"));
             const QDateTime midnight(day, QTime(0, 0), Qt::UTC);
             EXPECT_EQ(dialect().toDateTime(q.value(0)), midnight);
             // Read back as a date-time. The PostgreSQL driver itself builds a local date-time, which does not
             // exist for the Azores' midnight: that one day is only readable there as text.
-            if (GetParam() == Backend::Postgres && day == QDate(2024, 3, 31) && QByteArray(zone) == "Atlantic/Azores")
+            if (GetParam() == Backend::Postgres && day == QDate(2024, 3, 31) &&
+                QByteArray(zone) == "Atlantic/Azores")
                 continue;
             ASSERT_TRUE(q.exec(QStringLiteral("SELECT DATA FROM IMBIMOBAQUIS")) && q.next());
             EXPECT_EQ(dialect().toDateTime(q.value(0)), midnight) << day.toString(Qt::ISODate).toStdString();
@@ -476,7 +479,8 @@ TEST_P(SchemaTest, CalculationMarksGoWhenTheirAssetChanges)
         run(QStringLiteral("INSERT INTO IMBIMOBAQUIS (CODIGO, DATA, CODDES, DIARIO, DOCNRO, VALLIQUIDO) "
                            "VALUES (?, ?, 0, '', 1, 100)"),
             {codigo, day});
-        run(QStringLiteral("INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG) VALUES (?, '2020', 1, 0)"),
+        run(QStringLiteral(
+                "INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG) VALUES (?, '2020', 1, 0)"),
             {codigo});
     }
     const QString marked = QStringLiteral("SELECT COUNT(*) FROM IMBCALCMARCA WHERE CODIGO = ?");
@@ -487,7 +491,8 @@ TEST_P(SchemaTest, CalculationMarksGoWhenTheirAssetChanges)
         bool markGoes;
     } cases[] = {
         {"UPDATE IMBIMOBAQUIS SET VALLIQUIDO = 200 WHERE CODIGO = 1", true},
-        {"INSERT INTO IMBIMOBAQUIS (CODIGO, DATA, CODDES, DIARIO, DOCNRO) VALUES (1, '2021-01-01 00:00:00', 0, '', 2)",
+        {"INSERT INTO IMBIMOBAQUIS (CODIGO, DATA, CODDES, DIARIO, DOCNRO) VALUES (1, '2021-01-01 00:00:00', "
+         "0, '', 2)",
          true},
         {"DELETE FROM IMBIMOBAQUIS WHERE CODIGO = 1 AND DOCNRO = 1", true},
         {"UPDATE IMBIMOBREINT SET EXERC_TAXA = 5 WHERE CODIGO = 1", true},

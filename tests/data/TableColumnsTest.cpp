@@ -1,9 +1,9 @@
 // Column descriptors: the statements they write, rows bound and read by name, multi-row writes.
+#include "platform/data/TableColumns.h"
 #include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
 #include "SrcRirivoderov/data/SchemaSteps.h"
 #include "platform/data/SqlDialect.h"
-#include "platform/data/TableColumns.h"
 #include "platform/data/TableWriter.h"
 #include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
@@ -25,7 +25,8 @@ TEST(TableColumnsTest, StatementsAreWrittenFromTheDefinition)
     EXPECT_EQ(all.list(), QStringLiteral("CODIGO, CCUSTO, DESIGN, PERC"));
     EXPECT_EQ(all.list(QStringLiteral("c.")), QStringLiteral("c.CODIGO, c.CCUSTO, c.DESIGN, c.PERC"));
     EXPECT_EQ(all.selectSql(QStringLiteral("CODIGO = ?"), QStringLiteral("CCUSTO")),
-              QStringLiteral("SELECT CODIGO, CCUSTO, DESIGN, PERC FROM IMBIMOBCCUSTO WHERE CODIGO = ? ORDER BY CCUSTO"));
+              QStringLiteral(
+                  "SELECT CODIGO, CCUSTO, DESIGN, PERC FROM IMBIMOBCCUSTO WHERE CODIGO = ? ORDER BY CCUSTO"));
     EXPECT_EQ(all.insertSql(), QStringLiteral("INSERT INTO IMBIMOBCCUSTO (CODIGO, CCUSTO, DESIGN, PERC) "
                                               "VALUES (?, ?, ?, ?)"));
     EXPECT_EQ(all.insertSql(2), QStringLiteral("INSERT INTO IMBIMOBCCUSTO (CODIGO, CCUSTO, DESIGN, PERC) "
@@ -34,7 +35,8 @@ TEST(TableColumnsTest, StatementsAreWrittenFromTheDefinition)
     EXPECT_EQ(all.updateSql(), QStringLiteral("UPDATE IMBIMOBCCUSTO SET DESIGN = ?, PERC = ? "
                                               "WHERE CODIGO = ? AND CCUSTO = ?"));
     EXPECT_EQ(all.deleteSql(), QStringLiteral("DELETE FROM IMBIMOBCCUSTO WHERE CODIGO = ? AND CCUSTO = ?"));
-    EXPECT_EQ(all.deleteSql({QStringLiteral("CODIGO")}), QStringLiteral("DELETE FROM IMBIMOBCCUSTO WHERE CODIGO = ?"));
+    EXPECT_EQ(all.deleteSql({QStringLiteral("CODIGO")}),
+              QStringLiteral("DELETE FROM IMBIMOBCCUSTO WHERE CODIGO = ?"));
 
     // A chosen list keeps its own order; names are found whatever their case.
     const TableColumns some(costShares(), {QStringLiteral("perc"), QStringLiteral("CODIGO")});
@@ -63,8 +65,10 @@ protected:
     void SetUp() override
     {
         db_ = std::make_unique<TempDatabase>(GetParam());
-        ASSERT_TRUE(succeeded(SchemaSteps::createTableIfMissing(db_->db(), Schema::table(QStringLiteral("IMBIMOBCCUSTO")))));
-        ASSERT_TRUE(succeeded(SchemaSteps::createTableIfMissing(db_->db(), Schema::table(QStringLiteral("IMBIMOBAQUIS")))));
+        ASSERT_TRUE(succeeded(
+            SchemaSteps::createTableIfMissing(db_->db(), Schema::table(QStringLiteral("IMBIMOBCCUSTO")))));
+        ASSERT_TRUE(succeeded(
+            SchemaSteps::createTableIfMissing(db_->db(), Schema::table(QStringLiteral("IMBIMOBAQUIS")))));
     }
     QSqlDatabase db() const { return db_->db(); }
 
@@ -123,7 +127,8 @@ TEST_P(TableColumnsDbTest, UpdateAndDeleteBindTheKeyLast)
     TableWriter writer(db(), c);
     RowValues row = writer.row();
     for (const char* centre : {"CC1", "CC2"})
-        ASSERT_TRUE(writer.add(row.set("CODIGO", 1).set("CCUSTO", centre).set("DESIGN", centre).set("PERC", 50.0)));
+        ASSERT_TRUE(
+            writer.add(row.set("CODIGO", 1).set("CCUSTO", centre).set("DESIGN", centre).set("PERC", 50.0)));
 
     QSqlQuery update(db());
     ASSERT_TRUE(update.prepare(c.updateSql()));
@@ -151,7 +156,8 @@ TEST_P(TableColumnsDbTest, MultiRowWritesFlushFullAndPartialStatements)
     TableWriter writer(db(), c, 3);
     RowValues row = writer.row();
     for (int codigo = 1; codigo <= 7; ++codigo) {
-        ASSERT_TRUE(writer.add(row.set("CODIGO", codigo).set("CCUSTO", QStringLiteral("CC")).set("PERC", codigo)));
+        ASSERT_TRUE(
+            writer.add(row.set("CODIGO", codigo).set("CCUSTO", QStringLiteral("CC")).set("PERC", codigo)));
         // Rows wait until a statement is full.
         EXPECT_EQ(writer.rowsWritten(), codigo / 3 * 3);
     }
@@ -169,7 +175,8 @@ TEST_P(TableColumnsDbTest, MultiRowWritesFlushFullAndPartialStatements)
     ASSERT_TRUE(writer.add(row.set("CODIGO", 1)));
     const Expected<void> duplicate = writer.flush();
     ASSERT_FALSE(duplicate);
-    EXPECT_TRUE(duplicate.error().startsWith(QStringLiteral("IMBIMOBCCUSTO: "))) << duplicate.error().toStdString();
+    EXPECT_TRUE(duplicate.error().startsWith(QStringLiteral("IMBIMOBCCUSTO: ")))
+        << duplicate.error().toStdString();
     EXPECT_EQ(writer.rowsWritten(), 9);
 }
 

@@ -1,12 +1,12 @@
 // The four reference-table reports over a company database: titles, columns, order, footer, pages, empty
 // tables.
-#include "tests/support/PrintQt.h"
-#include "platform/report/ReportExport.h"
-#include "tests/report/CompanyReportFixture.h"
 #include "SrcRirivoderov/tables/IMBPR002.h"
 #include "SrcRirivoderov/tables/IMBPR003.h"
 #include "SrcRirivoderov/tables/IMBPR004.h"
 #include "SrcRirivoderov/tables/IMBPR005.h"
+#include "platform/report/ReportExport.h"
+#include "tests/report/CompanyReportFixture.h"
+#include "tests/support/PrintQt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,6 @@
 // Every export format written and read back: PDF through pdftotext, XLSX as a zip, HTML/XML parsed, RTF
 // checked.
 #include "platform/report/ReportExport.h"
-#include "tests/support/PrintQt.h"
-#include "tests/report/SampleReport.h"
 #include "platform/report/BandContext.h"
 #include "platform/report/CsvExporter.h"
 #include "platform/report/PageFileNames.h"
@@ -10,6 +8,8 @@
 #include "platform/report/ReportLayout.h"
 #include "platform/report/RtfExporter.h"
 #include "platform/report/TextExporter.h"
+#include "tests/report/SampleReport.h"
+#include "tests/support/PrintQt.h"
 
 #include <gtest/gtest.h>
 
@@ -204,10 +204,10 @@ TEST(ReportExportFormat, SaveAsFollowsTheExtensionElseTheChosenFormat)
         const char* path;
         ExportFormat written;
     } cases[] = {
-        {"/tmp/mapa.csv", ExportFormat::Pdf, "/tmp/mapa.csv", ExportFormat::Csv},     // the name says CSV
-        {"/tmp/mapa.XLSX", ExportFormat::Pdf, "/tmp/mapa.XLSX", ExportFormat::Xlsx},  // in any case
+        {"/tmp/mapa.csv", ExportFormat::Pdf, "/tmp/mapa.csv", ExportFormat::Csv},    // the name says CSV
+        {"/tmp/mapa.XLSX", ExportFormat::Pdf, "/tmp/mapa.XLSX", ExportFormat::Xlsx}, // in any case
         {"/tmp/mapa.htm", ExportFormat::Rtf, "/tmp/mapa.htm", ExportFormat::Html},
-        {"/tmp/mapa", ExportFormat::Rtf, "/tmp/mapa.rtf", ExportFormat::Rtf},         // no extension
+        {"/tmp/mapa", ExportFormat::Rtf, "/tmp/mapa.rtf", ExportFormat::Rtf},           // no extension
         {"/tmp/mapa.2026", ExportFormat::Pdf, "/tmp/mapa.2026.pdf", ExportFormat::Pdf}, // not a format
     };
     for (const auto& c : cases) {

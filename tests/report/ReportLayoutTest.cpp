@@ -1,8 +1,8 @@
 // Layout of band reports: which text lands on which page, running totals, groups, sub-details, empty data.
 #include "platform/report/ReportLayout.h"
-#include "tests/support/PrintQt.h"
 #include "platform/report/BandContext.h"
 #include "platform/report/TableDataSource.h"
+#include "tests/support/PrintQt.h"
 
 #include <gtest/gtest.h>
 

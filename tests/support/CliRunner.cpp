@@ -21,7 +21,8 @@ CliResult runCli(const QStringList& args, const QByteArray& input, int timeoutMs
                          QStringLiteral("did not end within %1 ms").arg(timeoutMs)};
     }
     return CliResult{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                     QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+                     QString::fromUtf8(p.readAllStandardOutput()),
+                     QString::fromUtf8(p.readAllStandardError())};
 }
 
 CliDemo::CliDemo(Backend backend, const QString& workstation)
@@ -38,22 +39,28 @@ CliDemo::~CliDemo()
     TempDatabase server(Backend::Postgres, QStringLiteral("cleanup"));
     QSqlQuery q(server.db());
     for (const char* suffix : {"geral", "empresa1", "empresa2"})
-        q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1_%2 WITH (FORCE)").arg(m_prefix, QLatin1String(suffix)));
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1_%2 WITH (FORCE)")
+                   .arg(m_prefix, QLatin1String(suffix)));
 }
 
 QStringList CliDemo::demoArgs() const
 {
-    QStringList a{QStringLiteral("demo"),          QStringLiteral("--config"), m_config,
-                  QStringLiteral("--workstation"), m_workstation,              QStringLiteral("--fast-hash"),
-                  QStringLiteral("--date"),        QStringLiteral("2008-06-30")};
+    QStringList a{QStringLiteral("demo"),
+                  QStringLiteral("--config"),
+                  m_config,
+                  QStringLiteral("--workstation"),
+                  m_workstation,
+                  QStringLiteral("--fast-hash"),
+                  QStringLiteral("--date"),
+                  QStringLiteral("2008-06-30")};
     if (m_backend == Backend::Sqlite) {
         a << QStringLiteral("--data-dir") << dataDir();
     } else {
         TempDatabase probe(Backend::Postgres, QStringLiteral("probe"));
         const DatabaseAlias server = probe.alias(QStringLiteral("X"));
-        a << QStringLiteral("--pg-host") << server.host << QStringLiteral("--pg-port") << QString::number(server.port)
-          << QStringLiteral("--pg-user") << probe.login().userName << QStringLiteral("--pg-prefix") << m_prefix
-          << QStringLiteral("--pg-password-stdin");
+        a << QStringLiteral("--pg-host") << server.host << QStringLiteral("--pg-port")
+          << QString::number(server.port) << QStringLiteral("--pg-user") << probe.login().userName
+          << QStringLiteral("--pg-prefix") << m_prefix << QStringLiteral("--pg-password-stdin");
     }
     return a;
 }

@@ -87,12 +87,15 @@ TempDatabase::TempDatabase(Backend backend, const QString& tag) : m_backend(back
     }
     m_dbName = QStringLiteral("ruvo_t_%1").arg(unique).toLower();
     {
-        QSqlDatabase admin = pgConnection(m_connection + QStringLiteral("_admin"), QStringLiteral("postgres"));
+        QSqlDatabase admin =
+            pgConnection(m_connection + QStringLiteral("_admin"), QStringLiteral("postgres"));
         if (!admin.open()) {
-            ADD_FAILURE() << "PostgreSQL (RUVO_TEST_PG) unreachable: " << admin.lastError().text().toStdString();
+            ADD_FAILURE() << "PostgreSQL (RUVO_TEST_PG) unreachable: "
+                          << admin.lastError().text().toStdString();
         } else {
             QSqlQuery q(admin);
-            if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_dbName)))
+            if (!q.exec(
+                    QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_dbName)))
                 ADD_FAILURE() << "CREATE DATABASE failed: " << q.lastError().text().toStdString();
         }
         admin.close();
@@ -112,7 +115,8 @@ TempDatabase::~TempDatabase()
     QSqlDatabase::removeDatabase(m_connection);
     if (m_backend == Backend::Postgres) {
         {
-            QSqlDatabase admin = pgConnection(m_connection + QStringLiteral("_drop"), QStringLiteral("postgres"));
+            QSqlDatabase admin =
+                pgConnection(m_connection + QStringLiteral("_drop"), QStringLiteral("postgres"));
             if (admin.open()) {
                 QSqlQuery q(admin);
                 q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_dbName));

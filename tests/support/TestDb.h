@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
-enum class Backend { Sqlite, Postgres };
+enum class Backend
+{
+    Sqlite,
+    Postgres
+};
 
 std::string backendName(Backend b);
 // SQLite, plus PostgreSQL when RUVO_TEST_PG is set ("host=... port=... user=... password=...").

@@ -3,8 +3,8 @@
 
 #include "SrcRirivoderov/data/PasswordHash.h"
 #include "SrcRirivoderov/data/SchemaSteps.h"
-#include "tests/support/Succeeded.h"
 #include "SrcRirivoderov/shell/LauncherRow.h"
+#include "tests/support/Succeeded.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -26,7 +26,8 @@ TestInstallation::TestInstallation(Backend backend)
     addCompany(1, QStringLiteral("Empresa Um"), QStringLiteral("EMP0001"));
     addUtilPassword(QStringLiteral("ANA"), 1, databaseUser());
     addUser(QStringLiteral("ANA"), QStringLiteral("SEGREDO"));
-    setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15), QStringLiteral("SEGREDO"));
+    setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15),
+                QStringLiteral("SEGREDO"));
 }
 
 QString TestInstallation::databaseUser() const
@@ -37,7 +38,8 @@ QString TestInstallation::databaseUser() const
 void TestInstallation::addCompany(int number, const QString& name, const QString& alias)
 {
     QSqlQuery q(general->db());
-    q.prepare(QStringLiteral("INSERT INTO EMPRESAS (EMPNRO, NOME, BDCONTAB, BDSIGLACONTAB) VALUES (?, ?, ?, 'SQS')"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO EMPRESAS (EMPNRO, NOME, BDCONTAB, BDSIGLACONTAB) VALUES (?, ?, ?, 'SQS')"));
     q.addBindValue(number);
     q.addBindValue(name);
     q.addBindValue(alias);
@@ -47,7 +49,8 @@ void TestInstallation::addCompany(int number, const QString& name, const QString
 void TestInstallation::addUtilPassword(const QString& user, int companyNo, const QString& dbUser)
 {
     QSqlQuery q(general->db());
-    q.prepare(QStringLiteral("INSERT INTO UTILPASSWORD (UTIL, EMPRESA, BDUSERNAME, BDPASSWORD) VALUES (?, ?, ?, ?)"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO UTILPASSWORD (UTIL, EMPRESA, BDUSERNAME, BDPASSWORD) VALUES (?, ?, ?, ?)"));
     q.addBindValue(user);
     q.addBindValue(companyNo);
     q.addBindValue(dbUser);
@@ -58,7 +61,8 @@ void TestInstallation::addUtilPassword(const QString& user, int companyNo, const
 void TestInstallation::addUser(const QString& code, const QString& password)
 {
     QSqlQuery q(company->db());
-    q.prepare(QStringLiteral("INSERT INTO IMBUTILIZADORES (NRO, PASSWOR, NOM, SUPUTIL) VALUES (?, ?, ?, 'S')"));
+    q.prepare(
+        QStringLiteral("INSERT INTO IMBUTILIZADORES (NRO, PASSWOR, NOM, SUPUTIL) VALUES (?, ?, ?, 'S')"));
     q.addBindValue(code);
     q.addBindValue(PasswordHash::hash(password, PasswordHash::Cost::Minimum));
     q.addBindValue(code);

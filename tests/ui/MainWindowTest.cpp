@@ -6,8 +6,8 @@
 
 #include <QCalendarWidget>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,7 +24,8 @@ bool waitFor(const std::function<bool()>& done, int ms = 10000)
     return done();
 }
 
-MainWindowOptions optionsFor(TestInstallation& inst, RecordingDialogs& dialogs, const QString& workstationFile)
+MainWindowOptions optionsFor(TestInstallation& inst, RecordingDialogs& dialogs,
+                             const QString& workstationFile)
 {
     MainWindowOptions options;
     options.configPath = inst.writeFiles(workstationFile);
@@ -46,7 +47,8 @@ TEST(MainWindow, OpensTheSessionAndShowsCompanyAndWorkstation)
     showActive(window);
     ASSERT_TRUE(waitFor([&] { return window.context() != nullptr || !window.isVisible(); }));
     ASSERT_NE(window.context(), nullptr) << dialogs.messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("PARAMTMP_EMPNOM"))->text(), QStringLiteral("Empresa Um"));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("PARAMTMP_EMPNOM"))->text(),
+              QStringLiteral("Empresa Um"));
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("LabelComputador"))->text(), QStringLiteral("POSTO1"));
     EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("BotPassord"))->text(), QStringLiteral("ANA"));
 
@@ -73,7 +75,8 @@ TEST(MainWindow, OpensTheSessionAndShowsCompanyAndWorkstation)
 TEST(MainWindow, RefusedSessionShowsTheMessageAndEnds)
 {
     TestInstallation inst(Backend::Sqlite);
-    inst.setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15), QStringLiteral("ERRADA"));
+    inst.setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15),
+                     QStringLiteral("ERRADA"));
     RecordingDialogs dialogs;
     TIMBFMENU window(optionsFor(inst, dialogs, QStringLiteral("POSTO1")));
     showActive(window);

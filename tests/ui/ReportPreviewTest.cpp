@@ -1,8 +1,8 @@
 // The report preview window: opens maximised at page width, moves between pages, zooms, prints and saves.
 #include "platform/report/ui/ReportPreview.h"
+#include "SrcRirivoderov/tables/IMBPR003.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ui/PageCanvas.h"
-#include "SrcRirivoderov/tables/IMBPR003.h"
 
 #include <QComboBox>
 #include <QDir>
