@@ -28,8 +28,12 @@ CalculationRun::CalculationRun(QSqlDatabase accounting, const SessionContext& se
 
 void CalculationRun::readGeneralParameters()
 {
-    // A company without the row (or a failed read) runs with no tolerance and the widest year range.
-    const GeneralParameters p = ParametersGateway::read(m_db).value_or(GeneralParameters{});
+    // A company without the row runs with no tolerance and the widest year range. A failed read stops every
+    // action with the database's message before anything is written: a tolerance taken as 0 by mistake
+    // would change figures.
+    const Expected<GeneralParameters> read = ParametersGateway::read(m_db);
+    m_parametersError = read ? QString() : read.error();
+    const GeneralParameters p = read.value_or(GeneralParameters{});
     m_engine.setDifPerc(p.difPerc);
     bool ok = false;
     const int start = p.anoArranque.toInt(&ok);
@@ -197,6 +201,8 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
 {
     m_cancel = false;
     m_assetsSettled = 0;
+    if (!m_parametersError.isEmpty())
+        return fail(m_parametersError);
     const Expected<std::vector<int>> selected = m_store.selectCodes(m_selection.condition(m_db));
     if (!selected)
         return fail(selected.error());

@@ -188,6 +188,7 @@ private:
     DepreciationEngine m_engine;
     AssetGateway m_store;
     int m_minimumYear = 1900;
+    QString m_parametersError; // why the general parameters could not be read; empty when they were
     int m_batchSize = 100000;
     int m_windowSize = 2000;
     int m_inBatch = 0;

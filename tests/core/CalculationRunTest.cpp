@@ -690,6 +690,25 @@ TEST_P(CalculationRunTest, ToleranceComesFromTheGeneralParameters)
     EXPECT_EQ(read(1).totReint, QStringLiteral("S"));
 }
 
+TEST_P(CalculationRunTest, AParametersTableThatCannotBeReadStopsEveryActionBeforeWriting)
+{
+    addAsset(1, 10);
+    addMovement(1, QDate(2018, 3, 1), 1000);
+    const AssetState before = read(1);
+    execOrFail(db(), QStringLiteral("DROP TABLE IMBPARGER"));
+    for (CalculationRun::Action action :
+         {CalculationRun::Action::Simulacao, CalculationRun::Action::Visualizar,
+          CalculationRun::Action::Eliminacao}) {
+        CalculationRun run(db(), session, selection);
+        EXPECT_EQ(run.processar(action, session.workingYear, 0, false), CalculationRun::Outcome::Failed);
+        EXPECT_TRUE(run.lastError().contains(QStringLiteral("IMBPARGER"))) << run.lastError().toStdString();
+    }
+    const AssetState after = read(1);
+    EXPECT_TRUE(after.rows.empty());
+    EXPECT_EQ(after.valAqui, before.valAqui);
+    EXPECT_EQ(after.dataUltAmor, before.dataUltAmor);
+}
+
 TEST_P(CalculationRunTest, MarkedRunsLeaveWhatComputingEveryAssetLeaves)
 {
     variedAssets();
