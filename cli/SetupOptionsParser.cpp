@@ -28,7 +28,8 @@ void addOptions(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("workstation"), QStringLiteral("Nome deste posto de trabalho."),
                       QStringLiteral("nome")});
     parser.addOption(
-        {QStringLiteral("force"), QStringLiteral("Substitui as bases de dados que já existam.")});
+        {QStringLiteral("force"),
+         QStringLiteral("Substitui o ficheiro de instalação e as bases de dados que já existam.")});
 }
 
 Expected<SetupOptions> read(const QCommandLineParser& parser)

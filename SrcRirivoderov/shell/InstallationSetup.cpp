@@ -159,6 +159,13 @@ Expected<InstallationConfig> InstallationSetup::create(const SetupOptions& o)
     const bool pg = !o.pgHost.isEmpty();
     const QString dir = o.dataDir.isEmpty() ? defaultDataDir() : o.dataDir;
 
+    // An installation file already there belongs to an installation in use (perhaps on other databases):
+    // without replace it is kept, and nothing else is touched.
+    if (!o.replace && QFileInfo::exists(c.path))
+        return unexpected(
+            QStringLiteral("O ficheiro de instalação %1 já existe (use --force para o substituir)")
+                .arg(c.path));
+
     // Databases first, so a failure leaves no installation file pointing at nothing. Without replace an
     // existing database refuses the setup: the installation it belongs to is never written over.
     if (pg) {

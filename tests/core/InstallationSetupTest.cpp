@@ -129,21 +129,29 @@ class InstallationSetupTest : public ::testing::TestWithParam<Backend>
 struct Rerun
 {
     const char* name;
-    bool dropCompanyFirst; // the company database is gone, the general one is still there
+    bool dropCompanyFirst;  // the company database is gone, the general one is still there
+    bool removeConfigFirst; // the installation file is gone, the databases are still there
     bool replace;
     bool succeeds;
     const char* companyName; // in EMPRESAS afterwards
     int users;               // in the company database afterwards; -1: the database does not exist
     const char* workstation; // in the workstation name file afterwards
+    const char* refusal;     // how a refusal ends
 };
 
 TEST_P(InstallationSetupTest, ExistingInstallationIsKeptWithoutForceAndRebuiltWithIt)
 {
+    // The installation file is looked at first, then each database.
+    const char* const FileExists = " já existe (use --force para o substituir)";
+    const char* const DatabaseExists = " já existe (use --force para a substituir)";
     const Rerun cases[] = {
-        {"without force", false, false, false, "Nome Alterado", 1, "POSTO1"},
-        {"with force", false, true, true, "Empresa Um", 0, "POSTO2"},
-        {"without force, company database missing", true, false, false, "Nome Alterado", -1, "POSTO1"},
-        {"with force, company database missing", true, true, true, "Empresa Um", 0, "POSTO2"},
+        {"without force", false, false, false, false, "Nome Alterado", 1, "POSTO1", FileExists},
+        {"with force", false, false, true, true, "Empresa Um", 0, "POSTO2", ""},
+        {"without force, company database missing", true, false, false, false, "Nome Alterado", -1, "POSTO1",
+         FileExists},
+        {"with force, company database missing", true, false, true, true, "Empresa Um", 0, "POSTO2", ""},
+        {"without force, installation file missing", false, true, false, false, "Nome Alterado", 1, "POSTO1",
+         DatabaseExists},
     };
     for (const Rerun& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,12 +169,22 @@ TEST_P(InstallationSetupTest, ExistingInstallationIsKeptWithoutForceAndRebuiltWi
         if (c.dropCompanyFirst) {
             ASSERT_NO_FATAL_FAILURE(place.dropCompanyDatabase());
         }
+        const QString configPath = place.options(false, QString()).configPath;
+        QByteArray configBefore;
+        if (QFile f(configPath); f.open(QIODevice::ReadOnly))
+            configBefore = f.readAll();
+        if (c.removeConfigFirst) {
+            ASSERT_TRUE(QFile::remove(configPath));
+        }
 
         const auto again = InstallationSetup::create(place.options(c.replace, QStringLiteral("POSTO2")));
         EXPECT_EQ(again.has_value(), c.succeeds) << again.error().toStdString();
         if (!c.succeeds) {
-            EXPECT_TRUE(again.error().contains(QStringLiteral("já existe (use --force para a substituir)")))
-                << again.error().toStdString();
+            EXPECT_TRUE(again.error().endsWith(QString::fromUtf8(c.refusal))) << again.error().toStdString();
+            // A refused setup leaves the installation file as it was (or absent).
+            QFile f(configPath);
+            EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(),
+                      c.removeConfigFirst ? QByteArray() : configBefore);
         }
 
         EXPECT_EQ(place.query(true, QStringLiteral("SELECT NOME FROM EMPRESAS WHERE EMPNRO = 1")).toString(),
