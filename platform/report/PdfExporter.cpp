@@ -4,7 +4,7 @@
 #include "platform/report/ExportFile.h"
 #include "platform/report/PageRenderer.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -19,29 +19,32 @@ QPageSize pageSizeOf(const PageSetup& page)
 
 Expected<void> PdfExporter::write(const LaidOutReport& report, const QString& path)
 {
-    // A file left from an earlier export must not pass for this one.
-    QFile::remove(path);
-    QPdfWriter writer(path);
-    writer.setCreator(QStringLiteral("Ruvovovided"));
-    writer.setTitle(report.title);
-    writer.setResolution(600);
-    const QPageLayout layout(pageSizeOf(report.page),
-                             report.page.orientation == PageSetup::Orientation::Landscape
-                                 ? QPageLayout::Landscape
-                                 : QPageLayout::Portrait,
-                             QMarginsF(0, 0, 0, 0));
-    writer.setPageLayout(layout);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return ExportFile::cannotWrite(path);
-    const PageRenderer renderer(report);
-    const double pxPerMm = writer.resolution() / 25.4;
-    for (int i = 0; i < report.pageCount(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        renderer.draw(painter, i, pxPerMm);
+    // Drawn in memory, then written whole: the PDF writer does not report a failed write itself.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setCreator(QStringLiteral("Ruvovovided"));
+        writer.setTitle(report.title);
+        writer.setResolution(600);
+        const QPageLayout layout(pageSizeOf(report.page),
+                                 report.page.orientation == PageSetup::Orientation::Landscape
+                                     ? QPageLayout::Landscape
+                                     : QPageLayout::Portrait,
+                                 QMarginsF(0, 0, 0, 0));
+        writer.setPageLayout(layout);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return ExportFile::cannotWrite(path);
+        const PageRenderer renderer(report);
+        const double pxPerMm = writer.resolution() / 25.4;
+        for (int i = 0; i < report.pageCount(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            renderer.draw(painter, i, pxPerMm);
+        }
+        if (!painter.end())
+            return ExportFile::cannotWrite(path);
     }
-    if (!painter.end() || !QFile::exists(path))
-        return ExportFile::cannotWrite(path);
-    return {};
+    return ExportFile::save(path, pdf.data());
 }

@@ -5,7 +5,7 @@
 #include "platform/report/PageFileNames.h"
 #include "platform/report/PageRenderer.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <cmath>
@@ -19,10 +19,11 @@ Expected<QStringList> SvgExporter::write(const LaidOutReport& report, const QStr
     QStringList files;
     for (int i = 0; i < report.pageCount(); ++i) {
         const QString name = PageFileNames::forPage(path, i, report.pageCount());
-        // A file left from an earlier export must not pass for this one.
-        QFile::remove(name);
+        // Drawn in memory, then written whole (the generator does not report a failed write).
+        QBuffer svg;
+        svg.open(QIODevice::WriteOnly);
         QSvgGenerator gen;
-        gen.setFileName(name);
+        gen.setOutputDevice(&svg);
         gen.setSize(px);
         gen.setViewBox(QRect(QPoint(0, 0), px));
         gen.setResolution(int(Dpi));
@@ -31,8 +32,10 @@ Expected<QStringList> SvgExporter::write(const LaidOutReport& report, const QStr
         if (!painter.begin(&gen))
             return ExportFile::cannotWrite(name);
         PageRenderer(report).draw(painter, i, pxPerMm);
-        if (!painter.end() || !QFile::exists(name))
+        if (!painter.end())
             return ExportFile::cannotWrite(name);
+        if (const Expected<void> written = ExportFile::save(name, svg.data()); !written)
+            return unexpected(written.error());
         files.append(name);
     }
     return files;

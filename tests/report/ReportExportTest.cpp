@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -431,6 +435,66 @@ TEST_F(ReportExport_, WritingOverAnEarlierFileReplacesIt)
         ASSERT_TRUE(ReportExport::write(laid, f, over));
         EXPECT_EQ(readAll(over), readAll(fresh)) << ReportExport::key(f).toStdString();
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+    }
+}
+
+// A full disk: a write that stops short fails, and the earlier file stays as it was with nothing beside it.
+// The disk is made full for this process by a file-size limit.
+TEST_F(ReportExport_, AWriteThatStopsShortLeavesTheEarlierFile)
+{
+    struct FileSizeLimit
+    {
+        rlimit old{};
+        void (*oldHandler)(int) = nullptr;
+        explicit FileSizeLimit(rlim_t bytes)
+        {
+            getrlimit(RLIMIT_FSIZE, &old);
+            oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
+            rlimit limit = old;
+            limit.rlim_cur = bytes;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ~FileSizeLimit()
+        {
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+    };
+    for (ExportFormat f : {ExportFormat::Text, ExportFormat::Html, ExportFormat::Xml, ExportFormat::Csv,
+                           ExportFormat::Rtf, ExportFormat::Pdf}) {
+        SCOPED_TRACE(ReportExport::key(f).toStdString());
+        QTemporaryDir folder;
+        const QString target = folder.filePath("mapa." + ReportExport::suffix(f));
+        const QByteArray earlier("the report of yesterday");
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(earlier);
+        }
+        Expected<QStringList> written = QStringList();
+        {
+            FileSizeLimit full(512);
+            written = ReportExport::write(laid, f, target);
+        }
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), QStringLiteral("Não foi possível escrever o ficheiro %1").arg(target));
+        EXPECT_EQ(readAll(target), earlier);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+}
+
+// A target that is a device is written in place and never replaced or removed.
+TEST_F(ReportExport_, ADeviceIsNeverReplaced)
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+        GTEST_SKIP() << "no /dev/full here";
+    for (ExportFormat f : {ExportFormat::Text, ExportFormat::Html, ExportFormat::Xml, ExportFormat::Csv,
+                           ExportFormat::Rtf, ExportFormat::Pdf, ExportFormat::Xlsx}) {
+        SCOPED_TRACE(ReportExport::key(f).toStdString());
+        EXPECT_FALSE(ReportExport::write(laid, f, QStringLiteral("/dev/full")));
+        struct stat st;
+        ASSERT_EQ(stat("/dev/full", &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
     }
 }
 
