@@ -206,9 +206,13 @@ int runCalc(const QStringList& args)
         bar.show(p);
     });
     g_interrupted = false;
-    const auto previous = std::signal(SIGINT, onInterrupt);
+    // Ctrl-C and a polite stop (SIGTERM, as a service manager or `kill` sends) both end the run between two
+    // assets, the assets done so far kept.
+    const auto previousInt = std::signal(SIGINT, onInterrupt);
+    const auto previousTerm = std::signal(SIGTERM, onInterrupt);
     const CalculationRun::Outcome outcome = run.processar(action, year, months, rebuildOnly);
-    std::signal(SIGINT, previous);
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
     err.flush();
 
     switch (outcome) {
