@@ -1,6 +1,9 @@
 // The registry of ruvovovided-cli's sub-commands.
 #include "cli/CliCommand.h"
 
+#include <QCommandLineParser>
+#include <QTextStream>
+
 namespace {
 QList<CliCommand>& commands()
 {
@@ -8,6 +11,15 @@ QList<CliCommand>& commands()
     return list;
 }
 } // namespace
+
+bool refusesPositionalArguments(const QCommandLineParser& parser)
+{
+    const QStringList extra = parser.positionalArguments();
+    if (extra.isEmpty())
+        return false;
+    QTextStream(stderr) << "Argumento a mais: " << extra.join(QLatin1Char(' ')) << "\n";
+    return true;
+}
 
 void CliRegistry::add(const CliCommand& c)
 {

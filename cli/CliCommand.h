@@ -20,6 +20,12 @@ public:
     static const QList<CliCommand>& all();
 };
 
+class QCommandLineParser;
+
+// A command that takes no positional argument refuses any (a mistyped option's value would otherwise be
+// ignored silently): the message on standard error and true when the command must end with exit code 2.
+bool refusesPositionalArguments(const QCommandLineParser& parser);
+
 struct CliRegistrar
 {
     explicit CliRegistrar(const CliCommand& c) { CliRegistry::add(c); }

@@ -27,6 +27,8 @@ int runDemo(const QStringList& args)
     parser.addOption({QStringLiteral("fast-hash"),
                       QStringLiteral("Hashes de palavra-passe de custo mínimo (só para ensaios).")});
     parser.process(QStringList{QStringLiteral("ruvovovided-cli demo")} + args);
+    if (refusesPositionalArguments(parser))
+        return 2;
     QTextStream out(stdout), err(stderr);
 
     Expected<SetupOptions> parsed = SetupOptionsParser::read(parser);

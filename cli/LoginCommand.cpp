@@ -30,6 +30,8 @@ int runLogin(const QStringList& args)
                       QStringLiteral("Ano de trabalho (AAAA); por omissão o da data."),
                       QStringLiteral("ano")});
     parser.process(QStringList{QStringLiteral("ruvovovided-cli login")} + args);
+    if (refusesPositionalArguments(parser))
+        return 2;
     QTextStream err(stderr);
 
     const auto config = InstallationConfig::load(CliSession::configPath(parser));

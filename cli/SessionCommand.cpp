@@ -15,6 +15,8 @@ int runSession(const QStringList& args)
     parser.addHelpOption();
     CliSession::addOptions(parser);
     parser.process(QStringList{QStringLiteral("ruvovovided-cli session")} + args);
+    if (refusesPositionalArguments(parser))
+        return 2;
 
     ConsoleDialogs dialogs;
     auto opened = CliSession::open(parser, &dialogs);

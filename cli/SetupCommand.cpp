@@ -20,6 +20,8 @@ int runSetup(const QStringList& args)
     parser.addOption(
         {QStringLiteral("company-name"), QStringLiteral("Nome da empresa."), QStringLiteral("nome")});
     parser.process(QStringList{QStringLiteral("ruvovovided-cli setup")} + args);
+    if (refusesPositionalArguments(parser))
+        return 2;
     QTextStream err(stderr);
 
     Expected<SetupOptions> parsed = SetupOptionsParser::read(parser);

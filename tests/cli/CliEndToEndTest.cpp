@@ -4,6 +4,7 @@
 #include "tests/support/TestDb.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -69,6 +70,17 @@ TEST(CliUsage, HelpAndBadInput)
         EXPECT_FALSE(r.out.isEmpty());
     }
     EXPECT_NE(runCli({QStringLiteral("nonsense")}).code, 0);
+    // A stray word is a usage error, before anything is read or written.
+    for (const char* command : {"setup", "demo", "login", "session"}) {
+        SCOPED_TRACE(command);
+        QTemporaryDir folder;
+        const QString config = folder.filePath(QStringLiteral("i.ini"));
+        const CliResult r = runCli(
+            {QString::fromLatin1(command), QStringLiteral("--config"), config, QStringLiteral("extra")});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err.trimmed(), QStringLiteral("Argumento a mais: extra"));
+        EXPECT_FALSE(QFileInfo::exists(config));
+    }
     QTemporaryDir dir;
     const CliResult r = runCli(
         {QStringLiteral("session"), QStringLiteral("--config"), dir.filePath(QStringLiteral("missing.ini"))});
