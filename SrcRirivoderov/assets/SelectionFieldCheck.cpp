@@ -5,6 +5,7 @@
 #include "platform/base/Expected.h"
 
 #include <QStringList>
+#include <cmath>
 #include <type_traits>
 
 namespace {
@@ -34,7 +35,8 @@ template <> Expected<double> converted<double>(const QString& text)
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok)
+    // "nan" and "inf" read as numbers but compare with no rate.
+    if (!ok || !std::isfinite(v))
         return unexpected(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
     return v;
 }

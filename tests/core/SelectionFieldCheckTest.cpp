@@ -78,6 +78,9 @@ TEST(SelectionFieldCheck, RefusedValuesLeaveTheCriteriaAsTheyWere)
         {F::CodigoTo, "99999999999", "'99999999999' não é um valor inteiro válido"}, // beyond an integer
         {F::TaxaFrom, "doze", "'doze' não é um valor numérico válido"},
         {F::TaxaTo, "1,2,3", "'1,2,3' não é um valor numérico válido"},
+        {F::TaxaFrom, "nan", "'nan' não é um valor numérico válido"},
+        {F::TaxaTo, "inf", "'inf' não é um valor numérico válido"},
+        {F::TaxaTo, "-infinity", "'-infinity' não é um valor numérico válido"},
         {F::IniUtilTo, "29/02/2021", "'29/02/2021' não é uma data válida"},
         {F::IniUtilFrom, "2021-13-01", "'2021-13-01' não é uma data válida"},
         {F::IniUtilFrom, "01/01/21", "'01/01/21' não é uma data válida"},
