@@ -112,6 +112,12 @@ Expected<InstallationConfig> InstallationConfig::load(const QString& path)
         c.aliases.insert(a.name, a);
     }
     s.endGroup();
+    // Every installation has its databases' aliases: a file without any (empty, or not an INI file at all) is
+    // named here rather than failing later at whatever it lacks first.
+    if (c.aliases.isEmpty())
+        return unexpected(
+            QStringLiteral("Ficheiro de instalação sem aliases de bases de dados (vazio ou mal formado): %1")
+                .arg(path));
     return c;
 }
 

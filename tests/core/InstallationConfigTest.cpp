@@ -62,6 +62,21 @@ TEST(InstallationConfig, BadFilesGiveOneLineMessages)
     EXPECT_TRUE(error.contains(QStringLiteral("QMYSQL"))) << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("xyz")));
     EXPECT_FALSE(error.contains(QLatin1Char('\n')));
+
+    // An empty file and one that is not an INI file are named as the culprit.
+    for (const QByteArray& content : {QByteArray(), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}) {
+        const QString odd = dir.filePath("odd.ini");
+        QFile o(odd);
+        ASSERT_TRUE(o.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        o.write(content);
+        o.close();
+        const auto read = InstallationConfig::load(odd);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(
+            read.error(),
+            QStringLiteral("Ficheiro de instalação sem aliases de bases de dados (vazio ou mal formado): ") +
+                odd);
+    }
 }
 
 TEST(InstallationConfig, PathResolutionOrder)
