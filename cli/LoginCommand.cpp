@@ -2,8 +2,10 @@
 #include "cli/CliCommand.h"
 #include "cli/CliSession.h"
 
+#include "SrcRirivoderov/data/GeneralUserRightsGateway.h"
 #include "SrcRirivoderov/data/LogicalDb.h"
 #include "SrcRirivoderov/shell/LauncherRow.h"
+#include "SrcRirivoderov/shell/SessionOpener.h"
 #include "SrcRirivoderov/shell/WorkstationFiles.h"
 
 #include <QRegularExpression>
@@ -70,8 +72,16 @@ int runLogin(const QStringList& args)
             return 2;
         }
     }
-    if (parser.isSet(QStringLiteral("user")))
-        entry.user = parser.value(QStringLiteral("user"));
+    if (parser.isSet(QStringLiteral("user"))) {
+        // Refused rather than cut to the launcher's column, or stored with the bytes that were not text.
+        const QString user = parser.value(QStringLiteral("user"));
+        if (user.size() > LauncherRow::UserWidth || user.contains(QChar::ReplacementCharacter)) {
+            err << "Código de utilizador inválido (até " << LauncherRow::UserWidth << " caracteres): " << user
+                << "\n";
+            return 2;
+        }
+        entry.user = user;
+    }
     if (parser.isSet(QStringLiteral("date"))) {
         const QDate d = QDate::fromString(parser.value(QStringLiteral("date")), Qt::ISODate);
         if (!d.isValid()) {
@@ -85,7 +95,7 @@ int runLogin(const QStringList& args)
     if (parser.isSet(QStringLiteral("year"))) {
         const QString y = parser.value(QStringLiteral("year"));
         static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
-        if (!fourDigits.match(y).hasMatch()) {
+        if (!fourDigits.match(y).hasMatch() || y.toInt() < 1900) {
             err << "Ano inválido: " << y << "\n";
             return 2;
         }
@@ -95,6 +105,16 @@ int runLogin(const QStringList& args)
         entry.year = QString::number(entry.date.year());
     if (entry.user.isEmpty()) {
         err << "Indique o utilizador (--user).\n";
+        return 2;
+    }
+    // The session would refuse a company the general database does not know: say so now.
+    const Expected<bool> known = GeneralUserRightsGateway(general).hasCompany(entry.company);
+    if (!known) {
+        err << known.error() << "\n";
+        return 1;
+    }
+    if (!*known) {
+        err << SessionOpener::CompanyMissing << entry.company << "\n";
         return 2;
     }
     entry.password = CliSession::readPassword(QStringLiteral("Palavra-passe de %1: ").arg(entry.user));

@@ -61,6 +61,39 @@ TEST_P(CliEndToEnd, DemoLoginAndSession)
     EXPECT_TRUE(r.err.contains(QStringLiteral("Problemas com o acesso à empresa"))) << r.err.toStdString();
 }
 
+// Values the launcher row cannot hold as given are refused at log-in, and the row stays as it was.
+TEST_P(CliEndToEnd, LoginRefusesWhatTheSessionCouldNotUse)
+{
+    const CliResult made = demo.create();
+    ASSERT_EQ(made.code, 0) << made.err.toStdString();
+    const QStringList login{QStringLiteral("login"), QStringLiteral("--config"), config};
+    const QStringList session{QStringLiteral("session"), QStringLiteral("--config"), config};
+    ASSERT_EQ(runCli(login + QStringList{"--user", "ADMIN", "--company", "1"}, "DEMO\n").code, 0);
+
+    struct Case
+    {
+        QStringList options;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"--user", "ADMIN", "--year", "0000"}, "Ano inválido: 0000"},
+        {{"--user", "ADMIN", "--company", "77"}, "Empresa Inexistente : 77"},
+        {{"--user", "UTILIZADOR1"}, "Código de utilizador inválido (até 10 caracteres): UTILIZADOR1"},
+        {{"--user", QStringLiteral("AD") + QChar(QChar::ReplacementCharacter)},
+         QStringLiteral("Código de utilizador inválido (até 10 caracteres): AD") +
+             QChar(QChar::ReplacementCharacter)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const CliResult r = runCli(login + c.options, "DEMO\n");
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err.trimmed(), c.message);
+    }
+    // The row written before any of them still opens the session.
+    const CliResult r = runCli(session);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+}
+
 TEST(CliUsage, HelpAndBadInput)
 {
     for (const char* command : {"setup", "demo", "login", "session"}) {
