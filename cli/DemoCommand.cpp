@@ -41,8 +41,11 @@ int runDemo(const QStringList& args)
     if (parser.isSet(QStringLiteral("assets"))) {
         bool ok = false;
         d.assetCount = parser.value(QStringLiteral("assets")).toInt(&ok);
-        if (!ok || d.assetCount < 1) {
-            err << "Número de bens inválido: " << parser.value(QStringLiteral("assets")) << "\n";
+        // Up to twice the largest company the program is built for; a typing slip must not fill the disk.
+        constexpr int MaximumAssets = 200000;
+        if (!ok || d.assetCount < 1 || d.assetCount > MaximumAssets) {
+            err << "Número de bens inválido (1 a " << MaximumAssets
+                << "): " << parser.value(QStringLiteral("assets")) << "\n";
             return 2;
         }
     }

@@ -103,6 +103,18 @@ TEST(CliUsage, HelpAndBadInput)
         EXPECT_FALSE(r.out.isEmpty());
     }
     EXPECT_NE(runCli({QStringLiteral("nonsense")}).code, 0);
+    // A number of assets out of bounds is refused before anything is made.
+    for (const char* count : {"0", "200001", "99999999999"}) {
+        SCOPED_TRACE(count);
+        QTemporaryDir folder;
+        const QString config = folder.filePath(QStringLiteral("i.ini"));
+        const CliResult r = runCli({QStringLiteral("demo"), QStringLiteral("--config"), config,
+                                    QStringLiteral("--assets"), QString::fromLatin1(count)});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err.trimmed(),
+                  QStringLiteral("Número de bens inválido (1 a 200000): ") + QLatin1String(count));
+        EXPECT_FALSE(QFileInfo::exists(config));
+    }
     // A stray word is a usage error, before anything is read or written.
     for (const char* command : {"setup", "demo", "login", "session"}) {
         SCOPED_TRACE(command);
