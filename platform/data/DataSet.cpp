@@ -114,13 +114,11 @@ bool sameValue(const QVariant& a, const QVariant& b)
 
 bool execPlain(QSqlDatabase& db, const QString& sql, QString* error)
 {
-    if (sql.isEmpty())
-        return true;
-    QSqlQuery q(db);
-    if (q.exec(sql))
+    QSqlError e;
+    if (SqlDialect::execStatement(db, sql, &e))
         return true;
     if (error)
-        *error = errorText(q.lastError());
+        *error = errorText(e);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/data/SqlServerDialect.h"
 #include "platform/data/SqliteDialect.h"
 
+#include <QSqlQuery>
 #include <QTimeZone>
 
 SqlDialect::~SqlDialect() = default;
@@ -69,6 +70,18 @@ QStringList SqlDialect::standardCreateTableSql(const TableDef& t, bool ifNotExis
                    .arg(++n)
                    .arg(ix.join(QStringLiteral(", ")));
     return out;
+}
+
+bool SqlDialect::execStatement(const QSqlDatabase& db, const QString& sql, QSqlError* error)
+{
+    if (sql.isEmpty())
+        return true;
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    if (error)
+        *error = q.lastError();
+    return false;
 }
 
 QString SqlDialect::isoText(const QDateTime& dt)

@@ -63,6 +63,10 @@ public:
     // transaction after an error).
     virtual Expected<bool> inTransaction(const QSqlDatabase& db) const = 0;
 
+    // Runs one of the statements above (a savepoint's); an empty one, of an engine without it, does nothing.
+    // False with the database's error when it fails.
+    static bool execStatement(const QSqlDatabase& db, const QString& sql, QSqlError* error = nullptr);
+
     // True when the error is a violation of a primary or unique key.
     virtual bool isDuplicateKey(const QSqlError& e) const = 0;
 

@@ -28,13 +28,11 @@ QString commitFailed(const QString& why)
 // Runs one statement; an empty one (an engine without it) does nothing.
 bool exec(const QSqlDatabase& db, const QString& sql, QString* error)
 {
-    if (sql.isEmpty())
-        return true;
-    QSqlQuery q(db);
-    if (q.exec(sql))
+    QSqlError e;
+    if (SqlDialect::execStatement(db, sql, &e))
         return true;
     if (error)
-        *error = errorText(q.lastError());
+        *error = errorText(e);
     return false;
 }
 
