@@ -115,6 +115,8 @@ int runCalc(const QStringList& args)
     parser.addOption(
         {QStringLiteral("rebuild-only"), QStringLiteral("Simulação: só reconstrução dos valores.")});
     parser.addOption({QStringLiteral("yes"), QStringLiteral("Não pede confirmação.")});
+    parser.addOption({QStringLiteral("no-wait"),
+                      QStringLiteral("Com um cálculo em curso noutro posto, termina em vez de esperar.")});
     for (const CriterionOption& o : criterionOptions)
         parser.addOption(
             {QString::fromLatin1(o.name), QString::fromUtf8(o.description), QStringLiteral("valor")});
@@ -200,9 +202,18 @@ int runCalc(const QStringList& args)
     }
 
     ProgressBar bar(isatty(STDERR_FILENO));
+    run.setWaitForOtherRuns(!parser.isSet(QStringLiteral("no-wait")));
+    bool waitShown = false;
     run.setProgressHandler([&](const CalculationRun::Progress& p) {
         if (g_interrupted)
             run.cancel();
+        if (p.waiting) {
+            // Said once, on its own line, whether or not a bar is drawn.
+            if (!waitShown)
+                err << p.status << "\n" << Qt::flush;
+            waitShown = true;
+            return;
+        }
         bar.show(p);
     });
     g_interrupted = false;

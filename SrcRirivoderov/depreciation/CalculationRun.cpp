@@ -5,6 +5,7 @@
 #include "SrcRirivoderov/data/ParametersGateway.h"
 #include "SrcRirivoderov/data/SessionContext.h"
 #include "SrcRirivoderov/depreciation/CalculationMark.h"
+#include "platform/data/DatabaseLock.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/SqlCondition.h"
 
@@ -74,52 +75,89 @@ CalculationRun::Outcome CalculationRun::processar(Action action, const QString& 
     return Outcome::Done;
 }
 
+CalculationRun::Outcome CalculationRun::exclusively(const std::function<Outcome()>& action)
+{
+    m_cancel = false;
+    const auto waiting = [this]() {
+        if (!m_progress)
+            return;
+        Progress p;
+        p.status = WaitingMessage;
+        p.waiting = true;
+        m_progress(p);
+    };
+    DatabaseLock::Wait w;
+    w.wait = m_waitForOtherRuns;
+    w.onWaiting = waiting;
+    w.stopWaiting = [&]() {
+        waiting();
+        return m_cancel.load();
+    };
+    const auto lock = DatabaseLock::take(m_db, CompanyWriterLock, w);
+    if (!lock)
+        return fail(lock.error());
+    if (!lock->has_value()) {
+        if (!m_cancel.load())
+            return fail(BusyMessage);
+        endRun();
+        return Outcome::Cancelled;
+    }
+    return action();
+}
+
 CalculationRun::Outcome CalculationRun::visualizar(const QString& year)
 {
-    AssetGateway::Scope scope;
-    scope.movements = false;
-    scope.onlyYear = year;
-    const Outcome o = runOverSelection(
-        scope, [&](AssetState& asset, int done, int total) { simulaImobMas(asset, year, done, total); });
-    return o == Outcome::Done ? showResult() : o;
+    return exclusively([&]() {
+        AssetGateway::Scope scope;
+        scope.movements = false;
+        scope.onlyYear = year;
+        const Outcome o = runOverSelection(
+            scope, [&](AssetState& asset, int done, int total) { simulaImobMas(asset, year, done, total); });
+        return o == Outcome::Done ? showResult() : o;
+    });
 }
 
 CalculationRun::Outcome CalculationRun::simulacao(const QString& year, int months, bool rebuildOnly)
 {
-    // Every asset meeting the other criteria is rebuilt, fully depreciated or not; the year is computed
-    // and shown for those not fully depreciated after the rebuild, and shown only while they stay so.
-    m_selection.criteria().totReint = QStringLiteral("A");
-    const QString markStamp = m_useMarks && !rebuildOnly && m_store.marksAvailable()
-                                  ? CalculationMarks::stamp(year, months, m_session.workingYear,
-                                                            m_engine.difPerc(), m_selection.criteria())
-                                  : QString();
-    const Outcome o = runOverSelection(
-        AssetGateway::Scope{},
-        [&](AssetState& asset, int done, int total) {
-            reconstroiValores(asset, done, total);
-            const QString notFullyDepreciated = QStringLiteral("N");
-            if (rebuildOnly || !stillSelected(asset, notFullyDepreciated))
-                return;
-            simulaAmortizacoes(asset, year, months, done, total);
-            if (stillSelected(asset, notFullyDepreciated))
-                simulaImobMas(asset, year, done, total);
-        },
-        markStamp);
-    m_selection.criteria().totReint = QStringLiteral("N");
-    return o == Outcome::Done && !rebuildOnly ? showResult() : o;
+    return exclusively([&]() {
+        // Every asset meeting the other criteria is rebuilt, fully depreciated or not; the year is computed
+        // and shown for those not fully depreciated after the rebuild, and shown only while they stay so.
+        m_selection.criteria().totReint = QStringLiteral("A");
+        const QString markStamp = m_useMarks && !rebuildOnly && m_store.marksAvailable()
+                                      ? CalculationMarks::stamp(year, months, m_session.workingYear,
+                                                                m_engine.difPerc(), m_selection.criteria())
+                                      : QString();
+        const Outcome o = runOverSelection(
+            AssetGateway::Scope{},
+            [&](AssetState& asset, int done, int total) {
+                reconstroiValores(asset, done, total);
+                const QString notFullyDepreciated = QStringLiteral("N");
+                if (rebuildOnly || !stillSelected(asset, notFullyDepreciated))
+                    return;
+                simulaAmortizacoes(asset, year, months, done, total);
+                if (stillSelected(asset, notFullyDepreciated))
+                    simulaImobMas(asset, year, done, total);
+            },
+            markStamp);
+        m_selection.criteria().totReint = QStringLiteral("N");
+        return o == Outcome::Done && !rebuildOnly ? showResult() : o;
+    });
 }
 
 CalculationRun::Outcome CalculationRun::eliminacao(const QString& year)
 {
-    // The year's yearly rows of each selected asset go in the same transaction as that asset's rebuild:
-    // no asset keeps rows removed without being rebuilt, and no asset outside the selection loses any.
-    const Outcome o = runOverSelection(AssetGateway::Scope{}, [&](AssetState& asset, int done, int total) {
-        deleteSimulaAno(asset, year); // DeleteAno, for this asset
-        reconstroiValores(asset, done, total);
-        if (stillSelected(asset, m_selection.criteria().totReint))
-            simulaImobMas(asset, year, done, total);
+    return exclusively([&]() {
+        // The year's yearly rows of each selected asset go in the same transaction as that asset's rebuild:
+        // no asset keeps rows removed without being rebuilt, and no asset outside the selection loses any.
+        const Outcome o =
+            runOverSelection(AssetGateway::Scope{}, [&](AssetState& asset, int done, int total) {
+                deleteSimulaAno(asset, year); // DeleteAno, for this asset
+                reconstroiValores(asset, done, total);
+                if (stillSelected(asset, m_selection.criteria().totReint))
+                    simulaImobMas(asset, year, done, total);
+            });
+        return o == Outcome::Done ? showResult() : o;
     });
-    return o == Outcome::Done ? showResult() : o;
 }
 
 CalculationRun::Outcome CalculationRun::showResult()
@@ -199,7 +237,6 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
                                  const std::function<void(AssetState&, int, int)>& steps,
                                  const QString& markStamp)
 {
-    m_cancel = false;
     m_assetsSettled = 0;
     if (!m_parametersError.isEmpty())
         return fail(m_parametersError);
@@ -440,7 +477,11 @@ bool CalculationRun::finishBatch()
         return false;
     m_inTransaction = false;
     m_inBatch = 0;
-    return succeeded(m_store.commit());
+    if (!succeeded(m_store.commit()))
+        return false;
+    // A short write of another program (a session opening, a form) queued behind this batch goes first.
+    WriteTurn::pass(m_db);
+    return true;
 }
 
 void CalculationRun::abandonBatch()

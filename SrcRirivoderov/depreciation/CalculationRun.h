@@ -64,8 +64,9 @@ public:
         QString status; // e.g. "A Processar o Bem : 17"; empty when the run ends
         int done = 0;   // assets done, counting the one in hand
         int total = 0;
-        int percent = 0;     // integer part of done × 100 / total
-        bool visible = true; // false when the run ends (gauge hidden)
+        int percent = 0;      // integer part of done × 100 / total
+        bool visible = true;  // false when the run ends (gauge hidden)
+        bool waiting = false; // waiting for another workstation's run to end; status says so
     };
 
     // One line of the grid: the asset and its shown figures of the year.
@@ -93,6 +94,10 @@ public:
     static inline const QString ConfirmElimination =
         QStringLiteral("Tem a certeza que deseja Eliminar !!! Confirma ?");
     static constexpr int MaximumYear = 9999;
+    // Every action writes assets' figures: one at a time per company, whichever workstation runs it.
+    static inline const QString WaitingMessage = QStringLiteral("a aguardar: cálculo em curso noutro posto");
+    static inline const QString BusyMessage = QStringLiteral("Cálculo em curso noutro posto.");
+    static constexpr int CompanyWriterLock = 1; // the key of the company's lock on asset figures
 
     // selection is the run's selection dialog state: Simulação leaves its "Tot. Reint." criterion at "N".
     // dialogs (optional) receives messages, beeps and confirmations; without it nothing is asked.
@@ -114,6 +119,9 @@ public:
     void setBatchSize(int n) { m_batchSize = n > 0 ? n : 1; }
     // Assets read per window.
     void setWindowSize(int n) { m_windowSize = n > 0 ? n : 1; }
+    // Whether an action waits for another workstation's run to end (the default) or fails at once with
+    // BusyMessage. While it waits the progress handler is called with waiting set and may cancel().
+    void setWaitForOtherRuns(bool wait) { m_waitForOtherRuns = wait; }
     // Without marks every asset is read and computed, and no mark is written (on by default).
     void setUseMarks(bool use) { m_useMarks = use; }
     // Assets of the last run left as their marks said, without computing them.
@@ -141,6 +149,8 @@ public:
     static Expected<void> simulateCompanyYear(QSqlDatabase accounting, const QString& year, int months);
 
 private:
+    // Runs action holding the company's lock on asset figures, taken first (waiting as set).
+    Outcome exclusively(const std::function<Outcome()>& action);
     // After an action that ran to the end: the grid read back, and its totals.
     Outcome showResult();
 
@@ -193,6 +203,7 @@ private:
     int m_windowSize = 2000;
     int m_inBatch = 0;
     bool m_useMarks = true;
+    bool m_waitForOtherRuns = true;
     std::vector<std::pair<int, CalculationMark>> m_pendingMarks; // the open batch's marks
     std::vector<int> m_replacedMarks;                            // assets whose mark row they replace
     int m_assetsSettled = 0;

@@ -1,5 +1,6 @@
 // Cached data set: select, navigation, edits, change cache and its transactional apply.
 #include "platform/data/DataSet.h"
+#include "platform/data/DatabaseLock.h"
 
 #include "platform/data/SqlDialect.h"
 
@@ -908,6 +909,8 @@ Expected<void> DataSet::applyUpdates()
         }
     }
 
+    // Held until the apply ends: a long writer on the same SQLite file lets this write through.
+    const WriteTurn turn(db);
     if (!db.transaction())
         return unexpected(
             QStringLiteral("Não foi possível iniciar a transacção: %1").arg(errorText(db.lastError())));

@@ -66,9 +66,13 @@ TransactionGuard::TransactionGuard(QSqlDatabase db) : m_db(std::move(db))
             return;
         }
         m_savepoint = name;
-    } else if (!m_db.transaction()) {
-        m_begun = unexpected(beginFailed(errorText(m_db.lastError())));
-        return;
+    } else {
+        m_turn = std::make_unique<WriteTurn>(m_db);
+        if (!m_db.transaction()) {
+            m_turn.reset();
+            m_begun = unexpected(beginFailed(errorText(m_db.lastError())));
+            return;
+        }
     }
     m_open = true;
 }
@@ -96,9 +100,11 @@ Expected<void> TransactionGuard::commit()
         if (SqlDialect::of(m_db).inTransaction(m_db).value_or(true))
             rollback();
         m_open = false;
+        m_turn.reset();
         return unexpected(commitFailed(error));
     }
     m_open = false;
+    m_turn.reset();
     return {};
 }
 
@@ -109,6 +115,7 @@ void TransactionGuard::rollback()
     m_open = false;
     if (!nested()) {
         m_db.rollback();
+        m_turn.reset();
         return;
     }
     // Back to the savepoint, which stays until released: the outer transaction goes on without it.

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "platform/base/Expected.h"
+#include "platform/data/DatabaseLock.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 // Use on one connection from the thread that owns it:
 //
@@ -19,6 +21,8 @@
 // releases the savepoint and leaves the outer transaction to its owner, who alone makes the work permanent;
 // its rollback undoes only what was done since the savepoint, and the outer transaction goes on (on
 // PostgreSQL, usable again after a refused statement).
+//
+// An outermost guard on an SQLite file holds the database's write turn (DatabaseLock.h) until it ends.
 class TransactionGuard
 {
 public:
@@ -45,4 +49,5 @@ private:
     QString m_savepoint; // set when nested
     Expected<void> m_begun;
     bool m_open = false;
+    std::unique_ptr<WriteTurn> m_turn; // outermost guards only
 };

@@ -1,8 +1,12 @@
 // "ruvovovided-cli calc" as a user runs it on the demo installation, on SQLite and PostgreSQL.
+#include "SrcRirivoderov/depreciation/CalculationRun.h"
+#include "platform/data/DatabaseLock.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/PrintQt.h"
 #include "tests/support/TestDb.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -54,7 +58,18 @@ protected:
         const QString name =
             QStringLiteral("calc_company_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
         {
-            QSqlDatabase db;
+            QSqlDatabase db = openCompany(name);
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // A connection of this process to the first company's database, under name (removed by the caller).
+    QSqlDatabase openCompany(const QString& name)
+    {
+        QSqlDatabase db;
+        {
             if (GetParam() == Backend::Sqlite) {
                 db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
                 db.setDatabaseName(demo.dataDir() + QStringLiteral("/empresa1.sqlite"));
@@ -68,11 +83,9 @@ protected:
                 db.setPassword(probe.login().password);
                 db.setDatabaseName(demo.prefix() + QStringLiteral("_empresa1"));
             }
-            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+            EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
         }
-        QSqlDatabase::removeDatabase(name);
+        return db;
     }
 
     static QString totalsLine(const QString& out)
@@ -186,6 +199,47 @@ TEST_P(CalcCommand, RefusalsAndMistakesEndWithoutSuccess)
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("não tem acesso"))) << r.err.toStdString();
     EXPECT_EQ(calc({QStringLiteral("show")}, "UTIL\n").code, 0);
+}
+
+// Another workstation holds the company's run: --no-wait ends at once without success; otherwise the command
+// says it waits and goes on when the other run ends.
+TEST_P(CalcCommand, ARunOnAnotherWorkstationIsWaitedForOrRefused)
+{
+    const QString name = QStringLiteral("calc_other_workstation");
+    {
+        QSqlDatabase other = openCompany(name);
+        auto held = DatabaseLock::tryTake(other, CalculationRun::CompanyWriterLock);
+        ASSERT_TRUE(held && held->has_value());
+
+        const CliResult refused =
+            calc({QStringLiteral("simulate"), QStringLiteral("--yes"), QStringLiteral("--no-wait")});
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_TRUE(refused.err.contains(CalculationRun::BusyMessage)) << refused.err.toStdString();
+        EXPECT_FALSE(refused.out.contains(QStringLiteral("Totais"))) << refused.out.toStdString();
+
+        QProcess waiting;
+        waiting.start(QStringLiteral(RUVO_CLI_PATH),
+                      {QStringLiteral("calc"), QStringLiteral("show"), QStringLiteral("--config"), config,
+                       QStringLiteral("--password-stdin")});
+        ASSERT_TRUE(waiting.waitForStarted());
+        waiting.write("DEMO\n");
+        waiting.closeWriteChannel();
+        QByteArray err;
+        QElapsedTimer clock;
+        clock.start();
+        while (!err.contains(CalculationRun::WaitingMessage.toUtf8()) && clock.elapsed() < 60000 &&
+               waiting.state() == QProcess::Running) {
+            waiting.waitForReadyRead(200);
+            err += waiting.readAllStandardError();
+        }
+        EXPECT_TRUE(err.contains(CalculationRun::WaitingMessage.toUtf8())) << err.toStdString();
+        EXPECT_EQ(waiting.state(), QProcess::Running) << "it waits while the other run holds the company";
+        (*held)->release();
+        ASSERT_TRUE(waiting.waitForFinished(60000));
+        EXPECT_EQ(waiting.exitCode(), 0) << waiting.readAllStandardError().toStdString();
+        EXPECT_TRUE(waiting.readAllStandardOutput().contains("Totais"));
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CalcCommand, ::testing::ValuesIn(testBackends()), BackendName());

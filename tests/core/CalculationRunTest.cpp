@@ -5,6 +5,7 @@
 #include "SrcRirivoderov/data/Schema.h"
 #include "SrcRirivoderov/data/SchemaSteps.h"
 #include "SrcRirivoderov/data/SessionContext.h"
+#include "platform/data/DatabaseLock.h"
 #include "platform/data/SqlDialect.h"
 #include "tests/support/PrintQt.h"
 #include "tests/support/RecordingDialogs.h"
@@ -857,6 +858,56 @@ TEST_P(CalculationRunTest, ACompanyWithoutTheMarksTableIsComputedWholeAndGetsNon
         EXPECT_EQ(snapshot(db()), snapshot(withMarks->db()));
     }
     EXPECT_FALSE(SqlDialect::of(db()).tableExists(db(), QStringLiteral("IMBCALCMARCA")));
+}
+
+// Another workstation's run holds the company: this one waits and says so, or with no waiting stops at once
+// with nothing written; cancelled while waiting, it stops as a cancelled run does.
+TEST_P(CalculationRunTest, AnotherWorkstationsRunMakesThisOneWaitOrStop)
+{
+    threePlainAssets();
+    const QStringList before = snapshot(db());
+    const QString otherName = QStringLiteral("calc_other_workstation");
+    {
+        QSqlDatabase other = m_temp->connectAgain(otherName);
+        auto held = DatabaseLock::tryTake(other, CalculationRun::CompanyWriterLock);
+        ASSERT_TRUE(held && held->has_value());
+
+        CalculationRun stopAtOnce(db(), session, selection);
+        stopAtOnce.setWaitForOtherRuns(false);
+        EXPECT_EQ(stopAtOnce.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Failed);
+        EXPECT_EQ(stopAtOnce.lastError(), CalculationRun::BusyMessage);
+        EXPECT_EQ(snapshot(db()), before) << "nothing written";
+
+        CalculationRun cancelled(db(), session, selection);
+        QStringList statuses;
+        cancelled.setProgressHandler([&](const CalculationRun::Progress& p) {
+            if (p.waiting)
+                statuses << p.status;
+            if (statuses.size() == 3)
+                cancelled.cancel();
+        });
+        EXPECT_EQ(cancelled.eliminacao(QStringLiteral("2021")), CalculationRun::Outcome::Cancelled);
+        ASSERT_EQ(statuses.size(), 3);
+        EXPECT_EQ(statuses.first(), CalculationRun::WaitingMessage);
+        EXPECT_EQ(snapshot(db()), before);
+
+        // The other run ends while this one waits: this one then runs to the end.
+        CalculationRun waits(db(), session, selection);
+        int waited = 0;
+        waits.setProgressHandler([&](const CalculationRun::Progress& p) {
+            if (p.waiting && ++waited == 2)
+                (*held)->release();
+        });
+        EXPECT_EQ(waits.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done);
+        EXPECT_GE(waited, 2);
+        // ... to the same figures as a run that never waited.
+        auto reference = twin([&]() { threePlainAssets(); });
+        CalculationRun plain(reference->db(), session, selection);
+        ASSERT_EQ(plain.simulacao(QStringLiteral("2021"), 0, false), CalculationRun::Outcome::Done);
+        EXPECT_EQ(snapshot(db()), snapshot(reference->db()));
+        EXPECT_NE(snapshot(db()), before);
+    }
+    QSqlDatabase::removeDatabase(otherName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CalculationRunTest, ::testing::ValuesIn(testBackends()), BackendName());

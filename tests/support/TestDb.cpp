@@ -132,6 +132,18 @@ QSqlDatabase TempDatabase::db() const
     return QSqlDatabase::database(m_connection, false);
 }
 
+QSqlDatabase TempDatabase::connectAgain(const QString& name) const
+{
+    QSqlDatabase db = m_backend == Backend::Sqlite
+                          ? QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name)
+                          : pgConnection(name, m_dbName);
+    if (m_backend == Backend::Sqlite)
+        db.setDatabaseName(m_dbName);
+    if (!db.open())
+        ADD_FAILURE() << "second connection failed: " << db.lastError().text().toStdString();
+    return db;
+}
+
 DatabaseAlias TempDatabase::alias(const QString& name) const
 {
     DatabaseAlias a;

@@ -37,6 +37,9 @@ public:
     Backend backend() const { return m_backend; }
     // An open connection on the new database (a Qt connection name of its own).
     QSqlDatabase db() const;
+    // Another open connection to the same database under name, made in the calling thread, which owns it;
+    // the caller removes it (QSqlDatabase::removeDatabase) when done.
+    QSqlDatabase connectAgain(const QString& name) const;
     // The alias an installation file would hold to reach this database.
     DatabaseAlias alias(const QString& name) const;
     // Log-in that works on the database (empty for SQLite).
