@@ -7,6 +7,8 @@
 #include "platform/data/ConnectionRegistry.h"
 
 #include <QTextStream>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +81,13 @@ int runDemo(const QStringList& args)
         err << config.error() << "\n";
         return 1;
     }
+    // Progress on a terminal: one line, rewritten as the fill goes (a large company takes minutes).
+    if (isatty(STDERR_FILENO)) {
+        d.progress = [](const QString& step) {
+            std::fprintf(stderr, "\r%-60s", step.left(60).toUtf8().constData());
+            std::fflush(stderr);
+        };
+    }
     ConnectionRegistry connections;
     const Login login = o.pgHost.isEmpty() ? Login{} : o.pgLogin;
     const Login accountingLogin = o.pgHost.isEmpty() ? Login{QStringLiteral("ruvo"), QString()} : o.pgLogin;
@@ -100,6 +109,8 @@ int runDemo(const QStringList& args)
         err << filled.error() << "\n";
         return 1;
     }
+    if (d.progress)
+        std::fprintf(stderr, "\r%60s\r", "");
     out << "Instalação de demonstração criada: " << config->path << "\n"
         << "Posto de trabalho " << d.workstationName << "; utilizadores " << d.supervisor
         << " (supervisor) e " << d.user

@@ -876,6 +876,8 @@ Expected<void> DemoInstallation::fillCompany(QSqlDatabase company, const DemoOpt
         failed(error, QStringLiteral("a base de dados da empresa"), company.lastError());
         return unexpected(message);
     }
+    if (o.progress)
+        o.progress(QStringLiteral("Empresa %1: bens").arg(f.company.number));
     if (!fillReferenceTables(f) || !fillAccountingTables(f) || !fillUsersAndRights(f) ||
         !fillAssets(f, &disposals)) {
         company.rollback();
@@ -887,7 +889,12 @@ Expected<void> DemoInstallation::fillCompany(QSqlDatabase company, const DemoOpt
         return unexpected(message);
     }
     // The calculation run commits as it goes: the history cannot share the transaction above.
-    if (const Expected<void> history = fillHistory(company, o, disposals); !history) {
+    DemoOptions named = o;
+    if (o.progress)
+        named.progress = [&](const QString& step) {
+            o.progress(QStringLiteral("Empresa %1: %2").arg(f.company.number).arg(step));
+        };
+    if (const Expected<void> history = fillHistory(company, named, disposals); !history) {
         return unexpected(
             QStringLiteral("%1\nA base de dados da empresa %2 ficou incompleta: crie-a de novo.")
                 .arg(history.error())
@@ -947,6 +954,11 @@ Expected<void> DemoInstallation::fillHistory(QSqlDatabase company, const DemoOpt
             return set;
     }
     for (int year = firstYear; year < workingYear; ++year) {
+        if (o.progress)
+            o.progress(QStringLiteral("histórico de %1 (%2/%3)")
+                           .arg(year)
+                           .arg(year - firstYear + 1)
+                           .arg(workingYear - firstYear));
         if (year >= 1990 && !currentRates) {
             if (Expected<void> set = setRates(company, ratesFrom1990); !set)
                 return set;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 struct DemoOptions
 {
@@ -25,6 +26,8 @@ struct DemoOptions
     PasswordHash::Cost hashCost = PasswordHash::Cost::Interactive;
     int assetCount = 300; // assets of the first company; the second gets a tenth
     quint32 seed = 20081; // the same seed and options give the same data
+    // Told what the fill is doing, step by step ("Empresa 1: histórico de 1995 (3/14)"); may be empty.
+    std::function<void(const QString&)> progress;
 };
 
 // An asset the demo disposes of: it is depreciated up to the year of its disposal and marked disposed once
