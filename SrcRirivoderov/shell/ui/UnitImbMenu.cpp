@@ -1,10 +1,20 @@
 // The main window of the main program.
 #include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
 
+#include "SrcRirivoderov/data/DataModules.h"
+#include "SrcRirivoderov/shell/MainMenu.h"
 #include "SrcRirivoderov/shell/SessionOpener.h"
 #include "SrcRirivoderov/shell/WorkstationFiles.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -24,7 +34,8 @@ const QColor kLightRed(0xFF, 0x80, 0x80);  // 8421631
 
 TIMBFMENU::TIMBFMENU(const MainWindowOptions& options, QWidget* parent)
     : QMainWindow(parent), m_options(options), m_widgetDialogs(this),
-      m_dialogs(options.dialogs ? options.dialogs : &m_widgetDialogs)
+      m_dialogs(options.dialogs ? options.dialogs : &m_widgetDialogs),
+      m_forms(options.forms ? *options.forms : formOpeners())
 {
     setObjectName(QStringLiteral("TIMBFMENU"));
     setWindowTitle(QStringLiteral("Gestão do Ruvovovided"));
@@ -64,6 +75,11 @@ TIMBFMENU::TIMBFMENU(const MainWindowOptions& options, QWidget* parent)
     Edit_Data->setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
     Edit_Data->setEnabled(false);
     panelLayout->addWidget(Edit_Data);
+    // The working year in words beside the calendar, so that a red panel explains itself.
+    m_workingYear = new QLabel(PanelData);
+    m_workingYear->setObjectName(QStringLiteral("LabelAnoTrabalho"));
+    m_workingYear->setFont(bold);
+    panelLayout->addWidget(m_workingYear);
     middle->addWidget(PanelData);
     middle->addStretch();
     BotPassord = new QPushButton(central);
@@ -81,6 +97,102 @@ TIMBFMENU::TIMBFMENU(const MainWindowOptions& options, QWidget* parent)
     setCentralWidget(central);
     statusBar();
     connect(Edit_Data, &QCalendarWidget::clicked, this, [this] { Edit_DataChange(true); });
+    buildMenus();
+}
+
+QAction* TIMBFMENU::action(const QString& objectName) const
+{
+    return m_actions.value(objectName);
+}
+
+void TIMBFMENU::buildMenus()
+{
+    QHash<QString, QMenu*> menus;
+    for (const QString& group : MainMenu::groups()) {
+        QMenu* m = menuBar()->addMenu(group);
+        m->setToolTipsVisible(true);
+        menus.insert(group, m);
+    }
+    auto* toolbar = addToolBar(QStringLiteral("Barra de botões"));
+    toolbar->setObjectName(QStringLiteral("ToolBar"));
+    toolbar->setMovable(false);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QString heading;
+    for (const MenuEntry& e : MainMenu::entries()) {
+        auto* item = menus.value(e.group)->addAction(e.caption);
+        item->setObjectName(e.objectName);
+        m_actions.insert(e.objectName, item);
+        connect(item, &QAction::triggered, this, [this, target = e.target] { open(target); });
+        if (e.buttonName.isEmpty())
+            continue;
+        if (e.buttonHeading != heading) {
+            if (!heading.isEmpty())
+                toolbar->addSeparator();
+            heading = e.buttonHeading;
+            auto* title = new QLabel(QStringLiteral(" %1 ").arg(heading), toolbar);
+            QFont f = title->font();
+            f.setBold(true);
+            title->setFont(f);
+            toolbar->addWidget(title);
+        }
+        auto* button = toolbar->addAction(e.buttonCaption);
+        button->setObjectName(e.buttonName);
+        button->setToolTip(e.buttonHint);
+        button->setStatusTip(e.buttonHint);
+        m_actions.insert(e.buttonName, button);
+        connect(button, &QAction::triggered, this, [this, target = e.target] { open(target); });
+    }
+    // Until the session is open only the general menu works.
+    applyRights();
+}
+
+void TIMBFMENU::applyRights()
+{
+    std::optional<AccessRights> rights;
+    if (m_ctx && m_ctx->modules)
+        rights = AccessRights::fromDataSet(m_ctx->modules->empresas.APLICACAODET, m_ctx->session);
+    for (const MenuEntry& e : MainMenu::entries()) {
+        const bool own = e.target == MainMenu::Quit || e.target == MainMenu::ChangesDocument;
+        const bool exists = own || m_forms.contains(e.target);
+        const bool allowed = own || (rights && MainMenu::enabledByRights(e, *rights));
+        for (const QString& name : {e.objectName, e.buttonName}) {
+            QAction* a = m_actions.value(name);
+            if (!a)
+                continue;
+            a->setEnabled(exists && allowed);
+            const QString hint = name == e.buttonName ? e.buttonHint : QString();
+            a->setToolTip(exists ? hint : NotYetAvailable);
+            a->setStatusTip(exists ? hint : NotYetAvailable);
+        }
+    }
+}
+
+void TIMBFMENU::open(const QString& target)
+{
+    if (target == MainMenu::Quit) {
+        close();
+        return;
+    }
+    if (target == MainMenu::ChangesDocument) {
+        openChangesDocument();
+        return;
+    }
+    const FormOpener opener = m_forms.value(target);
+    if (!opener || !m_ctx)
+        return;
+    opener(*this, *m_ctx);
+}
+
+void TIMBFMENU::openChangesDocument()
+{
+    if (!m_config)
+        return;
+    const QString path = MainMenu::changesDocument(m_config->changesDocumentLocal, m_config->changesDocumentNetwork);
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        m_dialogs->information(QStringLiteral("Documento das últimas alterações não encontrado."));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 TIMBFMENU::~TIMBFMENU() = default;
@@ -166,6 +278,7 @@ void TIMBFMENU::MudEmpr()
     Edit_Data->setEnabled(true);
     // The launcher's year stays the working year until a day is chosen in the calendar.
     Edit_DataChange(false);
+    applyRights();
 
     if (!m_options.screenshotPath.isEmpty() || m_options.exitAfterSession)
         QTimer::singleShot(200, this, [this] { afterSessionOpened(); });
@@ -197,4 +310,5 @@ void TIMBFMENU::Edit_DataChange(bool fromClick)
     QPalette p = PanelData->palette();
     p.setColor(QPalette::Window, currentYear ? kLightBlue : kLightRed);
     PanelData->setPalette(p);
+    m_workingYear->setText(QStringLiteral("Ano de trabalho : %1").arg(m_ctx->session.workingYear));
 }

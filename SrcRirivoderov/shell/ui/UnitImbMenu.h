@@ -4,13 +4,20 @@
 #include "SrcRirivoderov/data/AppContext.h"
 #include "platform/forms/WidgetDialogs.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
+class QAction;
 class QCalendarWidget;
 class QLabel;
 class QPushButton;
 class QFrame;
+
+class TIMBFMENU;
+// Opens one form modally over the main window, on the open session.
+using FormOpener = std::function<void(TIMBFMENU& owner, AppContext& ctx)>;
 
 struct MainWindowOptions
 {
@@ -18,7 +25,13 @@ struct MainWindowOptions
     bool exitAfterSession = false; // smoke runs: end as soon as the session is open
     QString screenshotPath;        // grab the window to this PNG once the session is open
     Dialogs* dialogs = nullptr;    // messages; message boxes when null
+    // The forms the menu can open, by form name (e.g. "TIMBF002"); entries whose form is not here stay
+    // disabled. Empty: the program's own list (formOpeners()).
+    std::optional<QHash<QString, FormOpener>> forms;
 };
+
+// The forms of the main program that exist, by form name.
+QHash<QString, FormOpener> formOpeners();
 
 class TIMBFMENU : public QMainWindow
 {
@@ -28,6 +41,11 @@ public:
     ~TIMBFMENU() override;
 
     AppContext* context() const { return m_ctx.get(); }
+    Dialogs* dialogs() const { return m_dialogs; }
+    // The menu item or toolbar button of a menu entry, by its object name ("Tab002", "BotAmort").
+    QAction* action(const QString& objectName) const;
+    // The hint of an entry whose form is not in this version yet.
+    static inline const QString NotYetAvailable = QStringLiteral("Disponível numa próxima versão");
     int exitCode() const { return m_exitCode; }
 
 protected:
@@ -41,6 +59,11 @@ private:
     void afterSessionOpened();
     void Edit_DataChange(bool fromCalendarClick);
     void endProgram(const QString& message, bool beep);
+    void buildMenus();
+    // Enables each entry whose form exists as far as the session's rights allow (the menu check).
+    void applyRights();
+    void open(const QString& target);
+    void openChangesDocument();
 
     MainWindowOptions m_options;
     WidgetDialogs m_widgetDialogs;
@@ -58,4 +81,7 @@ private:
     QCalendarWidget* Edit_Data = nullptr;
     QPushButton* BotPassord = nullptr;
     QLabel* Label8 = nullptr; // the web address
+    QLabel* m_workingYear = nullptr;
+    QHash<QString, FormOpener> m_forms;
+    QHash<QString, QAction*> m_actions; // menu items and toolbar buttons by object name
 };
