@@ -1,6 +1,7 @@
 // The main program: splash window, main window, session on first activation, message loop.
 #include "SrcRirivoderov/shell/ui/UnitImbAPMenu.h"
 #include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
+#include "platform/base/QtTranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -8,6 +9,9 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Before any of Qt's texts is made: the help options and the standard buttons read in Portuguese.
+    if (const auto translations = QtTranslations::install(app); !translations)
+        qWarning("%s", qUtf8Printable(translations.error()));
     QApplication::setApplicationName(QStringLiteral("ruvovovided"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ruvovovided - Gestão do Ruvovovided"));
 

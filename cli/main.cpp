@@ -1,5 +1,6 @@
 // ruvovovided-cli: set-up and batch work without windows. Dispatches to the registered sub-commands.
 #include "cli/CliCommand.h"
+#include "platform/base/QtTranslations.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -37,6 +38,9 @@ int main(int argc, char** argv)
     }
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ruvovovided-cli"));
+    // Qt's texts in the commands' help ("Opções:") in Portuguese. Without the catalogues they stay in English,
+    // which is no reason to refuse or to add a line to every command's output.
+    (void)QtTranslations::install(app);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     QTextStream out(stdout), err(stderr);

@@ -44,11 +44,12 @@ bool writeWhole(const QString& name, const QByteArray& bytes)
 
 } // namespace
 
-Expected<void> ExportFile::save(const QString& path, const QByteArray& bytes)
+Expected<void> ExportFile::writeThrough(const QString& path,
+                                        const std::function<bool(const QString& name)>& write)
 {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile()) {
-        if (!writeWhole(path, bytes))
+        if (!write(path))
             return cannotWrite(path);
         return {};
     }
@@ -63,7 +64,7 @@ Expected<void> ExportFile::save(const QString& path, const QByteArray& bytes)
         temporary = reserve.fileName();
     }
     const bool written =
-        writeWhole(temporary, bytes) && ::chmod(QFile::encodeName(temporary).constData(), modeFor(path)) == 0;
+        write(temporary) && ::chmod(QFile::encodeName(temporary).constData(), modeFor(path)) == 0;
     // rename() replaces the target in one step; QFile::rename would refuse an existing target.
     if (!written ||
         std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
@@ -71,4 +72,9 @@ Expected<void> ExportFile::save(const QString& path, const QByteArray& bytes)
         return cannotWrite(path);
     }
     return {};
+}
+
+Expected<void> ExportFile::save(const QString& path, const QByteArray& bytes)
+{
+    return writeThrough(path, [&bytes](const QString& name) { return writeWhole(name, bytes); });
 }

@@ -94,6 +94,20 @@ TEST_P(CliEndToEnd, LoginRefusesWhatTheSessionCouldNotUse)
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
 }
 
+// Qt's own parts of every command's help (the usage line, the headings, the help options) come from Qt's
+// Portuguese translations: no English is mixed in.
+TEST(CliUsage, HelpHasNoEnglishFromQt)
+{
+    for (const char* command : {"setup", "demo", "login", "session", "calc", "print"}) {
+        SCOPED_TRACE(command);
+        const CliResult r = runCli({QString::fromLatin1(command), QStringLiteral("--help")});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("\nOpções:\n"))) << r.out.toStdString();
+        for (const char* english : {"Usage:", "Options:", "Arguments:", "Displays", "[options]"})
+            EXPECT_FALSE(r.out.contains(QLatin1String(english))) << english << "\n" << r.out.toStdString();
+    }
+}
+
 TEST(CliUsage, HelpAndBadInput)
 {
     for (const char* command : {"setup", "demo", "login", "session"}) {

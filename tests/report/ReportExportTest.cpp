@@ -9,6 +9,7 @@
 #include "platform/report/RtfExporter.h"
 #include "platform/report/TextExporter.h"
 #include "tests/report/SampleReport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PrintQt.h"
 
 #include <gtest/gtest.h>
@@ -442,24 +443,6 @@ TEST_F(ReportExport_, WritingOverAnEarlierFileReplacesIt)
 // The disk is made full for this process by a file-size limit.
 TEST_F(ReportExport_, AWriteThatStopsShortLeavesTheEarlierFile)
 {
-    struct FileSizeLimit
-    {
-        rlimit old{};
-        void (*oldHandler)(int) = nullptr;
-        explicit FileSizeLimit(rlim_t bytes)
-        {
-            getrlimit(RLIMIT_FSIZE, &old);
-            oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
-            rlimit limit = old;
-            limit.rlim_cur = bytes;
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        ~FileSizeLimit()
-        {
-            setrlimit(RLIMIT_FSIZE, &old);
-            std::signal(SIGXFSZ, oldHandler);
-        }
-    };
     for (ExportFormat f : {ExportFormat::Text, ExportFormat::Html, ExportFormat::Xml, ExportFormat::Csv,
                            ExportFormat::Rtf, ExportFormat::Pdf}) {
         SCOPED_TRACE(ReportExport::key(f).toStdString());
