@@ -44,9 +44,9 @@ public:
     // What leaving the code field leads to.
     enum class CodeOutcome
     {
-        Accepted,     // a new row with the typed code: the user goes on with the detail fields
-        Stay,         // the focus goes back into the code field
-        BackToGrid    // the code exists: the new row is cancelled and the focus goes to the grid
+        Accepted,  // a new row with the typed code: the user goes on with the detail fields
+        Stay,      // the focus goes back into the code field
+        BackToGrid // the code exists: the new row is cancelled and the focus goes to the grid
     };
 
     static QString invalidCodeMessage() { return QStringLiteral("Código Inválido ... <ENTER)"); }

@@ -12,8 +12,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 
@@ -214,6 +214,7 @@ void BaseForm::openLookup(QLineEdit* editor)
         // Confirmed or not, the key of the row the search window ended on goes into the field.
         editor->setText(dialog.keyText());
     }
+    activateWindow();
     if (Field* again = fieldOf(editor); again && again->link)
         again->link->textTyped();
     editor->setFocus(Qt::OtherFocusReason);
@@ -232,7 +233,8 @@ void BaseForm::setLeaveStep(QWidget* widget, std::function<LeaveStep()> step)
 void BaseForm::paintCaption(const Field& field, bool focused)
 {
     if (field.setup.caption)
-        paintBackground(field.setup.caption, focused ? FormColors::focusedCaption() : FormColors::background());
+        paintBackground(field.setup.caption,
+                        focused ? FormColors::focusedCaption() : FormColors::background());
 }
 
 void BaseForm::EnableEvents()

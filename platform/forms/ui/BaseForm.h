@@ -32,9 +32,9 @@ struct FormEnvironment
 // Which status panel shows field hints; the product tag takes the other one.
 enum class HintPanel
 {
-    None,   // one panel: the product tag
-    First,  // panel 0 hints, panel 1 the product tag
-    Second  // panel 0 the product tag, panel 1 hints
+    None,  // one panel: the product tag
+    First, // panel 0 hints, panel 1 the product tag
+    Second // panel 0 the product tag, panel 1 hints
 };
 
 // A field of the form: its editor, caption label, hint, kind, check and lookup.
@@ -89,7 +89,8 @@ public:
     void addField(QWidget* editor, const FieldSetup& setup);
     // A data-aware line edit on a field of a data set: shows the current row's value, edits go to the edit
     // buffer. Returns the link (owned by the editor).
-    DataFieldLink* bindField(QLineEdit* editor, DataSet* dataSet, const QString& field, const FieldSetup& setup);
+    DataFieldLink* bindField(QLineEdit* editor, DataSet* dataSet, const QString& field,
+                             const FieldSetup& setup);
     // Ins or the field's menu entry "Localizar" opens the lookup; the key of its current row is copied
     // into the field when it closes.
     void setLookup(QLineEdit* editor, const LookupSetup& lookup);

@@ -5,6 +5,7 @@
 #include "platform/forms/FormColors.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
 DataGrid::DataGrid(DataSet* dataSet, QWidget* parent) : QTableView(parent), m_dataSet(dataSet)
 {
@@ -68,4 +69,14 @@ void DataGrid::onCurrentChanged(const QModelIndex& current)
     // A move can be refused (a row being inserted stays); the grid shows where the data set is.
     if (m_dataSet->currentRow() != current.row())
         followDataSet();
+}
+
+void DataGrid::mousePressEvent(QMouseEvent* event)
+{
+    // The focus is given before the press arrives; when the field being left kept it, the click is void.
+    if (!hasFocus() && (focusPolicy() & Qt::ClickFocus)) {
+        event->ignore();
+        return;
+    }
+    QTableView::mousePressEvent(event);
 }

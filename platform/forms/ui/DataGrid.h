@@ -9,7 +9,8 @@
 class DataSet;
 
 // Contract: read-only cells (forms edit through their fields); selecting a row moves the data set to it,
-// and a move of the data set selects its row. Header row and column are light grey.
+// and a move of the data set selects its row. A click that does not bring the focus (the field being left
+// refused it) does nothing. Header row and column are light grey.
 class DataGrid : public QTableView
 {
     Q_OBJECT
@@ -19,6 +20,9 @@ public:
     DataSet* dataSet() const { return m_dataSet; }
     DataSetModel* dataModel() const { return m_model; }
     void setColumns(const QList<DataSetModel::Column>& columns);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void followDataSet();

@@ -42,7 +42,7 @@ TableMaintenanceForm::TableMaintenanceForm(const FormEnvironment& env, TableForm
     m_codeCaption = new QLabel(m_setup.codeCaption, this);
     m_codeEdit = new QLineEdit(this);
     m_codeEdit->setObjectName(QStringLiteral("EditCodigo"));
-    m_codeEdit->setMaximumWidth(120);
+    m_codeEdit->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12);
     m_codeEdit->setEnabled(false);
     m_codeCaption->setBuddy(m_codeEdit);
     fields->addWidget(m_codeCaption, 0, 0);
@@ -56,7 +56,17 @@ TableMaintenanceForm::TableMaintenanceForm(const FormEnvironment& env, TableForm
             edit->setMaxLength(d.maxLength);
         caption->setBuddy(edit);
         fields->addWidget(caption, row, 0);
-        fields->addWidget(edit, row, 1);
+        // Numbers and flags take the width of what they hold; texts the whole row.
+        const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        if (d.kind == FieldKind::Flag) {
+            edit->setMaximumWidth(digit * 4);
+            fields->addWidget(edit, row, 1, Qt::AlignLeft);
+        } else if (d.kind != FieldKind::Text) {
+            edit->setMaximumWidth(digit * 18);
+            fields->addWidget(edit, row, 1, Qt::AlignLeft);
+        } else {
+            fields->addWidget(edit, row, 1);
+        }
         ++row;
         m_detailCaptions.append(caption);
         m_detailEdits.append(edit);
