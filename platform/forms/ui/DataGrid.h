@@ -1,0 +1,34 @@
+// A grid over a data set: whole-row selection, the selected row and the data set's current row kept equal.
+#pragma once
+
+#include "platform/data/DataSetModel.h"
+
+#include <QPointer>
+#include <QTableView>
+
+class DataSet;
+
+// Contract: read-only cells (forms edit through their fields); selecting a row moves the data set to it,
+// and a move of the data set selects its row. A click that does not bring the focus (the field being left
+// refused it) does nothing. Header row and column are light grey.
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DataGrid(DataSet* dataSet, QWidget* parent = nullptr);
+
+    DataSet* dataSet() const { return m_dataSet; }
+    DataSetModel* dataModel() const { return m_model; }
+    void setColumns(const QList<DataSetModel::Column>& columns);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void followDataSet();
+    void onCurrentChanged(const QModelIndex& current);
+
+    QPointer<DataSet> m_dataSet;
+    DataSetModel* m_model = nullptr;
+    bool m_syncing = false;
+};
