@@ -25,12 +25,17 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("screenshot"),
                       QStringLiteral("Grava uma imagem da janela principal depois de abrir a sessão."),
                       QStringLiteral("ficheiro.png")});
+    parser.addOption(
+        {QStringLiteral("screenshot-menus"),
+         QStringLiteral("Grava uma imagem de cada menu aberto nesta pasta depois de abrir a sessão."),
+         QStringLiteral("pasta")});
     parser.process(app);
 
     MainWindowOptions options;
     options.configPath = parser.value(QStringLiteral("config"));
     options.exitAfterSession = parser.isSet(QStringLiteral("exit-after-session"));
     options.screenshotPath = parser.value(QStringLiteral("screenshot"));
+    options.menuScreenshotsFolder = parser.value(QStringLiteral("screenshot-menus"));
 
     const auto config = InstallationConfig::load(InstallationConfig::resolvePath(options.configPath));
     auto* splash = new TIMBAPMENU(config ? config->webAddress : QString());

@@ -38,8 +38,8 @@ int main(int argc, char** argv)
     }
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ruvovovided-cli"));
-    // Qt's texts in the commands' help ("Opções:") in Portuguese. Without the catalogues they stay in English,
-    // which is no reason to refuse or to add a line to every command's output.
+    // Qt's texts in the commands' help ("Opções:") in Portuguese. Without the catalogues they stay in
+    // English, which is no reason to refuse or to add a line to every command's output.
     (void)QtTranslations::install(app);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

@@ -7,11 +7,12 @@ const QList<MenuEntry>& MainMenu::entries()
 {
     const QString geral = QStringLiteral("&A-Geral"), tabelas = QStringLiteral("&B-Tabelas"),
                   fichas = QStringLiteral("&C - Fichas do Ruvovovided"),
-                  proc = QStringLiteral("&D - Process/Relatórios"), mapas = QStringLiteral("&E - Mapas Legais");
+                  proc = QStringLiteral("&D - Process/Relatórios"),
+                  mapas = QStringLiteral("&E - Mapas Legais");
     static const QList<MenuEntry> list{
         {geral, "&A - Empresa e Data", "AEmpresaeData1", "TGERF002", "", "", "", "", ""},
-        {geral, "&C -Informação s/ últimas alterações", "CInformaosltimasalteraes1", ChangesDocument, "", "", "",
-         "", ""},
+        {geral, "&C -Informação s/ últimas alterações", "CInformaosltimasalteraes1", ChangesDocument, "", "",
+         "", "", ""},
         {geral, "&D - Sair", "Sair1", Quit, "", "", "", "", ""},
         {tabelas, "&A - Parametros Gerais", "Tab001", "TIMBF001", "", "", "", "", ""},
         {tabelas, "&B - Taxas", "Tab002", "TIMBF002", "TIMBFPR002", "", "", "", ""},

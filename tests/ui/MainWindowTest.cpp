@@ -2,13 +2,19 @@
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TestInstallation.h"
 
+#include "SrcRirivoderov/shell/MainMenu.h"
 #include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -96,6 +102,98 @@ TEST(MainWindow, EmptyWorkstationLineEndsBeforeTheSession)
     ASSERT_TRUE(waitFor([&] { return !window.isVisible(); }));
     EXPECT_EQ(window.context(), nullptr);
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Parâmetros de Pc_Name não definidos ...")});
+}
+
+// One APLICACAODET row of the test user ANA.
+void grant(TestInstallation& inst, const QString& chapter, const QString& program, const QString& aceder,
+           int company = 1)
+{
+    QSqlQuery q(inst.company->db());
+    q.prepare(QStringLiteral("INSERT INTO APLICACAODET (APLICACAO, CAPITULO, PROGRAMA, UTIL, EMPNRO, ACEDER) "
+                             "VALUES ('RIRIVODEROV', ?, ?, 'ANA', ?, ?)"));
+    q.addBindValue(chapter);
+    q.addBindValue(program);
+    q.addBindValue(company);
+    q.addBindValue(aceder);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+}
+
+// The menu check: a guarded entry is enabled unless its row is missing (or of another company) or its ACEDER
+// is "N"; an entry whose form this version does not have stays disabled and says so; the general menu works.
+TEST(MainWindow, MenuEntriesFollowTheRightsAndTheFormsThatExist)
+{
+    TestInstallation inst(Backend::Sqlite);
+    grant(inst, QStringLiteral("Tabelas"), QStringLiteral("Taxas"), QString());
+    grant(inst, QStringLiteral("Tabelas"), QStringLiteral("Sucursais"), QStringLiteral("s"));
+    grant(inst, QStringLiteral("Tabelas"), QStringLiteral("Codigos Oficiais"), QStringLiteral("S"), 2);
+    grant(inst, QStringLiteral("Process/Relatorios"), QStringLiteral("Calculo de Amortizacoes"),
+          QStringLiteral("N"));
+    grant(inst, QStringLiteral("Mapas Legais"), QStringLiteral("32.2"), QStringLiteral("S"));
+    grant(inst, QStringLiteral("Fichas do Ruvovovided"), QStringLiteral("Abertura de Bens"),
+          QStringLiteral("S"));
+    RecordingDialogs dialogs;
+    MainWindowOptions options = optionsFor(inst, dialogs, QStringLiteral("POSTO1"));
+    QStringList opened;
+    QHash<QString, FormOpener> forms;
+    for (const char* form : {"TIMBF002", "TIMBF003", "TIMBF004", "TIMBF031", "TIMBF044", "TIMBF045"})
+        forms.insert(QString::fromLatin1(form),
+                     [&opened, form](TIMBFMENU&, AppContext&) { opened << QString::fromLatin1(form); });
+    options.forms = forms;
+    TIMBFMENU window(options);
+
+    // Before the session only the general menu is usable.
+    EXPECT_FALSE(window.action(QStringLiteral("Tab002"))->isEnabled());
+    EXPECT_TRUE(window.action(QStringLiteral("Sair1"))->isEnabled());
+
+    showActive(window);
+    ASSERT_TRUE(waitFor([&] { return window.context() != nullptr || !window.isVisible(); }));
+    ASSERT_NE(window.context(), nullptr) << dialogs.messages.join(QLatin1Char('|')).toStdString();
+
+    struct Case
+    {
+        const char* name;
+        bool enabled;
+    };
+    for (const Case& c : {Case{"Tab002", true},      // ACEDER empty
+                          Case{"Tab004", true},      // any value but "N"
+                          Case{"Tab003", false},     // a row of another company only
+                          Case{"PROC001", false},    // "N"
+                          Case{"BotAmort", false},   // its toolbar button too
+                          Case{"MAPLEG3202", true},  // "32.1 - Incorpóreo" is program 32.2
+                          Case{"MAPLEG3201", false}, // no row for 32.1
+                          Case{"FICHAS001", false},  // granted, but no such form in this version
+                          Case{"BotFichasImobil", false}, Case{"AEmpresaeData1", false},
+                          Case{"CInformaosltimasalteraes1", true}, Case{"Sair1", true}}) {
+        QAction* a = window.action(QString::fromLatin1(c.name));
+        ASSERT_NE(a, nullptr) << c.name;
+        EXPECT_EQ(a->isEnabled(), c.enabled) << c.name;
+    }
+    EXPECT_EQ(window.action(QStringLiteral("FICHAS001"))->toolTip(), TIMBFMENU::NotYetAvailable);
+    EXPECT_EQ(window.action(QStringLiteral("BotAmort"))->toolTip(),
+              QStringLiteral("Cálculo de Amortizações"));
+
+    window.action(QStringLiteral("Tab002"))->trigger();
+    window.action(QStringLiteral("MAPLEG3202"))->trigger();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("TIMBF002"), QStringLiteral("TIMBF045")}));
+
+    // Every menu of the table is there, in order, with its entries' captions.
+    QStringList menus;
+    for (QAction* m : window.menuBar()->actions())
+        menus << m->text();
+    EXPECT_EQ(menus, MainMenu::groups());
+}
+
+TEST(MainMenuTest, ChangesDocumentIsTheLocalFileWhenItExistsElseTheNetworkOne)
+{
+    QTemporaryDir dir;
+    const QString local = dir.filePath(QStringLiteral("Ruvovovided.pdf"));
+    const QString network = QStringLiteral("/rede/Programas/Pdf/Ruvovovided.pdf");
+    EXPECT_EQ(MainMenu::changesDocument(local, network), network);
+    QFile f(local);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(MainMenu::changesDocument(local, network), local);
+    EXPECT_EQ(MainMenu::changesDocument(QString(), QString()), QString());
 }
 
 } // namespace

@@ -8,23 +8,25 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QMenu>
-#include <QMenuBar>
-#include <QToolBar>
-#include <QToolButton>
-#include <QUrl>
 #include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -187,7 +189,8 @@ void TIMBFMENU::openChangesDocument()
 {
     if (!m_config)
         return;
-    const QString path = MainMenu::changesDocument(m_config->changesDocumentLocal, m_config->changesDocumentNetwork);
+    const QString path =
+        MainMenu::changesDocument(m_config->changesDocumentLocal, m_config->changesDocumentNetwork);
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         m_dialogs->information(QStringLiteral("Documento das últimas alterações não encontrado."));
         return;
@@ -280,7 +283,8 @@ void TIMBFMENU::MudEmpr()
     Edit_DataChange(false);
     applyRights();
 
-    if (!m_options.screenshotPath.isEmpty() || m_options.exitAfterSession)
+    if (!m_options.screenshotPath.isEmpty() || !m_options.menuScreenshotsFolder.isEmpty() ||
+        m_options.exitAfterSession)
         QTimer::singleShot(200, this, [this] { afterSessionOpened(); });
 }
 
@@ -289,12 +293,35 @@ void TIMBFMENU::afterSessionOpened()
     const SessionContext& s = m_ctx->session;
     if (!m_options.screenshotPath.isEmpty())
         grab().save(m_options.screenshotPath);
+    if (!m_options.menuScreenshotsFolder.isEmpty())
+        saveMenuScreenshots(m_options.menuScreenshotsFolder);
     if (m_options.exitAfterSession) {
         QTextStream(stdout) << "Sessão aberta: empresa " << s.companyNumber << " - " << s.companyName
                             << ", utilizador " << s.userCode << ", posto " << s.workstationName << ", ano "
                             << s.workingYear << "\n";
         m_ending = true;
         QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void TIMBFMENU::saveMenuScreenshots(const QString& folder)
+{
+    // Each menu drawn where it opens, over the window's picture.
+    int n = 0;
+    for (QAction* top : menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu)
+            continue;
+        const QPoint at = menuBar()->actionGeometry(top).bottomLeft();
+        menu->popup(menuBar()->mapToGlobal(at));
+        QApplication::processEvents();
+        QPixmap picture = grab();
+        {
+            QPainter painter(&picture);
+            painter.drawPixmap(menuBar()->mapTo(this, at), menu->grab());
+        }
+        menu->hide();
+        picture.save(QStringLiteral("%1/menu-%2.png").arg(folder).arg(++n));
     }
 }
 

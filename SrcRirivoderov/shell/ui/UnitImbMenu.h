@@ -24,6 +24,7 @@ struct MainWindowOptions
     QString configPath;
     bool exitAfterSession = false; // smoke runs: end as soon as the session is open
     QString screenshotPath;        // grab the window to this PNG once the session is open
+    QString menuScreenshotsFolder; // and each menu, opened over the window, to menu-1.png ... there
     Dialogs* dialogs = nullptr;    // messages; message boxes when null
     // The forms the menu can open, by form name (e.g. "TIMBF002"); entries whose form is not here stay
     // disabled. Empty: the program's own list (formOpeners()).
@@ -57,6 +58,7 @@ private:
     bool readWorkstationFiles();
     void MudEmpr();
     void afterSessionOpened();
+    void saveMenuScreenshots(const QString& folder);
     void Edit_DataChange(bool fromCalendarClick);
     void endProgram(const QString& message, bool beep);
     void buildMenus();
