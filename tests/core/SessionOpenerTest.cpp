@@ -298,6 +298,56 @@ TEST_P(SessionOpenerTest, TypedPasswordLeavesTheLaunchersRowAsItWas)
     EXPECT_TRUE(open().ok());
 }
 
+TEST_P(SessionOpenerTest, DatabaseRolesPasswordComesFromTheInstallationFile)
+{
+    if (GetParam() != Backend::Postgres)
+        GTEST_SKIP() << "SQLite files have no database log-in";
+    const Login server = company->login();
+    struct Case
+    {
+        const char* label;
+        Login generalLogin;      // [General] of the installation file
+        Login generalAliasLogin; // the general database alias's own log-in
+        Login companyAliasLogin; // the company alias's own log-in
+        QString storedPassword;  // UTILPASSWORD.BDPASSWORD, as an older installation may have left it
+        bool opens;
+    };
+    const QString wrong = QStringLiteral("nao-e-esta");
+    const Case cases[] = {
+        {"the general log-in's password, for the same role", server, {}, {}, QString(), true},
+        {"the file's password before a wrong one in the table", server, {}, {}, wrong, true},
+        {"the company alias's own log-in before the general one",
+         server,
+         {},
+         {server.userName, wrong},
+         server.password,
+         false},
+        {"the table's password only when the file has none", {}, server, {}, server.password, true},
+        {"no password anywhere", {}, server, {}, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        execOrFail(general->db(), QStringLiteral("DELETE FROM UTILPASSWORD"));
+        QSqlQuery q(general->db());
+        q.prepare(QStringLiteral(
+            "INSERT INTO UTILPASSWORD (UTIL, EMPRESA, BDUSERNAME, BDPASSWORD) VALUES ('ANA', 1, ?, ?)"));
+        q.addBindValue(server.userName);
+        q.addBindValue(c.storedPassword.isNull() ? QString(QLatin1String("")) : c.storedPassword);
+        ASSERT_TRUE(q.exec());
+        InstallationConfig config = inst->config;
+        config.generalLogin = c.generalLogin;
+        config.aliases[QStringLiteral("ZRNGERAL")].userName = c.generalAliasLogin.userName;
+        config.aliases[QStringLiteral("ZRNGERAL")].password = c.generalAliasLogin.password;
+        config.aliases[QStringLiteral("EMP0001")].userName = c.companyAliasLogin.userName;
+        config.aliases[QStringLiteral("EMP0001")].password = c.companyAliasLogin.password;
+        const SessionOpenResult r = SessionOpener::open(config, QStringLiteral("POSTO1"), QStringLiteral("S"),
+                                                        &dialogs, {}, {}, QStringLiteral("SEGREDO"));
+        EXPECT_EQ(r.ok(), c.opens) << r.failure.toStdString();
+        if (!c.opens)
+            EXPECT_TRUE(r.failure.contains(QStringLiteral("EMP0001"))) << r.failure.toStdString();
+    }
+}
+
 TEST_P(SessionOpenerTest, UnreachableDatabaseGivesOneLineWithoutPassword)
 {
     DatabaseAlias broken = company->alias(QStringLiteral("EMP0001"));
