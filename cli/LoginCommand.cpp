@@ -50,8 +50,8 @@ int runLogin(const QStringList& args)
     }
     AppContext ctx;
     ctx.config = *config;
-    if (const auto connected =
-            ctx.connections.connect(LogicalDb::General, config->aliases, config->generalAlias, config->generalLogin);
+    if (const auto connected = ctx.connections.connect(LogicalDb::General, config->aliases,
+                                                       config->generalAlias, config->generalLogin);
         !connected) {
         err << connected.error() << "\n";
         return 1;

@@ -125,7 +125,8 @@ Expected<std::optional<RowValues>> GeneralUserRightsGateway::launcherRow(const Q
 }
 
 Expected<bool> GeneralUserRightsGateway::consumeLauncherTicket(const QString& application,
-                                                               const QString& workstation, const QString& value)
+                                                               const QString& workstation,
+                                                               const QString& value)
 {
     if (value.isEmpty()) // a blank row has nothing to take
         return false;

@@ -35,7 +35,8 @@ Expected<std::optional<LauncherEntry>> LauncherRow::read(QSqlDatabase general, c
     return std::optional<LauncherEntry>(std::move(e));
 }
 
-Expected<bool> LauncherRow::consumeTicket(QSqlDatabase general, const QString& workstation, const QString& value)
+Expected<bool> LauncherRow::consumeTicket(QSqlDatabase general, const QString& workstation,
+                                          const QString& value)
 {
     GeneralUserRightsGateway gateway(general);
     const Expected<bool> done = gateway.consumeLauncherTicket(SessionContext::ApplicationName,

@@ -31,7 +31,8 @@ public:
     static Expected<std::optional<LauncherEntry>> read(QSqlDatabase general, const QString& workstation);
     // Blanks the workstation's PASSWOR if it still holds value, atomically: true when this call blanked it,
     // so of two sessions reading the same ticket only one can take it.
-    static Expected<bool> consumeTicket(QSqlDatabase general, const QString& workstation, const QString& value);
+    static Expected<bool> consumeTicket(QSqlDatabase general, const QString& workstation,
+                                        const QString& value);
     // Inserts or rewrites the workstation's row of this application; workstation, user and ticket are cut to
     // their column widths, so every database keeps the same text.
     static Expected<void> write(QSqlDatabase general, const LauncherEntry& entry);

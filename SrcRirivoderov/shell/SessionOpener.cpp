@@ -83,7 +83,8 @@ std::optional<SessionRefusal> SessionOpener::findCompany(AppContext& ctx, const 
 }
 
 std::optional<SessionRefusal>
-SessionOpener::checkUser(AppContext& ctx, const std::function<Expected<bool>(const QString& storedHash)>& proves)
+SessionOpener::checkUser(AppContext& ctx,
+                         const std::function<Expected<bool>(const QString& storedHash)>& proves)
 {
     UserRightsGateway users(ctx.accounting());
     const Expected<std::optional<QString>> stored = users.password(ctx.session.userCode);
@@ -129,7 +130,8 @@ SessionOpenResult SessionOpener::open(const InstallationConfig& config, const QS
         return fail(row.error(), false);
     const LauncherEntry launcher = row->value_or(LauncherEntry{});
     if (!typedPassword && !launcher.ticket.isEmpty() && !LauncherTicket::looksLikeTicket(launcher.ticket)) {
-        if (const auto cleared = LauncherRow::consumeTicket(general, workstationName, launcher.ticket); !cleared)
+        if (const auto cleared = LauncherRow::consumeTicket(general, workstationName, launcher.ticket);
+            !cleared)
             return fail(cleared.error(), false);
     }
 
@@ -151,8 +153,9 @@ SessionOpenResult SessionOpener::open(const InstallationConfig& config, const QS
     if (Expected<void> disposals = ensureDisposalsProgram(ctx->accounting()); !disposals)
         return fail(disposals.error(), false);
 
-    // 11. The user, and the password typed now or the launcher's ticket. The ticket must be this row's, fresh,
-    // and still in the row when this opening blanks it: of two openings reading it, one alone takes it.
+    // 11. The user, and the password typed now or the launcher's ticket. The ticket must be this row's,
+    // fresh, and still in the row when this opening blanks it: of two openings reading it, one alone takes
+    // it.
     const auto proves = [&](const QString& storedHash) -> Expected<bool> {
         if (typedPassword)
             return PasswordHash::verify(storedHash, *typedPassword);

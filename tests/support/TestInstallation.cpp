@@ -83,8 +83,8 @@ Expected<void> TestInstallation::logIn(const QString& typed, const QString& work
 {
     AppContext ctx;
     ctx.config = config;
-    if (Expected<void> connected =
-            ctx.connections.connect(LogicalDb::General, config.aliases, config.generalAlias, config.generalLogin);
+    if (Expected<void> connected = ctx.connections.connect(LogicalDb::General, config.aliases,
+                                                           config.generalAlias, config.generalLogin);
         !connected)
         return connected;
     const auto row = LauncherRow::read(ctx.general(), workstation);
