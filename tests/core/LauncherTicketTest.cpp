@@ -144,8 +144,9 @@ TEST(LauncherTicket, WhatCanBeATicket)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(LauncherTicket::looksLikeTicket(c.text), c.ticket);
-        if (!c.ticket)
+        if (!c.ticket) {
             EXPECT_FALSE(LauncherTicket::accepts(c.text, f.row, f.hash, Issued));
+        }
     }
 }
 

@@ -343,8 +343,9 @@ TEST_P(SessionOpenerTest, DatabaseRolesPasswordComesFromTheInstallationFile)
         const SessionOpenResult r = SessionOpener::open(config, QStringLiteral("POSTO1"), QStringLiteral("S"),
                                                         &dialogs, {}, {}, QStringLiteral("SEGREDO"));
         EXPECT_EQ(r.ok(), c.opens) << r.failure.toStdString();
-        if (!c.opens)
+        if (!c.opens) {
             EXPECT_TRUE(r.failure.contains(QStringLiteral("EMP0001"))) << r.failure.toStdString();
+        }
     }
 }
 
