@@ -22,7 +22,8 @@ void addOptions(QCommandLineParser& parser)
         {QStringLiteral("config"), QStringLiteral("Ficheiro de instalação."), QStringLiteral("ficheiro")});
     parser.addOption(
         {QStringLiteral("password-stdin"),
-         QStringLiteral("Lê a palavra-passe da entrada padrão e grava-a no registo de entrada do posto.")});
+         QStringLiteral("Lê a palavra-passe da entrada padrão e abre a sessão com ela, sem a gravar nem usar "
+                        "a senha do registo de entrada do posto.")});
 }
 
 QString configPath(const QCommandLineParser& parser)
@@ -59,9 +60,10 @@ Expected<std::unique_ptr<AppContext>> openWith(const QString& path, bool passwor
     const auto ws = WorkstationFiles::read(config->workstationNameFile, config->workstationTypeFile);
     if (!ws)
         return unexpected(ws.error());
+    std::optional<QString> typed;
     if (passwordFromStdin) {
-        const QString password = readPassword(QStringLiteral("Palavra-passe: "));
-        // The launcher's row gets the password just typed; the rest of the row stays as it is.
+        typed = readPassword(QStringLiteral("Palavra-passe: "));
+        // The session checks the password itself; the launcher's row is only read, for its other values.
         ConnectionRegistry connections;
         const Login login = config->generalLogin;
         if (const auto connected =
@@ -75,12 +77,8 @@ Expected<std::unique_ptr<AppContext>> openWith(const QString& path, bool passwor
             return unexpected(
                 QStringLiteral("Não há registo de entrada para o posto %1: use o comando login.")
                     .arg(ws->name));
-        LauncherEntry row = **read;
-        row.password = password;
-        if (const auto written = LauncherRow::write(connections.database(LogicalDb::General), row); !written)
-            return unexpected(written.error());
     }
-    SessionOpenResult r = SessionOpener::open(*config, ws->name, ws->type, dialogs);
+    SessionOpenResult r = SessionOpener::open(*config, ws->name, ws->type, dialogs, {}, {}, typed);
     if (!r.ok()) {
         if (dialogs && r.beep)
             dialogs->beep();

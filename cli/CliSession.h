@@ -14,7 +14,8 @@ namespace CliSession {
 void addOptions(QCommandLineParser& parser);
 
 // Loads the installation file, reads the workstation files and opens the session. With --password-stdin
-// the password read from standard input is first written into this workstation's launcher row.
+// the session checks the password read from standard input and leaves the launcher's row untouched;
+// without it, it takes the ticket the login command left there.
 // On failure the message a user would have seen.
 Expected<std::unique_ptr<AppContext>> open(const QCommandLineParser& parser, Dialogs* dialogs);
 

@@ -90,7 +90,8 @@ int runDemo(const QStringList& args)
     }
     ConnectionRegistry connections;
     const Login login = o.pgHost.isEmpty() ? Login{} : o.pgLogin;
-    const Login accountingLogin = o.pgHost.isEmpty() ? Login{QStringLiteral("ruvo"), QString()} : o.pgLogin;
+    // The users' database role: the server's role, whose password the installation file keeps.
+    const QString databaseUser = o.pgHost.isEmpty() ? QStringLiteral("ruvo") : o.pgLogin.userName;
     for (const auto& [logical, alias] : {std::pair{QStringLiteral("DEMO_GERAL"), config->generalAlias},
                                          std::pair{QStringLiteral("DEMO_A"), d.accountingAlias},
                                          std::pair{QStringLiteral("DEMO_B"), d.accountingAliasB}}) {
@@ -100,7 +101,7 @@ int runDemo(const QStringList& args)
         }
     }
     Expected<void> filled =
-        DemoInstallation::fillGeneral(connections.database(QStringLiteral("DEMO_GERAL")), d, accountingLogin);
+        DemoInstallation::fillGeneral(connections.database(QStringLiteral("DEMO_GERAL")), d, databaseUser);
     if (filled)
         filled = DemoInstallation::fillCompany(connections.database(QStringLiteral("DEMO_A")), d, false);
     if (filled)

@@ -1,9 +1,10 @@
-// "login": stands for the suite's launcher and writes this workstation's row for the main program.
+// "login": stands for the suite's launcher: checks the user's password and writes this workstation's row.
 #include "cli/CliCommand.h"
 #include "cli/CliSession.h"
 
 #include "SrcRirivoderov/data/GeneralUserRightsGateway.h"
 #include "SrcRirivoderov/data/LogicalDb.h"
+#include "SrcRirivoderov/shell/LauncherLogin.h"
 #include "SrcRirivoderov/shell/LauncherRow.h"
 #include "SrcRirivoderov/shell/SessionOpener.h"
 #include "SrcRirivoderov/shell/WorkstationFiles.h"
@@ -17,8 +18,9 @@ int runLogin(const QStringList& args)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Grava o registo de entrada deste posto (empresa, utilizador, data e ano de trabalho e a "
-        "palavra-passe). A palavra-passe é lida da entrada padrão ou pedida, nunca da linha de "
+        "Verifica a palavra-passe do utilizador na empresa e grava o registo de entrada deste posto "
+        "(empresa, utilizador, data e ano de trabalho), com uma senha de uso único para a sessão seguinte "
+        "em vez da palavra-passe. A palavra-passe é lida da entrada padrão ou pedida, nunca da linha de "
         "comandos. Os valores não indicados mantêm-se."));
     parser.addHelpOption();
     parser.addOption(
@@ -46,15 +48,15 @@ int runLogin(const QStringList& args)
         err << ws.error() << "\n";
         return 1;
     }
-    ConnectionRegistry connections;
-    const Login login = config->generalLogin;
-    if (const auto connected =
-            connections.connect(LogicalDb::General, config->aliases, config->generalAlias, login);
+    AppContext ctx;
+    ctx.config = *config;
+    if (const auto connected = ctx.connections.connect(LogicalDb::General, config->aliases,
+                                                       config->generalAlias, config->generalLogin);
         !connected) {
         err << connected.error() << "\n";
         return 1;
     }
-    QSqlDatabase general = connections.database(LogicalDb::General);
+    QSqlDatabase general = ctx.general();
     const auto current = LauncherRow::read(general, ws->name);
     if (!current) {
         err << current.error() << "\n";
@@ -117,9 +119,10 @@ int runLogin(const QStringList& args)
         err << SessionOpener::CompanyMissing << entry.company << "\n";
         return 2;
     }
-    entry.password = CliSession::readPassword(QStringLiteral("Palavra-passe de %1: ").arg(entry.user));
-    if (const auto written = LauncherRow::write(general, entry); !written) {
-        err << written.error() << "\n";
+    // The password is checked here; the row gets a single-use ticket, never the password.
+    const QString typed = CliSession::readPassword(QStringLiteral("Palavra-passe de %1: ").arg(entry.user));
+    if (const auto loggedIn = LauncherLogin::logIn(ctx, entry, typed); !loggedIn) {
+        err << loggedIn.error() << "\n";
         return 1;
     }
     // The row as stored: the writer cuts the user to its column.

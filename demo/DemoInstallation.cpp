@@ -766,7 +766,7 @@ Expected<void> addRevaluations(QSqlDatabase db, const DemoOptions& o, int year,
 } // namespace
 
 Expected<void> DemoInstallation::fillGeneral(QSqlDatabase general, const DemoOptions& o,
-                                             const Login& accountingLogin)
+                                             const QString& databaseUser)
 {
     if (o.accountingAlias.isEmpty() || o.workstationName.isEmpty())
         return unexpected(
@@ -826,16 +826,15 @@ Expected<void> DemoInstallation::fillGeneral(QSqlDatabase general, const DemoOpt
     for (const auto& [userCode, companyNumber] : logins) {
         login.set("UTIL", userCode)
             .set("EMPRESA", companyNumber)
-            .set("BDUSERNAME", accountingLogin.userName.isEmpty() ? userCode : accountingLogin.userName)
-            .set("BDPASSWORD",
-                 accountingLogin.password.isNull() ? QString(QLatin1String("")) : accountingLogin.password);
+            .set("BDUSERNAME", databaseUser.isEmpty() ? userCode : databaseUser)
+            .set("BDPASSWORD", QString(QLatin1String("")));
         if (const Expected<void> written = rows.replaceDatabaseLogin(login); !written) {
             failed(error, QStringLiteral("UTILPASSWORD"), written.error());
             return abort();
         }
     }
 
-    // The launcher's row: the supervisor in the first company; the typed password is written at log-in.
+    // The launcher's row: the supervisor in the first company; the log-in writes its ticket.
     LauncherEntry launcher;
     launcher.workstation = o.workstationName;
     launcher.user = o.supervisor;

@@ -43,12 +43,13 @@ class DemoInstallation
 {
 public:
     // Fills the general database: the companies, the database log-ins of both users (the supervisor only in
-    // the second company) and the launcher's row of the workstation, with an empty typed password. One
-    // transaction. Refuses a company number that EMPRESAS already holds; the log-in and launcher rows of the
-    // demo's keys are replaced. An empty accountingLogin user name is replaced by the user's code, because
-    // an empty database user means "no access".
+    // the second company) and the launcher's row of the workstation, without a ticket. One transaction.
+    // Refuses a company number that EMPRESAS already holds; the log-in and launcher rows of the demo's keys
+    // are replaced. The log-ins name databaseUser as their role and hold no password (the session takes it
+    // from the installation file); an empty databaseUser is replaced by the user's code, because an empty
+    // database user means "no access".
     static Expected<void> fillGeneral(QSqlDatabase general, const DemoOptions& options,
-                                      const Login& accountingLogin);
+                                      const QString& databaseUser);
 
     // Fills a company database created with SchemaSteps::createCompany: reference tables, chart of accounts,
     // cost centres and movement types of the working year and the year before, programs and rights, users,

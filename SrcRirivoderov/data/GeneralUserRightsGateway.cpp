@@ -3,6 +3,7 @@
 
 #include "SrcRirivoderov/data/Schema.h"
 
+#include <QSqlQuery>
 #include <array>
 
 namespace {
@@ -85,10 +86,10 @@ QString GeneralUserRightsGateway::launcherRowSql()
     return findSql(launcherEntry());
 }
 
-QString GeneralUserRightsGateway::clearLauncherPasswordSql()
+QString GeneralUserRightsGateway::consumeLauncherTicketSql()
 {
     static const TableColumns password(table("PARAMUTIL"), {QStringLiteral("PASSWOR")});
-    return password.updateSql();
+    return password.updateSql() + QStringLiteral(" AND PASSWOR = ?");
 }
 
 QString GeneralUserRightsGateway::databaseLoginSql()
@@ -123,14 +124,17 @@ Expected<std::optional<RowValues>> GeneralUserRightsGateway::launcherRow(const Q
     return firstRow(launcherEntry(), launcherRowSql(), {application, workstation});
 }
 
-Expected<void> GeneralUserRightsGateway::clearLauncherPassword(const QString& application,
-                                                               const QString& workstation)
+Expected<bool> GeneralUserRightsGateway::consumeLauncherTicket(const QString& application,
+                                                               const QString& workstation,
+                                                               const QString& value)
 {
+    if (value.isEmpty()) // a blank row has nothing to take
+        return false;
     Expected<QSqlQuery*> q =
-        run(clearLauncherPasswordSql(), {QString(QLatin1String("")), application, workstation});
+        run(consumeLauncherTicketSql(), {QString(QLatin1String("")), application, workstation, value});
     if (!q)
         return unexpected(q.error());
-    return {};
+    return (*q)->numRowsAffected() == 1;
 }
 
 Expected<void> GeneralUserRightsGateway::replaceLauncherRow(const RowValues& row)

@@ -32,7 +32,7 @@ public:
     static QString countCompanySql();
     static QString deleteCompanySql();
     static QString launcherRowSql();
-    static QString clearLauncherPasswordSql();
+    static QString consumeLauncherTicketSql();
     static QString databaseLoginSql();
 
     using TableGateway::newRow;
@@ -47,8 +47,10 @@ public:
 
     // The workstation's launcher row of the application (launcherEntry()); none when there is none.
     Expected<std::optional<RowValues>> launcherRow(const QString& application, const QString& workstation);
-    // Blanks the typed password of that row.
-    Expected<void> clearLauncherPassword(const QString& application, const QString& workstation);
+    // Blanks that row's PASSWOR when it still holds value, in one statement: true when this call blanked it,
+    // false when the row holds something else (another session took it first).
+    Expected<bool> consumeLauncherTicket(const QString& application, const QString& workstation,
+                                         const QString& value);
     // Writes a whole PARAMUTIL row in place of the one with its APLICACAO and COMP_NAME.
     Expected<void> replaceLauncherRow(const RowValues& row);
 

@@ -47,6 +47,17 @@ std::optional<DatabaseAlias> InstallationConfig::alias(const QString& name) cons
     return *it;
 }
 
+QString InstallationConfig::passwordOf(const QString& aliasName, const QString& role) const
+{
+    if (role.isEmpty())
+        return {};
+    if (const auto a = alias(aliasName); a && a->userName == role)
+        return a->password;
+    if (generalLogin.userName == role)
+        return generalLogin.password;
+    return {};
+}
+
 Expected<InstallationConfig> InstallationConfig::load(const QString& path)
 {
     if (!QFileInfo::exists(path)) {
@@ -124,20 +135,16 @@ Expected<InstallationConfig> InstallationConfig::load(const QString& path)
 Expected<void> InstallationConfig::save(const QString& target) const
 {
     QDir().mkpath(QFileInfo(target).absolutePath());
-    bool holdsPassword = !generalLogin.password.isEmpty() || !interbaseAdmin.password.isEmpty() ||
-                         !defaultAccountingLogin.password.isEmpty();
-    for (const DatabaseAlias& a : aliases)
-        holdsPassword = holdsPassword || !a.password.isEmpty();
-
-    // Create the file with its final permissions before any secret is written into it.
+    // Create the file with its final permissions before any secret is written into it; a file without a
+    // password today may get one tomorrow, so every installation file is the owner's alone.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     {
         QFile f(target);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             return unexpected(
                 QStringLiteral("Não foi possível escrever o ficheiro de instalação: %1").arg(target));
         }
-        if (holdsPassword)
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.setPermissions(ownerOnly);
     }
 
     QSettings s(target, QSettings::IniFormat);
@@ -180,7 +187,6 @@ Expected<void> InstallationConfig::save(const QString& target) const
         return unexpected(
             QStringLiteral("Não foi possível escrever o ficheiro de instalação: %1").arg(target));
     }
-    if (holdsPassword)
-        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(target, ownerOnly);
     return {};
 }

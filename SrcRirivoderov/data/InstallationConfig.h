@@ -19,7 +19,7 @@ public:
     // Reads the file; on failure a one-line Portuguese message.
     static Expected<InstallationConfig> load(const QString& path);
 
-    // Writes the file; mode 0600 when it holds a password.
+    // Writes the file, mode 0600 (it may hold passwords).
     Expected<void> save(const QString& path) const;
 
     QString path;
@@ -29,6 +29,10 @@ public:
 
     // What the credential library returned: the log-in of the general database.
     Login generalLogin;
+
+    // The password of database role role on alias aliasName, as this file keeps it: the alias's own log-in's
+    // when that names the role, else the general log-in's when that names it; empty otherwise.
+    QString passwordOf(const QString& aliasName, const QString& role) const;
     QString generalAlias = QStringLiteral("ZRNGERAL");
 
     // Server kind "IBS" log-in and the default alias and log-in of an unknown server kind.

@@ -89,6 +89,31 @@ Expected<void> preparePgDatabases(const SetupOptions& o, const QStringList& name
     return result;
 }
 
+constexpr QFileDevice::Permissions OwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The data folder, the owner's alone (0700) when this setup makes it; a folder that is already there, perhaps
+// one the user named for other things too, keeps its mode.
+Expected<void> makeDataFolder(const QString& dir)
+{
+    if (QFileInfo(dir).isDir())
+        return {};
+    const QString path = QFileInfo(dir).absoluteFilePath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !QDir().mkdir(path) ||
+        !QFile::setPermissions(path, OwnerFile | QFileDevice::ExeOwner))
+        return unexpected(QStringLiteral("Não foi possível criar a pasta de dados %1").arg(dir));
+    return {};
+}
+
+// An empty SQLite database file, the owner's alone (0600) whatever the umask, made before SQLite opens it:
+// SQLite gives the -wal and -shm files it makes later the database file's mode.
+Expected<void> makeDatabaseFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !f.setPermissions(OwnerFile))
+        return unexpected(QStringLiteral("Não foi possível criar a base de dados %1").arg(path));
+    return {};
+}
+
 Expected<void> writeLineFile(const QString& path, const QString& line)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -175,7 +200,8 @@ Expected<InstallationConfig> InstallationSetup::create(const SetupOptions& o)
         if (Expected<void> prepared = preparePgDatabases(o, names); !prepared)
             return unexpected(prepared.error());
     } else {
-        QDir().mkpath(dir);
+        if (Expected<void> made = makeDataFolder(dir); !made)
+            return unexpected(made.error());
         for (const DatabaseAlias& a : c.aliases) {
             if (!QFileInfo::exists(a.database))
                 continue;
@@ -185,6 +211,10 @@ Expected<InstallationConfig> InstallationSetup::create(const SetupOptions& o)
                         .arg(a.database));
             for (const QString& extra : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
                 QFile::remove(a.database + extra);
+        }
+        for (const DatabaseAlias& a : c.aliases) {
+            if (Expected<void> made = makeDatabaseFile(a.database); !made)
+                return unexpected(made.error());
         }
     }
 

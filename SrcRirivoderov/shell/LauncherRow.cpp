@@ -31,18 +31,19 @@ Expected<std::optional<LauncherEntry>> LauncherRow::read(QSqlDatabase general, c
     e.company = v.value(QStringLiteral("EMPNRO")).toInt();
     e.year = v.value(QStringLiteral("ANO")).toString();
     e.date = v.value(QStringLiteral("DATA")).toDateTime().date();
-    e.password = v.value(QStringLiteral("PASSWOR")).toString();
+    e.ticket = v.value(QStringLiteral("PASSWOR")).toString();
     return std::optional<LauncherEntry>(std::move(e));
 }
 
-Expected<void> LauncherRow::clearPassword(QSqlDatabase general, const QString& workstation)
+Expected<bool> LauncherRow::consumeTicket(QSqlDatabase general, const QString& workstation,
+                                          const QString& value)
 {
     GeneralUserRightsGateway gateway(general);
-    const Expected<void> done =
-        gateway.clearLauncherPassword(SessionContext::ApplicationName, workstation.left(WorkstationWidth));
+    const Expected<bool> done = gateway.consumeLauncherTicket(SessionContext::ApplicationName,
+                                                              workstation.left(WorkstationWidth), value);
     if (!done)
         return failed(done.error());
-    return {};
+    return *done;
 }
 
 Expected<void> LauncherRow::write(QSqlDatabase general, const LauncherEntry& e)
@@ -70,7 +71,7 @@ Expected<void> LauncherRow::writeInTransaction(QSqlDatabase general, const Launc
         .set("EMPNRO", e.company)
         .set("ANO", e.year)
         .set("DATA", e.date)
-        .set("PASSWOR", e.password.left(PasswordWidth));
+        .set("PASSWOR", e.ticket.left(PasswordWidth));
     const Expected<void> done = gateway.replaceLauncherRow(row);
     if (!done)
         return failed(done.error());

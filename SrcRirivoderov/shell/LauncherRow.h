@@ -15,7 +15,7 @@ struct LauncherEntry
     int company = 0;
     QString year;
     QDate date;
-    QString password; // as typed; the session blanks it once read
+    QString ticket; // PASSWOR: the log-in's single-use ticket (LauncherTicket), blank once a session took it
 };
 
 class LauncherRow
@@ -26,13 +26,15 @@ public:
     static constexpr int UserWidth = 10;
     static constexpr int PasswordWidth = 15;
 
-    // The workstation's row, typed password included; an empty optional when there is no row, a failure
-    // only on a database error.
+    // The workstation's row, ticket included; an empty optional when there is no row, a failure only on a
+    // database error.
     static Expected<std::optional<LauncherEntry>> read(QSqlDatabase general, const QString& workstation);
-    // Blanks the typed password of the workstation's row.
-    static Expected<void> clearPassword(QSqlDatabase general, const QString& workstation);
-    // Inserts or rewrites the workstation's row of this application; workstation, user and password are cut
-    // to their column widths, so every database keeps the same text.
+    // Blanks the workstation's PASSWOR if it still holds value, atomically: true when this call blanked it,
+    // so of two sessions reading the same ticket only one can take it.
+    static Expected<bool> consumeTicket(QSqlDatabase general, const QString& workstation,
+                                        const QString& value);
+    // Inserts or rewrites the workstation's row of this application; workstation, user and ticket are cut to
+    // their column widths, so every database keeps the same text.
     static Expected<void> write(QSqlDatabase general, const LauncherEntry& entry);
     // The same inside the caller's open transaction.
     static Expected<void> writeInTransaction(QSqlDatabase general, const LauncherEntry& entry);

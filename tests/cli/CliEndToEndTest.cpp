@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -16,6 +17,19 @@ namespace {
 class CliEndToEnd : public ::testing::TestWithParam<Backend>
 {
 protected:
+    static QString launcherRowSql()
+    {
+        return QStringLiteral("SELECT COMP_NAME, APLICACAO, UTIL, EMPNRO, ANO, DATA, PASSWOR FROM PARAMUTIL");
+    }
+    // What the launcher's row holds in PASSWOR.
+    QString passwor() const
+    {
+        const QStringList rows =
+            demo.rows(QStringLiteral("geral"), QStringLiteral("SELECT PASSWOR FROM PARAMUTIL"));
+        EXPECT_EQ(rows.size(), 1);
+        return rows.value(0);
+    }
+
     CliDemo demo{GetParam(), QStringLiteral("POSTO-T")};
     const QString& config = demo.config();
 };
@@ -24,41 +38,101 @@ TEST_P(CliEndToEnd, DemoLoginAndSession)
 {
     const CliResult made = demo.create();
     ASSERT_EQ(made.code, 0) << made.err.toStdString();
+    // The users' database log-ins name the role and hold no password, on SQLite and on a server alike.
+    EXPECT_EQ(demo.rows(QStringLiteral("geral"), QStringLiteral("SELECT COUNT(*) FROM UTILPASSWORD")),
+              QStringList{QStringLiteral("3")});
+    EXPECT_EQ(demo.rows(QStringLiteral("geral"),
+                        QStringLiteral("SELECT UTIL, BDPASSWORD FROM UTILPASSWORD WHERE BDPASSWORD <> ''")),
+              QStringList());
 
     const QStringList login{QStringLiteral("login"),  QStringLiteral("--config"), config,
                             QStringLiteral("--user"), QStringLiteral("ADMIN"),    QStringLiteral("--company"),
                             QStringLiteral("1")};
     const QStringList session{QStringLiteral("session"), QStringLiteral("--config"), config};
+    const auto launcherRow = [&] { return demo.rows(QStringLiteral("geral"), launcherRowSql()); };
 
-    // A wrong password at the launcher: the session is refused with its message and a non-zero exit.
-    ASSERT_EQ(runCli(login, "demo\n").code, 0);
-    CliResult r = runCli(session);
+    // A wrong password at the launcher is refused there, and the row is left as it was; the session has no
+    // ticket to open with.
+    const QStringList before = launcherRow();
+    CliResult r = runCli(login, "demo\n");
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.err.trimmed(), QStringLiteral("Palavra-passe Inválida"));
+    EXPECT_EQ(launcherRow(), before);
+    r = runCli(session);
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Palavra-passe Inválida"))) << r.err.toStdString();
 
-    // The right one opens it and prints the context.
+    // The right one leaves a ticket, never the password, which opens the session and prints the context.
     ASSERT_EQ(runCli(login, "DEMO\n").code, 0);
+    const QString ticket = passwor();
+    EXPECT_EQ(ticket.size(), 15);
+    EXPECT_FALSE(ticket.contains(QStringLiteral("DEMO"), Qt::CaseInsensitive)) << ticket.toStdString();
+    EXPECT_FALSE(ticket.startsWith(QLatin1Char('$'))) << "a password hash";
     r = runCli(session);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Metalúrgica do Vouga"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("ADMIN")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("01.012")));
 
-    // The typed password was used up; the same session again needs it once more.
-    EXPECT_NE(runCli(session).code, 0);
+    // The ticket was used up; the same session again needs a new log-in, or the password typed for it.
+    EXPECT_TRUE(passwor().isEmpty());
+    r = runCli(session);
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Palavra-passe Inválida"))) << r.err.toStdString();
     QStringList withPassword = session;
     withPassword << QStringLiteral("--password-stdin");
     EXPECT_EQ(runCli(withPassword, "DEMO\n").code, 0);
+    // Each log-in draws a new ticket.
+    ASSERT_EQ(runCli(login, "DEMO\n").code, 0);
+    EXPECT_NE(passwor(), ticket);
 
-    // The normal user has no rows in the second company.
+    // The normal user has no rows in the second company: the log-in says so and writes nothing.
+    const QStringList rowBefore = launcherRow();
     const QStringList userLogin{
         QStringLiteral("login"),  QStringLiteral("--config"), config,
         QStringLiteral("--user"), QStringLiteral("USER"),     QStringLiteral("--company"),
         QStringLiteral("2")};
-    ASSERT_EQ(runCli(userLogin, "UTIL\n").code, 0);
-    r = runCli(session);
+    r = runCli(userLogin, "UTIL\n");
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Problemas com o acesso à empresa"))) << r.err.toStdString();
+    EXPECT_EQ(launcherRow(), rowBefore);
+}
+
+// A command given the password on standard input opens its own session and leaves the launcher's row alone,
+// so several may run at once on one workstation, and the ticket waits for the session it was made for.
+TEST_P(CliEndToEnd, PasswordOnStandardInputLeavesTheLaunchersRowAlone)
+{
+    const CliResult made = demo.create();
+    ASSERT_EQ(made.code, 0) << made.err.toStdString();
+    ASSERT_EQ(runCli({"login", "--config", config, "--user", "ADMIN", "--company", "1"}, "DEMO\n").code, 0);
+    const QStringList before = demo.rows(QStringLiteral("geral"), launcherRowSql());
+    ASSERT_EQ(before.size(), 1);
+
+    const QStringList session{QStringLiteral("session"), QStringLiteral("--config"), config,
+                              QStringLiteral("--password-stdin")};
+    QProcess first, second;
+    for (QProcess* p : {&first, &second})
+        p->start(QStringLiteral(RUVO_CLI_PATH), session);
+    for (QProcess* p : {&first, &second}) {
+        ASSERT_TRUE(p->waitForStarted());
+        p->write("DEMO\n");
+        p->closeWriteChannel();
+    }
+    for (QProcess* p : {&first, &second}) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(demo.rows(QStringLiteral("geral"), launcherRowSql()), before);
+
+    // A wrong password is refused and changes nothing either.
+    const CliResult wrong = runCli(session, "demo\n");
+    EXPECT_NE(wrong.code, 0);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("Palavra-passe Inválida"))) << wrong.err.toStdString();
+    EXPECT_EQ(demo.rows(QStringLiteral("geral"), launcherRowSql()), before);
+
+    const CliResult withTicket = runCli({"session", "--config", config});
+    EXPECT_EQ(withTicket.code, 0) << withTicket.err.toStdString();
 }
 
 // Values the launcher row cannot hold as given are refused at log-in, and the row stays as it was.

@@ -187,8 +187,8 @@ protected:
             ASSERT_TRUE(succeeded(SchemaSteps::createGeneral(fresh->general.db())));
             ASSERT_TRUE(succeeded(SchemaSteps::createCompany(fresh->companyA.db())));
             ASSERT_TRUE(succeeded(SchemaSteps::createCompany(fresh->companyB.db())));
-            ASSERT_TRUE(succeeded(DemoInstallation::fillGeneral(
-                fresh->general.db(), options, {QStringLiteral("ruvo"), QStringLiteral("pw")})));
+            ASSERT_TRUE(succeeded(
+                DemoInstallation::fillGeneral(fresh->general.db(), options, QStringLiteral("ruvo"))));
             ASSERT_TRUE(succeeded(DemoInstallation::fillCompany(fresh->companyA.db(), options)));
             ASSERT_TRUE(succeeded(DemoInstallation::fillCompany(fresh->companyB.db(), options, true)));
             slot = std::move(fresh);
@@ -213,13 +213,13 @@ TEST_P(DemoInstallationTest, GeneralDatabaseHoldsCompaniesLoginsAndTheLauncherRo
                            "SELECT EMPNRO, NOME, BDCONTAB, BDSIGLACONTAB FROM EMPRESAS ORDER BY EMPNRO")),
               (QStringList{QStringLiteral("1|Metalúrgica de Ensaio, S.A.|CONTAB1|SQS"),
                            QStringLiteral("2|Comércio de Ensaio, Lda.|CONTAB2|SQS")}));
-    // The supervisor reaches both companies, the user only the first.
+    // The supervisor reaches both companies, the user only the first; the role's password is never stored.
     EXPECT_EQ(
         dump(db,
              QStringLiteral(
                  "SELECT UTIL, EMPRESA, BDUSERNAME, BDPASSWORD FROM UTILPASSWORD ORDER BY UTIL, EMPRESA")),
-        (QStringList{QStringLiteral("ADMIN|1|ruvo|pw"), QStringLiteral("ADMIN|2|ruvo|pw"),
-                     QStringLiteral("USER|1|ruvo|pw")}));
+        (QStringList{QStringLiteral("ADMIN|1|ruvo|"), QStringLiteral("ADMIN|2|ruvo|"),
+                     QStringLiteral("USER|1|ruvo|")}));
 
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec(
@@ -236,7 +236,7 @@ TEST_P(DemoInstallationTest, GeneralDatabaseHoldsCompaniesLoginsAndTheLauncherRo
     q.finish();
 
     // A second demo in the same general database is refused and changes nothing.
-    const Expected<void> second = DemoInstallation::fillGeneral(db, options, {});
+    const Expected<void> second = DemoInstallation::fillGeneral(db, options, QString());
     EXPECT_FALSE(second);
     const QString& error = second.error();
     EXPECT_TRUE(error.contains(QStringLiteral("empresa 1"))) << error.toStdString();
@@ -252,7 +252,7 @@ TEST_P(DemoInstallationTest, EmptyDatabaseLoginFallsBackToTheUserCode)
     TempDatabase general(GetParam(), QStringLiteral("general"));
     ASSERT_TRUE(succeeded(SchemaSteps::createGeneral(general.db())));
     options.accountingAliasB.clear();
-    ASSERT_TRUE(succeeded(DemoInstallation::fillGeneral(general.db(), options, {})));
+    ASSERT_TRUE(succeeded(DemoInstallation::fillGeneral(general.db(), options, QString())));
     EXPECT_EQ(dump(general.db(),
                    QStringLiteral("SELECT UTIL, EMPRESA, BDUSERNAME FROM UTILPASSWORD ORDER BY UTIL")),
               (QStringList{QStringLiteral("ADMIN|1|ADMIN"), QStringLiteral("USER|1|USER")}));

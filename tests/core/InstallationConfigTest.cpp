@@ -43,6 +43,25 @@ TEST(InstallationConfig, RoundTripKeepsAliasesAndLogins)
     EXPECT_EQ(loaded->defaultAccountingLogin.userName, QStringLiteral("ZRN_ADM"));
 }
 
+TEST(InstallationConfig, TheFileIsTheOwnersAloneWithOrWithoutAPassword)
+{
+    QTemporaryDir dir;
+    DatabaseAlias sqlite{
+        QStringLiteral("ZRNGERAL"), QStringLiteral("QSQLITE"), dir.filePath("g.sqlite"), {}, 0, {}, {}, {}};
+    for (const QString& password : {QString(), QStringLiteral("segredo")}) {
+        SCOPED_TRACE(password.toStdString());
+        InstallationConfig c;
+        c.aliases.insert(sqlite.name, sqlite);
+        c.generalLogin = {QStringLiteral("ruvo"), password};
+        const QString path = dir.filePath(QStringLiteral("installation-%1.ini").arg(password.size()));
+        // Written twice: the second write goes over a file that is already there.
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(c.save(path));
+        EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
 TEST(InstallationConfig, BadFilesGiveOneLineMessages)
 {
     QTemporaryDir dir;

@@ -1,8 +1,11 @@
 // Creating an installation over one that exists: refused without replace, rebuilt with it, on every backend.
 #include "SrcRirivoderov/shell/InstallationSetup.h"
+#include "SrcRirivoderov/data/PasswordHash.h"
+#include "SrcRirivoderov/shell/SessionOpener.h"
 #include "platform/data/ConnectionRegistry.h"
 #include "tests/support/TestDb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -10,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -197,6 +201,96 @@ TEST_P(InstallationSetupTest, ExistingInstallationIsKeptWithoutForceAndRebuiltWi
         }
         EXPECT_EQ(place.workstationFile(), QString::fromUtf8(c.workstation));
     }
+}
+
+// The permission bits of a file or folder; -1 when it is not there.
+int modeOf(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+// Sets the process's umask for as long as it lives.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t m_old;
+};
+
+TEST(InstallationSetupFiles, SqliteFilesAndTheirFolderAreTheOwnersAloneWhateverTheUmask)
+{
+    for (mode_t mask : {mode_t(0), mode_t(022)}) {
+        SCOPED_TRACE(mask);
+        QTemporaryDir dir;
+        SetupOptions o;
+        o.configPath = dir.filePath(QStringLiteral("conf/installation.ini"));
+        o.dataDir = dir.filePath(QStringLiteral("share/dados"));
+        o.workstationName = QStringLiteral("POSTO1");
+        o.passwordHashCost = QStringLiteral("minimum");
+        std::unique_ptr<Umask> umask = std::make_unique<Umask>(mask);
+        const auto made = InstallationSetup::create(o);
+        ASSERT_TRUE(made) << made.error().toStdString();
+        const QStringList databases{o.dataDir + QStringLiteral("/geral.sqlite"),
+                                    o.dataDir + QStringLiteral("/empresa1.sqlite")};
+        EXPECT_EQ(modeOf(o.dataDir), 0700);
+        for (const QString& file : databases)
+            EXPECT_EQ(modeOf(file), 0600) << file.toStdString();
+        EXPECT_EQ(modeOf(o.configPath), 0600);
+
+        // A session on the new installation: its -wal and -shm files, which SQLite makes while it is open,
+        // are the owner's alone too.
+        {
+            ConnectionRegistry setup;
+            ASSERT_TRUE(setup.connect(QStringLiteral("G"), made->aliases, made->generalAlias, {}));
+            ASSERT_TRUE(setup.connect(QStringLiteral("E"), made->aliases, QStringLiteral("EMP0001"), {}));
+            QSqlQuery general(setup.database(QStringLiteral("G")));
+            ASSERT_TRUE(general.exec(QStringLiteral("INSERT INTO UTILPASSWORD (UTIL, EMPRESA, BDUSERNAME, "
+                                                    "BDPASSWORD) VALUES ('ANA', 1, 'ruvo', '')")));
+            ASSERT_TRUE(general.exec(
+                QStringLiteral("INSERT INTO PARAMUTIL (COMP_NAME, APLICACAO, UTIL, EMPNRO, ANO, PASSWOR) "
+                               "VALUES ('POSTO1', 'RIRIVODEROV', 'ANA', 1, '2008', '')")));
+            QSqlQuery company(setup.database(QStringLiteral("E")));
+            company.prepare(QStringLiteral(
+                "INSERT INTO IMBUTILIZADORES (NRO, PASSWOR, NOM, SUPUTIL) VALUES ('ANA', ?, 'Ana', 'S')"));
+            company.addBindValue(PasswordHash::hash(QStringLiteral("SEGREDO"), PasswordHash::Cost::Minimum));
+            ASSERT_TRUE(company.exec()) << company.lastError().text().toStdString();
+        }
+        const SessionOpenResult session = SessionOpener::open(
+            *made, QStringLiteral("POSTO1"), QStringLiteral("S"), nullptr, {}, {}, QStringLiteral("SEGREDO"));
+        ASSERT_TRUE(session.ok()) << session.failure.toStdString();
+        umask.reset();
+        for (const QString& file : databases) {
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                const QString path = file + QLatin1String(suffix);
+                EXPECT_EQ(modeOf(path), 0600) << path.toStdString();
+            }
+        }
+        EXPECT_EQ(modeOf(o.dataDir), 0700);
+    }
+}
+
+TEST(InstallationSetupFiles, AFolderThatIsAlreadyThereKeepsItsMode)
+{
+    // The user may name a folder that holds other things too: only what the setup makes is narrowed.
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("partilhada"));
+    ASSERT_TRUE(QDir().mkdir(data));
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0755), 0);
+    SetupOptions o;
+    o.configPath = dir.filePath(QStringLiteral("installation.ini"));
+    o.dataDir = data;
+    o.workstationName = QStringLiteral("POSTO1");
+    ASSERT_TRUE(InstallationSetup::create(o));
+    EXPECT_EQ(modeOf(data), 0755);
+    EXPECT_EQ(modeOf(data + QStringLiteral("/geral.sqlite")), 0600);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, InstallationSetupTest, ::testing::ValuesIn(testBackends()), BackendName());

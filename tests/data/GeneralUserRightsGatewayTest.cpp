@@ -15,11 +15,13 @@ using G = GeneralUserRightsGateway;
 
 TEST(GeneralUserRightsGatewayStatements, AreWrittenFromTheSchema)
 {
-    // The launcher's row: read, password blanked, and replaced (delete by key, then insert).
+    // The launcher's row: read, ticket blanked only while it is still the one read, and replaced (delete by
+    // key, then insert).
     EXPECT_EQ(G::launcherRowSql(), QStringLiteral("SELECT UTIL, EMPNRO, ANO, DATA, PASSWOR FROM PARAMUTIL "
                                                   "WHERE APLICACAO = ? AND COMP_NAME = ?"));
-    EXPECT_EQ(G::clearLauncherPasswordSql(),
-              QStringLiteral("UPDATE PARAMUTIL SET PASSWOR = ? WHERE APLICACAO = ? AND COMP_NAME = ?"));
+    EXPECT_EQ(G::consumeLauncherTicketSql(),
+              QStringLiteral("UPDATE PARAMUTIL SET PASSWOR = ? WHERE APLICACAO = ? AND COMP_NAME = ? "
+                             "AND PASSWOR = ?"));
     const TableColumns& paramUtil = G::columns(GeneralUserRightsTable::PARAMUTIL);
     EXPECT_EQ(paramUtil.deleteSql(),
               QStringLiteral("DELETE FROM PARAMUTIL WHERE APLICACAO = ? AND COMP_NAME = ?"));
@@ -60,7 +62,7 @@ protected:
     std::unique_ptr<G> gateway;
 };
 
-TEST_P(GeneralUserRightsGatewayTest, LauncherRowIsReplacedReadBackAndItsPasswordBlanked)
+TEST_P(GeneralUserRightsGatewayTest, LauncherRowIsReplacedReadBackAndItsTicketTakenOnce)
 {
     expectDone(gateway->replaceLauncherRow(
         launcher(QStringLiteral("POSTO1"), QStringLiteral("ANA"), QDate(2008, 3, 15))));
@@ -81,7 +83,18 @@ TEST_P(GeneralUserRightsGatewayTest, LauncherRowIsReplacedReadBackAndItsPassword
     EXPECT_TRUE(r.value(QStringLiteral("ANO")).isNull());
     EXPECT_EQ(r.value(QStringLiteral("PASSWOR")).toString(), QStringLiteral("segredo"));
 
-    expectDone(gateway->clearLauncherPassword(QStringLiteral("RIRIVODEROV"), QStringLiteral("POSTO1")));
+    // Another value than the row's takes nothing; the row's value is taken once, and only on its row.
+    const auto consume = [&](const char* workstation, const char* value) {
+        const Expected<bool> taken = gateway->consumeLauncherTicket(
+            QStringLiteral("RIRIVODEROV"), QString::fromLatin1(workstation), QString::fromLatin1(value));
+        EXPECT_TRUE(taken) << taken.error().toStdString();
+        return taken.value_or(false);
+    };
+    EXPECT_FALSE(consume("POSTO1", "SEGREDO"));
+    EXPECT_FALSE(consume("POSTO3", "segredo"));
+    EXPECT_TRUE(consume("POSTO1", "segredo"));
+    EXPECT_FALSE(consume("POSTO1", "segredo"));
+    EXPECT_FALSE(consume("POSTO1", ""));
     const auto cleared = gateway->launcherRow(QStringLiteral("RIRIVODEROV"), QStringLiteral("POSTO1"));
     ASSERT_TRUE(cleared && cleared->has_value());
     EXPECT_EQ((*cleared)->value(QStringLiteral("PASSWOR")), QVariant(QStringLiteral("")));

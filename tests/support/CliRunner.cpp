@@ -2,8 +2,11 @@
 #include "tests/support/CliRunner.h"
 
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
+#include <gtest/gtest.h>
 
 CliResult runCli(const QStringList& args, const QByteArray& input, int timeoutMs)
 {
@@ -75,4 +78,42 @@ QByteArray CliDemo::demoInput() const
 CliResult CliDemo::create() const
 {
     return runCli(demoArgs(), demoInput());
+}
+
+QStringList CliDemo::rows(const QString& database, const QString& sql) const
+{
+    QStringList out;
+    const QString name =
+        QStringLiteral("cli_demo_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    {
+        QSqlDatabase db;
+        if (m_backend == Backend::Sqlite) {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(dataDir() + QLatin1Char('/') + database + QStringLiteral(".sqlite"));
+        } else {
+            TempDatabase probe(Backend::Postgres, QStringLiteral("probe"));
+            const DatabaseAlias server = probe.alias(QStringLiteral("X"));
+            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(server.host);
+            db.setPort(server.port);
+            db.setUserName(probe.login().userName);
+            db.setPassword(probe.login().password);
+            db.setDatabaseName(m_prefix + QLatin1Char('_') + database);
+        }
+        if (!db.open()) {
+            ADD_FAILURE() << db.lastError().text().toStdString();
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(sql))
+                ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            while (q.next()) {
+                QStringList values;
+                for (int i = 0; i < q.record().count(); ++i)
+                    values << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
+                out << values.join(QLatin1Char('|'));
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
 }

@@ -39,6 +39,9 @@ public:
     QString dataDir() const { return m_dir.filePath(QStringLiteral("data")); }
     const QString& prefix() const { return m_prefix; }
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    // The rows sql selects on one of the demo's databases ("geral", "empresa1", "empresa2"), each row's
+    // values joined by '|' (NULL as "NULL"); a failure of the test when it cannot run.
+    QStringList rows(const QString& database, const QString& sql) const;
 
 private:
     Backend m_backend;

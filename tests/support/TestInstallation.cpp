@@ -3,6 +3,7 @@
 
 #include "SrcRirivoderov/data/PasswordHash.h"
 #include "SrcRirivoderov/data/SchemaSteps.h"
+#include "SrcRirivoderov/shell/LauncherLogin.h"
 #include "SrcRirivoderov/shell/LauncherRow.h"
 #include "tests/support/Succeeded.h"
 
@@ -26,8 +27,9 @@ TestInstallation::TestInstallation(Backend backend)
     addCompany(1, QStringLiteral("Empresa Um"), QStringLiteral("EMP0001"));
     addUtilPassword(QStringLiteral("ANA"), 1, databaseUser());
     addUser(QStringLiteral("ANA"), QStringLiteral("SEGREDO"));
-    setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15),
-                QStringLiteral("SEGREDO"));
+    setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15), QString());
+    const Expected<void> loggedIn = logIn(QStringLiteral("SEGREDO"));
+    EXPECT_TRUE(loggedIn) << loggedIn.error().toStdString();
 }
 
 QString TestInstallation::databaseUser() const
@@ -54,7 +56,7 @@ void TestInstallation::addUtilPassword(const QString& user, int companyNo, const
     q.addBindValue(user);
     q.addBindValue(companyNo);
     q.addBindValue(dbUser);
-    q.addBindValue(company->login().password);
+    q.addBindValue(QString(QLatin1String(""))); // the role's password is the installation file's
     EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
 }
 
@@ -70,11 +72,40 @@ void TestInstallation::addUser(const QString& code, const QString& password)
 }
 
 void TestInstallation::setLauncher(const QString& user, int companyNo, const QString& year, const QDate& date,
-                                   const QString& password, const QString& workstation)
+                                   const QString& passwor, const QString& workstation)
 {
     const auto written =
-        LauncherRow::write(general->db(), LauncherEntry{workstation, user, companyNo, year, date, password});
+        LauncherRow::write(general->db(), LauncherEntry{workstation, user, companyNo, year, date, passwor});
     EXPECT_TRUE(written) << written.error().toStdString();
+}
+
+Expected<void> TestInstallation::logIn(const QString& typed, const QString& workstation)
+{
+    AppContext ctx;
+    ctx.config = config;
+    if (Expected<void> connected = ctx.connections.connect(LogicalDb::General, config.aliases,
+                                                           config.generalAlias, config.generalLogin);
+        !connected)
+        return connected;
+    const auto row = LauncherRow::read(ctx.general(), workstation);
+    if (!row)
+        return unexpected(row.error());
+    return LauncherLogin::logIn(ctx, row->value_or(LauncherEntry{workstation}), typed);
+}
+
+QString TestInstallation::launcherRowText(const QString& workstation)
+{
+    QSqlQuery q(general->db());
+    q.prepare(QStringLiteral("SELECT COMP_NAME, APLICACAO, UTIL, EMPNRO, ANO, DATA, PASSWOR FROM PARAMUTIL "
+                             "WHERE COMP_NAME = ?"));
+    q.addBindValue(workstation);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    if (!q.next())
+        return QStringLiteral("(none)");
+    QStringList values;
+    for (int i = 0; i < 7; ++i)
+        values << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
+    return values.join(QLatin1Char('|'));
 }
 
 QString TestInstallation::writeFiles(const QString& workstation)
