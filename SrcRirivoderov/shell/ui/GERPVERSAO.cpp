@@ -89,6 +89,7 @@ void TGERFVERSAO::stepReached(const QString& version)
         m_shown = true;
         m_status->setText(Processing);
         m_previous->setText(VersionUpgrade::previousVersion(version));
+        m_versionsShown << m_previous->text();
         for (QLabel* l : m_success)
             l->hide();
         adjustSize();
@@ -102,6 +103,7 @@ void TGERFVERSAO::stepReached(const QString& version)
         paintNow();
     }
     m_previous->setText(version);
+    m_versionsShown << version;
     paintNow();
 }
 

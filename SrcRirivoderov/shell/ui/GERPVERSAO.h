@@ -32,8 +32,9 @@ public:
 
     bool wasShown() const { return m_shown; }
     QString statusText() const;
-    // The version in the "Versão  Anterior" label.
+    // The version in the "Versão  Anterior" label, and every version it showed, in order.
     QString previousVersionText() const;
+    QStringList versionsShown() const { return m_versionsShown; }
     // The version in the "Nova Versão :" label; the success labels are visible only after finish(true).
     QString newVersionText() const;
     bool successShown() const;
@@ -46,5 +47,6 @@ private:
     QLabel* m_previous = nullptr;
     QList<QLabel*> m_success; // the four success labels: two lines of text, caption and version
     QLabel* m_newVersion = nullptr;
+    QStringList m_versionsShown;
     bool m_shown = false;
 };
