@@ -51,6 +51,11 @@ TGERF002::TGERF002(const AppContext& ctx, QWidget* parent)
     body()->addWidget(buttons);
 }
 
+void TGERF002::focusStart()
+{
+    m_company->setFocus(Qt::OtherFocusReason);
+}
+
 void TGERF002::run(QWidget& owner, AppContext& ctx)
 {
     TGERF002 form(ctx, &owner);

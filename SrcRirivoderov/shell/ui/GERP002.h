@@ -25,6 +25,10 @@ public:
     QLineEdit* userField() const { return m_user; }
     QToolButton* closeButton() const { return BotSair; }
 
+protected:
+    // The company field, without selecting its text.
+    void focusStart() override;
+
 private:
     QLineEdit* m_company = nullptr;
     QLineEdit* m_date = nullptr;
