@@ -45,6 +45,12 @@ QString UserRightsGateway::passwordSql()
     return password.selectSql(keyCondition(password));
 }
 
+QString UserRightsGateway::setPasswordSql()
+{
+    static const TableColumns password = some("IMBUTILIZADORES", {QStringLiteral("PASSWOR")});
+    return password.updateSql();
+}
+
 QString UserRightsGateway::countProgramSql()
 {
     const TableColumns& mst = columns(UserRightsTable::APLICACAOMST);
@@ -73,6 +79,14 @@ Expected<std::optional<QString>> UserRightsGateway::password(const QString& user
         stored = (*q)->value(0).toString();
     (*q)->finish();
     return stored;
+}
+
+Expected<bool> UserRightsGateway::setPassword(const QString& user, const QString& stored)
+{
+    Expected<QSqlQuery*> q = run(setPasswordSql(), {stored, user});
+    if (!q)
+        return unexpected(q.error());
+    return (*q)->numRowsAffected() > 0;
 }
 
 Expected<bool> UserRightsGateway::hasProgram(const QString& application, const QString& chapter,

@@ -24,6 +24,7 @@ public:
 
     // The statements of the calls below, as sent (their keys bound in the order of the calls' arguments).
     static QString passwordSql();
+    static QString setPasswordSql();
     static QString countProgramSql();
     static QString rightsSql();
     static QString sessionRowSql();
@@ -33,6 +34,9 @@ public:
 
     // The password stored for the user (NRO); none when there is no such user.
     Expected<std::optional<QString>> password(const QString& user);
+    // Replaces the stored password of the user (NRO) with stored (a hash, never the typed text); false when
+    // there is no such user, and then nothing is written.
+    Expected<bool> setPassword(const QString& user, const QString& stored);
     // Whether APLICACAOMST holds the program of the application's chapter.
     Expected<bool> hasProgram(const QString& application, const QString& chapter, const QString& program);
     // Adds the program row to APLICACAOMST.

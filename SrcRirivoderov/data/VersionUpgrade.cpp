@@ -9,6 +9,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -158,6 +159,18 @@ Expected<QString> VersionUpgrade::readVersion(QSqlDatabase accounting)
     if (!q.exec())
         return failed(q);
     return q.next() ? q.value(0).toString().left(6) : QString();
+}
+
+QString VersionUpgrade::previousVersion(const QString& version)
+{
+    const QString digits = version.mid(3);
+    if (version.size() != 6 || !version.startsWith(QLatin1String("01.")) ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+        return {};
+    const int n = digits.toInt();
+    if (n < 1)
+        return {};
+    return QStringLiteral("01.%1").arg(n - 1, 3, 10, QLatin1Char('0'));
 }
 
 Expected<void> VersionUpgrade::upgrade(QSqlDatabase general, QSqlDatabase accounting, int company,

@@ -30,6 +30,10 @@ public:
                                   const QDateTime& workingDate, QString version,
                                   const std::function<void(const QString&)>& progress = {});
 
+    // The version the step that reaches version starts from ("01.011" for "01.012"): what the upgrade showed
+    // before that step. Empty for a text that is not a version of the steps' form.
+    static QString previousVersion(const QString& version);
+
     static inline const QString Program = QStringLiteral("IMOBIL");
     static inline const QString FirstVersion = QStringLiteral("01.008");
 };
