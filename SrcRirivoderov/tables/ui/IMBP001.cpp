@@ -67,8 +67,9 @@ TIMBF001::TIMBF001(AppContext& ctx, Dialogs* dialogs, QWidget* parent, std::func
         caption->setBuddy(editor);
         if (spec.maxLength > 0)
             editor->setMaxLength(spec.maxLength);
-        grid->addWidget(caption, row, 0);
+        grid->addWidget(caption, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         if (spec.wholeRow) {
+            editor->setMinimumWidth(fontMetrics().averageCharWidth() * spec.maxLength);
             grid->addWidget(editor, row, 1);
         } else {
             editor->setMaximumWidth(digit * (spec.maxLength > 0 ? spec.maxLength + 4 : 18));

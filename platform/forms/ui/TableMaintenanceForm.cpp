@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolButton>
 
 TableMaintenanceForm::TableMaintenanceForm(const FormEnvironment& env, TableFormSetup setup, QWidget* parent)
@@ -47,7 +48,7 @@ TableMaintenanceForm::TableMaintenanceForm(const FormEnvironment& env, TableForm
     m_codeEdit->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12);
     m_codeEdit->setEnabled(false);
     m_codeCaption->setBuddy(m_codeEdit);
-    fields->addWidget(m_codeCaption, 0, 0);
+    fields->addWidget(m_codeCaption, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     fields->addWidget(m_codeEdit, 0, 1, Qt::AlignLeft);
     int row = 1;
     const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
@@ -76,7 +77,7 @@ TableMaintenanceForm::TableMaintenanceForm(const FormEnvironment& env, TableForm
         }
         editor->setObjectName(QStringLiteral("Edit") + d.field);
         caption->setBuddy(editor);
-        fields->addWidget(caption, row, 0);
+        fields->addWidget(caption, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         if (!d.note.isEmpty()) {
             auto* line = new QHBoxLayout;
             line->addWidget(editor, wholeRow ? 1 : 0);
@@ -214,7 +215,28 @@ Expected<void> TableMaintenanceForm::openData()
             return opened;
         m_openedChoices.append(list);
     }
-    return m_maintenance->open();
+    Expected<void> opened = m_maintenance->open();
+    fitColumns();
+    return opened;
+}
+
+// Columns as wide as what they show (long texts up to 30 wide letters), the form as wide as its grid allows.
+void TableMaintenanceForm::fitColumns()
+{
+    m_grid->resizeColumnsToContents();
+    const int widest = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30;
+    // The row header sized for four digits, the frame and a vertical scroll bar.
+    int total = m_grid->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
+                4 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width() + 8;
+    for (int c = 0; c < m_grid->model()->columnCount(); ++c) {
+        if (m_grid->columnWidth(c) > widest)
+            m_grid->setColumnWidth(c, widest);
+        total += m_grid->columnWidth(c);
+    }
+    const QMargins margins = body()->contentsMargins();
+    const int wanted = total + margins.left() + margins.right();
+    if (wanted > width())
+        resize(std::min(wanted, 1300), height());
 }
 
 void TableMaintenanceForm::focusStart()

@@ -94,6 +94,7 @@ private:
     void pressDelete();
     void pressPrint();
     void showState();
+    void fitColumns();
     void moveFocus(TableMaintenance::Focus focus);
 
     TableFormSetup m_setup;
