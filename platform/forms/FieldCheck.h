@@ -14,7 +14,8 @@ enum class FieldKind
     Number,      // any number; text that is not one is a conversion error
     WholeNumber, // an integer; text that is not one is a conversion error
     Amount,      // a number rounded to 2 decimals when the field is left
-    Flag         // one letter, upper-cased as typed
+    Flag,        // one letter, upper-cased as typed
+    UpperText    // a text of any length, upper-cased as typed
 };
 
 // A field's check: the field's text (after conversion and rounding) gives nothing or the message the user

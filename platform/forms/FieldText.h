@@ -27,7 +27,7 @@ QString amountText(double value, const QLocale& locale = QLocale());
 // stays empty. Fails with the conversion error.
 Expected<QString> roundAmountText(const QString& text, const QLocale& locale = QLocale());
 
-// A flag field's text as stored: upper case.
+// A flag's or an upper-case text field's text as stored: upper case.
 QString flagText(const QString& text);
 
 } // namespace FieldText

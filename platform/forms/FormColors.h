@@ -32,4 +32,10 @@ inline QColor gridFixed()
     return QColor(fromWindowsColor(15066597));
 }
 
+// 14461560: fixed row and column of a grid whose colours follow the focus, while it does not have it.
+inline QColor gridFixedUnfocused()
+{
+    return QColor(fromWindowsColor(14461560));
+}
+
 } // namespace FormColors

@@ -136,13 +136,18 @@ TableMaintenance::CodeOutcome TableMaintenance::leaveCode(const QString& text)
         return CodeOutcome::Accepted;
     m_delete = false;
     notify();
-    if (text.trimmed().isEmpty()) {
+    const bool columnOnly = m_setup.codeLimits == CodeLimits::ColumnOnly;
+    if (text.trimmed().isEmpty() && !columnOnly) {
         m_dialogs->beep();
         return CodeOutcome::Stay;
     }
     const Expected<qint64> code = FieldText::parseWholeNumber(text);
     if (!code) {
         m_dialogs->error(code.error());
+        return CodeOutcome::Stay;
+    }
+    if (columnOnly && (*code < m_setup.minCode || *code > m_setup.maxCode)) {
+        m_dialogs->error(FieldText::notAWholeNumberMessage(text));
         return CodeOutcome::Stay;
     }
     if (*code < m_setup.minCode || *code > m_setup.maxCode) {

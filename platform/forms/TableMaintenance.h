@@ -11,6 +11,13 @@
 #include <QString>
 #include <QVariant>
 
+// How a typed code that is empty or outside minCode..maxCode is refused.
+enum class CodeLimits
+{
+    Range, // the table's own range: an empty code beeps, one outside it is "Código Inválido ... <ENTER)"
+    ColumnOnly // only what the code column holds: an empty code or one outside it is the conversion error
+};
+
 // What a table form configures: the data set (its statement ordered by code, writable), the code
 // column, the range of codes, whether Inserir proposes the last code + 1.
 struct TableMaintenanceSetup
@@ -22,6 +29,7 @@ struct TableMaintenanceSetup
     bool proposeNextCode = false;
     // Installed on the data set when set: asked per change the database refuses while applying.
     UpdateErrorHandler updateErrorHandler;
+    CodeLimits codeLimits = CodeLimits::Range;
 };
 
 // Contract: no widgets. The form calls the step that matches what the user did (entering or leaving the

@@ -5,12 +5,14 @@
 #include "tests/ui/FormTesting.h"
 
 #include "platform/forms/FieldText.h"
+#include "platform/forms/FormColors.h"
 #include "platform/forms/TableMaintenance.h"
 #include "platform/forms/ui/DataGrid.h"
 #include "platform/forms/ui/DataNavigator.h"
 #include "platform/forms/ui/FormButtonBar.h"
 #include "platform/forms/ui/TableMaintenanceForm.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +107,45 @@ TEST(TableMaintenance, LeavingTheCodeFieldWhileInserting)
             EXPECT_EQ(table.dataSet.state(), DataSet::State::Insert);
         }
         EXPECT_EQ(table.stored(), originalRows());
+    }
+}
+
+TEST(TableMaintenance, ACodeLimitedOnlyByItsColumnRefusesEmptyAndOverflowAsConversionErrors)
+{
+    struct Case
+    {
+        const char* typed;
+        TableMaintenance::CodeOutcome outcome;
+        const char* error;
+    };
+    using O = TableMaintenance::CodeOutcome;
+    const Case cases[] = {
+        {"", O::Stay, "'' não é um número inteiro válido"},
+        {"32768", O::Stay, "'32768' não é um número inteiro válido"},
+        {"-32769", O::Stay, "'-32769' não é um número inteiro válido"},
+        {"x", O::Stay, "'x' não é um número inteiro válido"},
+        {"0", O::Accepted, nullptr}, // no range of the table's own
+        {"-5", O::Accepted, nullptr},
+        {"32767", O::Accepted, nullptr},
+        {"3", O::BackToGrid, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CodeTable table;
+        RecordingDialogs dialogs;
+        TableMaintenanceSetup setup{&table.dataSet, QStringLiteral("CODIGO"), -32768, 32767, false, {}};
+        setup.codeLimits = CodeLimits::ColumnOnly;
+        TableMaintenance m(setup, &dialogs);
+        ASSERT_TRUE(succeeded(m.open()));
+        m.enterGrid();
+        m.insert();
+        EXPECT_EQ(m.leaveCode(QString::fromUtf8(c.typed)), c.outcome);
+        EXPECT_EQ(dialogs.errors, c.error ? QStringList{QString::fromUtf8(c.error)} : QStringList());
+        // Never the table's own range message, and a beep only with the duplicate's message.
+        EXPECT_EQ(dialogs.messages, c.outcome == O::BackToGrid
+                                        ? QStringList{QStringLiteral("Registo já foi Aberto ... <ENTER>")}
+                                        : QStringList());
+        EXPECT_EQ(dialogs.beeps, c.outcome == O::BackToGrid ? 1 : 0);
     }
 }
 
@@ -292,6 +333,8 @@ TEST_F(ExampleForm, RightsHideTheirButtonsOnEveryActivation)
     EXPECT_FALSE(form->button(StandardButton::Delete)->isVisible());
     EXPECT_FALSE(form->button(StandardButton::Print)->isVisible()); // no report
     EXPECT_TRUE(form->button(StandardButton::Close)->isVisible());
+    for (const char* field : {"DESCRI", "TAXA", "ACTIVO"})
+        EXPECT_FALSE(edit(field)->isEnabled()) << field;
     rights = MaintenanceRights{};
     QWidget other;
     ASSERT_TRUE(showActive(other));
@@ -299,6 +342,8 @@ TEST_F(ExampleForm, RightsHideTheirButtonsOnEveryActivation)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     EXPECT_TRUE(form->button(StandardButton::Insert)->isVisible());
     EXPECT_TRUE(form->button(StandardButton::Delete)->isVisible());
+    for (const char* field : {"DESCRI", "TAXA", "ACTIVO"})
+        EXPECT_TRUE(edit(field)->isEnabled()) << field;
 }
 
 TEST_F(ExampleForm, InsertWithTheProposedCodeIsWrittenWhenTheGridIsEnteredAgain)
@@ -466,6 +511,120 @@ TEST_F(ExampleForm, TerminarFromTheGridCloses)
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(table.dataSet.isOpen());
     EXPECT_EQ(table.stored(), originalRows());
+}
+
+// A list of the flags a row may take, in a table of its own; the example form offers it for ACTIVO.
+class ChoiceForm : public ExampleForm
+{
+protected:
+    void SetUp() override
+    {
+        execOrFail(table.db(), QStringLiteral("CREATE TABLE ESTADOS (ESTADO TEXT)"));
+        execOrFail(table.db(), QStringLiteral("INSERT INTO ESTADOS VALUES ('N'), ('S'), ('X')"));
+        states.setDatabase(table.db());
+        states.setSql(QStringLiteral("SELECT ESTADO FROM ESTADOS ORDER BY ESTADO"));
+        TableFormSetup setup = exampleSetup(table);
+        setup.details[2].choices = ChoiceSetup{&states, QStringLiteral("ESTADO"), 5};
+        setup.details[2].check = [](const QString& text) -> Expected<void> {
+            if (text.isEmpty())
+                return unexpected(QStringLiteral("Escolha um estado"));
+            return {};
+        };
+        open(std::move(setup));
+    }
+    QComboBox* choice() { return form->detailChoice(QStringLiteral("ACTIVO")); }
+    QStringList entries()
+    {
+        QStringList list;
+        for (int i = 0; i < choice()->count(); ++i)
+            list << choice()->itemText(i);
+        return list;
+    }
+
+    DataSet states;
+};
+
+TEST_F(ChoiceForm, OffersTheListsRowsAndWritesTheChosenOne)
+{
+    ASSERT_NE(choice(), nullptr);
+    EXPECT_EQ(form->detailEdit(QStringLiteral("ACTIVO")), nullptr);
+    EXPECT_TRUE(states.isOpen()); // opened by the form
+    EXPECT_EQ(choice()->maxVisibleItems(), 5);
+    EXPECT_EQ(entries(), (QStringList{"N", "S", "X"}));
+    EXPECT_EQ(choice()->currentText(), QStringLiteral("S"));
+    clickGridRow(2);
+    EXPECT_EQ(choice()->currentText(), QStringLiteral("N"));
+
+    // A stored value the list lacks is shown as one more entry, for that row only.
+    execOrFail(table.db(), QStringLiteral("UPDATE TESTE_TAXAS SET ACTIVO = 'Z' WHERE CODIGO = 2"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Tab, Qt::ShiftModifier); // back to the grid: reopened
+    clickGridRow(1);
+    EXPECT_EQ(entries(), (QStringList{"N", "S", "X", "Z"}));
+    EXPECT_EQ(choice()->currentText(), QStringLiteral("Z"));
+    clickGridRow(0);
+    EXPECT_EQ(entries(), (QStringList{"N", "S", "X"}));
+
+    // Leaving the grid edits the row; choosing by key writes into it and reaches the table on return.
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), choice());
+    EXPECT_EQ(form->detailCaption(QStringLiteral("ACTIVO"))->palette().color(QPalette::Window),
+              FormColors::focusedCaption());
+    QTest::keyClick(choice(), Qt::Key_Down);
+    EXPECT_EQ(choice()->currentText(), QStringLiteral("X"));
+    EXPECT_EQ(table.dataSet.value(QStringLiteral("ACTIVO")).toString(), QStringLiteral("X"));
+    EXPECT_EQ(table.stored().at(0), originalRows().at(0)); // nothing written yet
+    press(Qt::Key_Return);                                 // wraps to the grid
+    EXPECT_EQ(focused(), form->grid());
+    EXPECT_EQ(table.stored().at(0), QStringLiteral("1|Edifícios|5|X"));
+
+    form->close();
+    EXPECT_FALSE(states.isOpen()); // closed with the form
+}
+
+TEST_F(ChoiceForm, ANewRowsEmptyChoiceIsCheckedWhenLeft)
+{
+    click(StandardButton::Insert);
+    form->codeEdit()->selectAll();
+    QTest::keyClicks(form->codeEdit(), QStringLiteral("9"));
+    press(Qt::Key_Return);
+    QTest::keyClicks(edit("DESCRI"), QStringLiteral("Novo"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), choice());
+    EXPECT_EQ(choice()->currentIndex(), -1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), choice());
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Escolha um estado")});
+    EXPECT_EQ(dialogs.beeps, 1);
+    QTest::keyClick(choice(), Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), form->grid());
+    EXPECT_EQ(table.stored().last(), QStringLiteral("9|Novo||N"));
+}
+
+TEST_F(ExampleForm, TheGridHeaderCanFollowTheFocus)
+{
+    open();
+    const DataGrid::HeaderColors grey{FormColors::gridFixed(), QColor(Qt::black)};
+    EXPECT_EQ(form->grid()->headerColors().background, grey.background); // the kit's default, focused or not
+    const DataGrid::HeaderColors focusedColors{FormColors::focusedCaption(), QColor(Qt::black)};
+    const DataGrid::HeaderColors unfocusedColors{FormColors::gridFixedUnfocused(),
+                                                 FormColors::focusedCaption()};
+    form->grid()->setHeaderColors(focusedColors, unfocusedColors);
+    EXPECT_EQ(form->grid()->headerColors().background, QColor(0xFF, 0xFF, 0x80)); // it has the focus
+    EXPECT_EQ(form->grid()->headerColors().text, QColor(Qt::black));
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), edit("DESCRI"));
+    EXPECT_EQ(form->grid()->headerColors().background, QColor(0x78, 0xAA, 0xDC));
+    EXPECT_EQ(form->grid()->headerColors().text, QColor(0xFF, 0xFF, 0x80));
+    EXPECT_TRUE(form->grid()->styleSheet().contains(QStringLiteral("#78aadc")))
+        << form->grid()->styleSheet().toStdString();
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), form->grid());
+    EXPECT_EQ(form->grid()->headerColors().background, QColor(0xFF, 0xFF, 0x80));
 }
 
 } // namespace

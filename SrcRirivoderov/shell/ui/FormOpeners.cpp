@@ -1,8 +1,32 @@
 // The forms the main window's menu opens, by form name. A form is listed here once it exists.
 #include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
 
+#include "SrcRirivoderov/tables/ui/IMBP001.h"
+#include "SrcRirivoderov/tables/ui/IMBP002.h"
+#include "SrcRirivoderov/tables/ui/IMBP003.h"
+#include "SrcRirivoderov/tables/ui/IMBP004.h"
+#include "SrcRirivoderov/tables/ui/IMBP005.h"
+
+namespace {
+
+// A form shown modally over the main window, on the session and with the window's Dialogs.
+template <class Form> FormOpener modal()
+{
+    return [](TIMBFMENU& owner, AppContext& ctx) {
+        Form form(ctx, owner.dialogs(), &owner);
+        form.exec();
+    };
+}
+
+} // namespace
+
 QHash<QString, FormOpener> formOpeners()
 {
     QHash<QString, FormOpener> forms;
+    forms.insert(QStringLiteral("TIMBF001"), modal<TIMBF001>());
+    forms.insert(QStringLiteral("TIMBF002"), modal<TIMBF002>());
+    forms.insert(QStringLiteral("TIMBF003"), modal<TIMBF003>());
+    forms.insert(QStringLiteral("TIMBF004"), modal<TIMBF004>());
+    forms.insert(QStringLiteral("TIMBF005"), modal<TIMBF005>());
     return forms;
 }

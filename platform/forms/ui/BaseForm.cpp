@@ -3,10 +3,12 @@
 
 #include "platform/forms/FieldText.h"
 #include "platform/forms/FormColors.h"
+#include "platform/forms/ui/DataChoiceLink.h"
 #include "platform/forms/ui/DataFieldLink.h"
 #include "platform/forms/ui/LookupDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +136,9 @@ void BaseForm::addField(QWidget* editor, const FieldSetup& setup)
             edit->setMaxLength(1);
             edit->setValidator(new UpperCaseValidator(edit));
             break;
+        case FieldKind::UpperText:
+            edit->setValidator(new UpperCaseValidator(edit));
+            break;
         case FieldKind::Number:
         case FieldKind::WholeNumber:
         case FieldKind::Amount:
@@ -153,6 +158,13 @@ DataFieldLink* BaseForm::bindField(QLineEdit* editor, DataSet* dataSet, const QS
     auto* link = new DataFieldLink(editor, dataSet, field, setup.kind);
     m_fields.last().link = link;
     return link;
+}
+
+DataChoiceLink* BaseForm::bindChoice(QComboBox* editor, DataSet* dataSet, const QString& field,
+                                     const ChoiceSetup& choices, const FieldSetup& setup)
+{
+    addField(editor, setup);
+    return new DataChoiceLink(editor, dataSet, field, choices);
 }
 
 BaseForm::Field* BaseForm::fieldOf(QWidget* w)
@@ -321,6 +333,8 @@ LeaveStep BaseForm::leaveField(Field& field)
         return LeaveStep::Proceed;
     auto* edit = qobject_cast<QLineEdit*>(field.editor.data());
     QString text = edit ? edit->text() : QString();
+    if (auto* choice = qobject_cast<QComboBox*>(field.editor.data()))
+        text = choice->currentText();
     const FieldKind kind = field.setup.kind;
     if (kind == FieldKind::Number || kind == FieldKind::WholeNumber) {
         if (Expected<QVariant> v = DataFieldLink::valueOf(text, kind); !v) {

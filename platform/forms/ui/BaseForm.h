@@ -13,13 +13,16 @@
 #include <memory>
 
 class DataSet;
+class DataChoiceLink;
 class DataFieldLink;
 class LookupDialog;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QStatusBar;
 class QVBoxLayout;
+struct ChoiceSetup;
 struct LookupSetup;
 
 // What every form is given: where its messages go and the product tag of its status bar.
@@ -91,6 +94,10 @@ public:
     // buffer. Returns the link (owned by the editor).
     DataFieldLink* bindField(QLineEdit* editor, DataSet* dataSet, const QString& field,
                              const FieldSetup& setup);
+    // A drop-down list on a field of a data set, offering the values choices names; its check sees the
+    // chosen text. Returns the link (owned by the editor).
+    DataChoiceLink* bindChoice(QComboBox* editor, DataSet* dataSet, const QString& field,
+                               const ChoiceSetup& choices, const FieldSetup& setup);
     // Ins or the field's menu entry "Localizar" opens the lookup; the key of its current row is copied
     // into the field when it closes.
     void setLookup(QLineEdit* editor, const LookupSetup& lookup);

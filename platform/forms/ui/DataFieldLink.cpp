@@ -30,6 +30,7 @@ Expected<QVariant> DataFieldLink::valueOf(const QString& text, FieldKind kind)
     case FieldKind::Text:
         return QVariant(text);
     case FieldKind::Flag:
+    case FieldKind::UpperText:
         return QVariant(FieldText::flagText(text));
     case FieldKind::Number:
     case FieldKind::Amount: {

@@ -19,11 +19,8 @@ DataGrid::DataGrid(DataSet* dataSet, QWidget* parent) : QTableView(parent), m_da
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setMinimumWidth(14);
     horizontalHeader()->setHighlightSections(false);
-    const QString fixed = FormColors::gridFixed().name();
-    setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; border: 1px solid #a0a0a0; "
-                                 "padding: 2px; } QTableCornerButton::section { background-color: %1; "
-                                 "border: 1px solid #a0a0a0; }")
-                      .arg(fixed));
+    m_focusedHeader = m_unfocusedHeader = HeaderColors{FormColors::gridFixed(), QColor(Qt::black)};
+    showHeader(m_unfocusedHeader);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { onCurrentChanged(current); });
     if (dataSet) {
@@ -37,6 +34,35 @@ void DataGrid::setColumns(const QList<DataSetModel::Column>& columns)
 {
     m_model->setColumns(columns);
     followDataSet();
+}
+
+void DataGrid::setHeaderColors(const HeaderColors& focused, const HeaderColors& unfocused)
+{
+    m_focusedHeader = focused;
+    m_unfocusedHeader = unfocused;
+    showHeader(hasFocus() ? focused : unfocused);
+}
+
+void DataGrid::showHeader(const HeaderColors& colors)
+{
+    m_shownHeader = colors;
+    setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; color: %2; "
+                                 "border: 1px solid #a0a0a0; padding: 2px; } "
+                                 "QTableCornerButton::section { background-color: %1; "
+                                 "border: 1px solid #a0a0a0; }")
+                      .arg(colors.background.name(), colors.text.name()));
+}
+
+void DataGrid::focusInEvent(QFocusEvent* event)
+{
+    showHeader(m_focusedHeader);
+    QTableView::focusInEvent(event);
+}
+
+void DataGrid::focusOutEvent(QFocusEvent* event)
+{
+    showHeader(m_unfocusedHeader);
+    QTableView::focusOutEvent(event);
 }
 
 // The data set moved: select its row.

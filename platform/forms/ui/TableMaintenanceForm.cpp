@@ -6,10 +6,13 @@
 #include "platform/forms/ui/FormButtonBar.h"
 #include "platform/report/ui/ReportPreview.h"
 
+#include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolButton>
 
 TableMaintenanceForm::TableMaintenanceForm(const FormEnvironment& env, TableFormSetup setup, QWidget* parent)
@@ -45,31 +48,53 @@ TableMaintenanceForm::TableMaintenanceForm(const FormEnvironment& env, TableForm
     m_codeEdit->setMaximumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12);
     m_codeEdit->setEnabled(false);
     m_codeCaption->setBuddy(m_codeEdit);
-    fields->addWidget(m_codeCaption, 0, 0);
+    fields->addWidget(m_codeCaption, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     fields->addWidget(m_codeEdit, 0, 1, Qt::AlignLeft);
     int row = 1;
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (const DetailFieldSetup& d : m_setup.details) {
         auto* caption = new QLabel(d.caption, this);
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("Edit") + d.field);
-        if (d.maxLength > 0)
-            edit->setMaxLength(d.maxLength);
-        caption->setBuddy(edit);
-        fields->addWidget(caption, row, 0);
-        // Numbers and flags take the width of what they hold; texts the whole row.
-        const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-        if (d.kind == FieldKind::Flag) {
-            edit->setMaximumWidth(digit * 4);
-            fields->addWidget(edit, row, 1, Qt::AlignLeft);
-        } else if (d.kind != FieldKind::Text) {
-            edit->setMaximumWidth(digit * 18);
-            fields->addWidget(edit, row, 1, Qt::AlignLeft);
+        QWidget* editor = nullptr;
+        bool wholeRow = false; // texts take the whole row; numbers, flags, codes and lists what they hold
+        if (d.choices) {
+            auto* choice = new QComboBox(this);
+            choice->setMinimumContentsLength(std::max(d.maxLength, 8));
+            choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            editor = choice;
         } else {
-            fields->addWidget(edit, row, 1);
+            auto* edit = new QLineEdit(this);
+            if (d.maxLength > 0)
+                edit->setMaxLength(d.maxLength);
+            if (d.kind == FieldKind::Flag)
+                edit->setMaximumWidth(digit * 4);
+            else if (d.kind == FieldKind::UpperText && d.maxLength > 0)
+                edit->setMaximumWidth(digit * (d.maxLength + 4));
+            else if (d.kind != FieldKind::Text && d.kind != FieldKind::UpperText)
+                edit->setMaximumWidth(digit * 18);
+            else
+                wholeRow = true;
+            editor = edit;
+        }
+        editor->setObjectName(QStringLiteral("Edit") + d.field);
+        caption->setBuddy(editor);
+        fields->addWidget(caption, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        if (!d.note.isEmpty()) {
+            auto* line = new QHBoxLayout;
+            line->addWidget(editor, wholeRow ? 1 : 0);
+            auto* note = new QLabel(d.note, this);
+            note->setObjectName(QStringLiteral("Note") + d.field);
+            line->addWidget(note);
+            if (!wholeRow)
+                line->addStretch(1);
+            fields->addLayout(line, row, 1);
+        } else if (wholeRow) {
+            fields->addWidget(editor, row, 1);
+        } else {
+            fields->addWidget(editor, row, 1, Qt::AlignLeft);
         }
         ++row;
         m_detailCaptions.append(caption);
-        m_detailEdits.append(edit);
+        m_detailEditors.append(editor);
     }
     fields->setColumnStretch(1, 1);
     body()->addLayout(fields);
@@ -77,7 +102,7 @@ TableMaintenanceForm::TableMaintenanceForm(const FormEnvironment& env, TableForm
     // Tab order: grid, code, the detail fields.
     setTabOrder(m_grid, m_codeEdit);
     QWidget* previous = m_codeEdit;
-    for (QLineEdit* e : m_detailEdits) {
+    for (QWidget* e : m_detailEditors) {
         setTabOrder(previous, e);
         previous = e;
     }
@@ -105,9 +130,14 @@ TableMaintenanceForm::TableMaintenanceForm(const FormEnvironment& env, TableForm
         f.hint = d.hint;
         f.kind = d.kind;
         f.check = d.check;
-        bindField(m_detailEdits.at(i), ds, d.field, f);
+        if (d.choices) {
+            bindChoice(static_cast<QComboBox*>(m_detailEditors.at(i)), ds, d.field, *d.choices, f);
+            continue;
+        }
+        auto* edit = static_cast<QLineEdit*>(m_detailEditors.at(i));
+        bindField(edit, ds, d.field, f);
         if (d.lookup)
-            setLookup(m_detailEdits.at(i), *d.lookup);
+            setLookup(edit, *d.lookup);
     }
 
     setEnterStep(m_grid, [this] { m_maintenance->enterGrid(); });
@@ -135,13 +165,23 @@ QToolButton* TableMaintenanceForm::button(StandardButton which) const
     return m_buttons->button(which);
 }
 
-QLineEdit* TableMaintenanceForm::detailEdit(const QString& field) const
+QWidget* TableMaintenanceForm::detailEditor(const QString& field) const
 {
     for (int i = 0; i < m_setup.details.size(); ++i) {
         if (m_setup.details.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
-            return m_detailEdits.at(i);
+            return m_detailEditors.at(i);
     }
     return nullptr;
+}
+
+QLineEdit* TableMaintenanceForm::detailEdit(const QString& field) const
+{
+    return qobject_cast<QLineEdit*>(detailEditor(field));
+}
+
+QComboBox* TableMaintenanceForm::detailChoice(const QString& field) const
+{
+    return qobject_cast<QComboBox*>(detailEditor(field));
 }
 
 QLabel* TableMaintenanceForm::detailCaption(const QString& field) const
@@ -160,11 +200,43 @@ void TableMaintenanceForm::rightsCheck()
     button(StandardButton::Cancel)->setVisible(m_rights.insert);
     button(StandardButton::Delete)->setVisible(m_rights.remove);
     button(StandardButton::Print)->setVisible(m_rights.print && bool(m_setup.report));
+    // Without the insert right nothing below the grid can be changed.
+    for (QWidget* e : m_detailEditors)
+        e->setEnabled(m_rights.insert);
 }
 
 Expected<void> TableMaintenanceForm::openData()
 {
-    return m_maintenance->open();
+    for (const DetailFieldSetup& d : m_setup.details) {
+        DataSet* list = d.choices ? d.choices->dataSet : nullptr;
+        if (!list || list->isOpen())
+            continue;
+        if (Expected<void> opened = list->open(); !opened)
+            return opened;
+        m_openedChoices.append(list);
+    }
+    Expected<void> opened = m_maintenance->open();
+    fitColumns();
+    return opened;
+}
+
+// Columns as wide as what they show (long texts up to 30 wide letters), the form as wide as its grid allows.
+void TableMaintenanceForm::fitColumns()
+{
+    m_grid->resizeColumnsToContents();
+    const int widest = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30;
+    // The row header sized for four digits, the frame and a vertical scroll bar.
+    int total = m_grid->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
+                4 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width() + 8;
+    for (int c = 0; c < m_grid->model()->columnCount(); ++c) {
+        if (m_grid->columnWidth(c) > widest)
+            m_grid->setColumnWidth(c, widest);
+        total += m_grid->columnWidth(c);
+    }
+    const QMargins margins = body()->contentsMargins();
+    const int wanted = total + margins.left() + margins.right();
+    if (wanted > width())
+        resize(std::min(wanted, 1300), height());
 }
 
 void TableMaintenanceForm::focusStart()
@@ -195,8 +267,8 @@ void TableMaintenanceForm::moveFocus(TableMaintenance::Focus focus)
         m_codeEdit->setFocus(Qt::OtherFocusReason);
         return;
     case TableMaintenance::Focus::FirstDetail:
-        if (!m_detailEdits.isEmpty())
-            m_detailEdits.first()->setFocus(Qt::OtherFocusReason);
+        if (!m_detailEditors.isEmpty())
+            m_detailEditors.first()->setFocus(Qt::OtherFocusReason);
         return;
     }
 }
@@ -239,6 +311,9 @@ void TableMaintenanceForm::done(int result)
         DisableEvents();
         if (Expected<void> closed = m_maintenance->close(); !closed)
             dialogs()->error(closed.error());
+        for (DataSet* list : m_openedChoices)
+            list->close();
+        m_openedChoices.clear();
     }
     BaseForm::done(result);
 }

@@ -5,6 +5,7 @@
 #include "platform/forms/StandardCaptions.h"
 #include "platform/forms/TableMaintenance.h"
 #include "platform/forms/ui/BaseForm.h"
+#include "platform/forms/ui/DataChoiceLink.h"
 #include "platform/forms/ui/LookupDialog.h"
 #include "platform/report/LaidOutReport.h"
 
@@ -14,6 +15,7 @@
 class DataGrid;
 class DataNavigator;
 class FormButtonBar;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -21,7 +23,7 @@ class QToolButton;
 // Which buttons the user's rights show; asked on every activation.
 struct MaintenanceRights
 {
-    bool insert = true; // "&Inserir" and "&Cancelar"
+    bool insert = true; // "&Inserir" and "&Cancelar"; without it the detail fields are disabled as well
     bool remove = true; // "&Eliminar"
     bool print = true;  // "Im&primir" (when the form has a report)
 };
@@ -35,7 +37,11 @@ struct DetailFieldSetup
     FieldKind kind = FieldKind::Text;
     FieldCheck check;
     int maxLength = 0;                 // 0: no limit
+    QString note;                      // a label after the editor ("( 1...7)")
     std::optional<LookupSetup> lookup; // Ins or the field menu searches another table
+    // A drop-down list of another data set's values instead of a line edit. The form opens that data set
+    // when it is closed and closes it again when the form closes.
+    std::optional<ChoiceSetup> choices;
 };
 
 // Everything a table form configures.
@@ -68,8 +74,11 @@ public:
     QToolButton* button(StandardButton which) const;
     QLineEdit* codeEdit() const { return m_codeEdit; }
     QLabel* codeCaption() const { return m_codeCaption; }
-    // The editor and caption of a detail field, by column name; nullptr when there is none.
+    // The editor and caption of a detail field, by column name; nullptr when there is none (detailEdit: or
+    // when the field is a drop-down list, which detailChoice gives).
+    QWidget* detailEditor(const QString& field) const;
     QLineEdit* detailEdit(const QString& field) const;
+    QComboBox* detailChoice(const QString& field) const;
     QLabel* detailCaption(const QString& field) const;
 
     void done(int result) override;
@@ -85,6 +94,7 @@ private:
     void pressDelete();
     void pressPrint();
     void showState();
+    void fitColumns();
     void moveFocus(TableMaintenance::Focus focus);
 
     TableFormSetup m_setup;
@@ -95,7 +105,8 @@ private:
     QLabel* m_codeCaption = nullptr;
     QLineEdit* m_codeEdit = nullptr;
     QList<QLabel*> m_detailCaptions;
-    QList<QLineEdit*> m_detailEdits;
+    QList<QWidget*> m_detailEditors;
+    QList<DataSet*> m_openedChoices; // the choice lists this form opened
     MaintenanceRights m_rights;
     bool m_closed = false;
 };
