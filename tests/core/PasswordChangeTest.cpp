@@ -43,8 +43,9 @@ TEST(PasswordChange, FieldChecks)
         SCOPED_TRACE(c.what);
         const std::optional<PasswordRefusal> first = PasswordChange::checkNew(c.first);
         EXPECT_EQ(first ? first->message : QString(), c.firstMessage);
-        if (first)
+        if (first) {
             EXPECT_FALSE(first->backToFirstField);
+        }
         const std::optional<PasswordRefusal> second =
             PasswordChange::checkConfirmation(c.second, PasswordChange::newPassword(c.first));
         EXPECT_EQ(second ? second->message : QString(), c.secondMessage);

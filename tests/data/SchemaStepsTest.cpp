@@ -285,12 +285,15 @@ TEST_P(SchemaStepsTest, TheUpgradeTo01012MakesTheSodTablesAndActionsTogetherOrNe
 TEST(VersionUpgradeSteps, PreviousVersionOfAStep)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"01.009", "01.008"}, {"01.010", "01.009"}, {"01.012", "01.011"}, {"01.100", "01.099"},
-        {"01.000", ""},       {"01.01", ""},        {"02.012", ""},       {"01.-12", ""},
+        {"01.009", "01.008"}, {"01.010", "01.009"},
+        {"01.012", "01.011"}, {"01.100", "01.099"},
+        {"01.000", ""},       {"01.01", ""},
+        {"02.012", ""},       {"01.-12", ""},
         {"01.+12", ""},       {"", ""},
     };
     for (const auto& [version, previous] : cases)
-        EXPECT_EQ(VersionUpgrade::previousVersion(QString::fromLatin1(version)), QString::fromLatin1(previous))
+        EXPECT_EQ(VersionUpgrade::previousVersion(QString::fromLatin1(version)),
+                  QString::fromLatin1(previous))
             << version;
 }
 

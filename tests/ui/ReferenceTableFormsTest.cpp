@@ -470,8 +470,9 @@ TEST(TableFormRights, FamilyAShowsButtonsAndEnablesFieldsOnlyOnS)
             form->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^Edit")));
         ASSERT_GT(editors.size(), 1);
         for (QWidget* e : editors) {
-            if (e != form->codeEdit())
+            if (e != form->codeEdit()) {
                 EXPECT_EQ(e->isEnabled(), c.insert) << e->objectName().toStdString();
+            }
         }
     }
 }

@@ -115,8 +115,9 @@ std::unique_ptr<AppContext> lookSession(FormSession& small, RecordingDialogs& di
 void picture(QWidget& w, const QString& name)
 {
     const QString dir = qEnvironmentVariable("RUVO_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
+    if (!dir.isEmpty()) {
         EXPECT_TRUE(w.grab().save(QDir(dir).filePath(QStringLiteral("tableforms-%1.png").arg(name))));
+    }
 }
 
 TEST(TableFormsLook, EachFormFitsTheScreenWithWholeCaptionsAndColumnTitles)
@@ -143,8 +144,9 @@ TEST(TableFormsLook, EachFormFitsTheScreenWithWholeCaptionsAndColumnTitles)
         EXPECT_GE(form->width(), form->minimumSizeHint().width());
         EXPECT_GE(form->height(), form->minimumSizeHint().height());
         for (QLabel* label : form->findChildren<QLabel*>()) {
-            if (label->isVisible() && !label->text().isEmpty())
+            if (label->isVisible() && !label->text().isEmpty()) {
                 EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
         }
         if (auto* grid = form->findChild<DataGrid*>()) {
             QHeaderView* header = grid->horizontalHeader();
