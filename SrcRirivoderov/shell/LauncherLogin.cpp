@@ -2,6 +2,8 @@
 #include "SrcRirivoderov/shell/LauncherLogin.h"
 
 #include "SrcRirivoderov/data/DataModules.h"
+#include "SrcRirivoderov/data/GeneralUserRightsGateway.h"
+#include "SrcRirivoderov/data/LogicalDb.h"
 #include "SrcRirivoderov/data/PasswordHash.h"
 #include "SrcRirivoderov/shell/LauncherTicket.h"
 #include "SrcRirivoderov/shell/SessionOpener.h"
@@ -25,4 +27,29 @@ Expected<void> LauncherLogin::logIn(AppContext& ctx, LauncherEntry row, const QS
         return unexpected(
             QStringLiteral("Não foi possível gerar o registo de entrada (biblioteca criptográfica)."));
     return LauncherRow::write(ctx.general(), row);
+}
+
+Expected<LoginPrompt> LauncherLogin::prompt(const InstallationConfig& config, const QString& workstation)
+{
+    ConnectionRegistry connections;
+    if (const auto connected =
+            connections.connect(LogicalDb::General, config.aliases, config.generalAlias, config.generalLogin);
+        !connected)
+        return unexpected(connected.error());
+    QSqlDatabase general = connections.database(LogicalDb::General);
+    const auto row = LauncherRow::read(general, workstation);
+    if (!row)
+        return unexpected(row.error());
+    LoginPrompt p;
+    if (!row->has_value())
+        return p;
+    p.user = (*row)->user;
+    p.company = (*row)->company;
+    p.date = (*row)->date;
+    const auto company = GeneralUserRightsGateway(general).company(p.company);
+    if (!company)
+        return unexpected(company.error());
+    if (company->has_value())
+        p.companyName = (**company).value(QStringLiteral("NOME")).toString();
+    return p;
 }

@@ -9,9 +9,21 @@
 #include <QDateTime>
 #include <QString>
 
+// What a log-in dialog shows of the workstation's row: who logs in, where and on which day.
+struct LoginPrompt
+{
+    QString user;
+    int company = 0;
+    QString companyName; // empty when the general database does not know the company
+    QDate date;
+};
+
 class LauncherLogin
 {
 public:
+    // The workstation's row as a log-in dialog shows it (an empty prompt when there is no row).
+    static Expected<LoginPrompt> prompt(const InstallationConfig& config, const QString& workstation);
+
     // Reaches the row's company and its accounting database as the session opening does, checks typed
     // against the user's stored hash and, when it matches, writes the row with a fresh single-use ticket
     // (issued at now) in PASSWOR. ctx holds the installation's configuration and its connected general

@@ -2,6 +2,7 @@
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TestInstallation.h"
 
+#include "SrcRirivoderov/shell/LauncherLogin.h"
 #include "SrcRirivoderov/shell/MainMenu.h"
 #include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
 
@@ -84,13 +85,44 @@ TEST(MainWindow, RefusedSessionShowsTheMessageAndEnds)
     inst.setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15),
                      QStringLiteral("ERRADA"));
     RecordingDialogs dialogs;
-    TIMBFMENU window(optionsFor(inst, dialogs, QStringLiteral("POSTO1")));
+    MainWindowOptions options = optionsFor(inst, dialogs, QStringLiteral("POSTO1"));
+    QList<LoginPrompt> asked;
+    options.askPassword = [&](const LoginPrompt& p) {
+        asked << p;
+        return std::optional<QString>(); // the user gives up
+    };
+    TIMBFMENU window(options);
     showActive(window);
     ASSERT_TRUE(waitFor([&] { return !window.isVisible(); }));
     EXPECT_EQ(window.context(), nullptr);
     EXPECT_EQ(window.exitCode(), 1);
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Palavra-passe Inválida")});
     EXPECT_EQ(dialogs.beeps, 1);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].user, QStringLiteral("ANA"));
+    EXPECT_EQ(asked[0].company, 1);
+    EXPECT_EQ(asked[0].companyName, QStringLiteral("Empresa Um"));
+    EXPECT_EQ(asked[0].date, QDate(2008, 3, 15));
+}
+
+// Without a valid ticket (a second start after the first used it up) the password is asked for; a wrong one
+// is refused with the message and asked again; the right one opens the session, and the row keeps no secret.
+TEST(MainWindow, WithoutATicketThePasswordIsAskedUntilItIsRight)
+{
+    TestInstallation inst(Backend::Sqlite);
+    inst.setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15), QString());
+    const QString rowBefore = inst.launcherRowText();
+    RecordingDialogs dialogs;
+    MainWindowOptions options = optionsFor(inst, dialogs, QStringLiteral("POSTO1"));
+    QStringList answers{QStringLiteral("ERRADA"), QStringLiteral("SEGREDO")};
+    options.askPassword = [&](const LoginPrompt&) { return std::optional<QString>(answers.takeFirst()); };
+    TIMBFMENU window(options);
+    showActive(window);
+    ASSERT_TRUE(waitFor([&] { return window.context() != nullptr || !window.isVisible(); }));
+    ASSERT_NE(window.context(), nullptr) << dialogs.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(answers.isEmpty());
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Palavra-passe Inválida")});
+    EXPECT_EQ(inst.launcherRowText(), rowBefore) << "a typed password leaves the row as it was";
 }
 
 TEST(MainWindow, EmptyWorkstationLineEndsBeforeTheSession)

@@ -1,6 +1,7 @@
 // The forms the main window's menu opens, by form name. A form is listed here once it exists.
 #include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
 
+#include "SrcRirivoderov/shell/ui/GERP002.h"
 #include "SrcRirivoderov/tables/ui/IMBP001.h"
 #include "SrcRirivoderov/tables/ui/IMBP002.h"
 #include "SrcRirivoderov/tables/ui/IMBP003.h"
@@ -23,6 +24,8 @@ template <class Form> FormOpener modal()
 QHash<QString, FormOpener> formOpeners()
 {
     QHash<QString, FormOpener> forms;
+    forms.insert(QStringLiteral("TGERF002"),
+                 [](TIMBFMENU& owner, AppContext& ctx) { TGERF002::run(owner, ctx); });
     forms.insert(QStringLiteral("TIMBF001"), modal<TIMBF001>());
     forms.insert(QStringLiteral("TIMBF002"), modal<TIMBF002>());
     forms.insert(QStringLiteral("TIMBF003"), modal<TIMBF003>());

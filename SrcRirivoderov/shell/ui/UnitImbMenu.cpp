@@ -5,6 +5,10 @@
 #include "SrcRirivoderov/shell/MainMenu.h"
 #include "SrcRirivoderov/shell/SessionOpener.h"
 #include "SrcRirivoderov/shell/WorkstationFiles.h"
+#include "SrcRirivoderov/shell/ui/ALTERPPASS.h"
+#include "SrcRirivoderov/shell/ui/ErrForm.h"
+#include "SrcRirivoderov/shell/ui/GERPVERSAO.h"
+#include "SrcRirivoderov/shell/ui/LoginDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,6 +103,11 @@ TIMBFMENU::TIMBFMENU(const MainWindowOptions& options, QWidget* parent)
     setCentralWidget(central);
     statusBar();
     connect(Edit_Data, &QCalendarWidget::clicked, this, [this] { Edit_DataChange(true); });
+    connect(BotPassord, &QPushButton::clicked, this, [this] {
+        if (m_ctx)
+            TALTERFPASS::run(*this, *m_ctx);
+    });
+    BotPassord->setEnabled(false);
     buildMenus();
 }
 
@@ -267,7 +276,27 @@ void TIMBFMENU::FormActivate()
 
 void TIMBFMENU::MudEmpr()
 {
-    SessionOpenResult r = SessionOpener::open(*m_config, m_workstationName, m_workstationType, m_dialogs);
+    // The row's ticket first; without a valid one the user types the password, as often as it is wrong.
+    std::optional<QString> typed;
+    SessionOpenResult r;
+    for (;;) {
+        TGERFVERSAO upgrade(this);
+        r = SessionOpener::open(*m_config, m_workstationName, m_workstationType, m_dialogs,
+                                makeUpdateErrorHandler(this), upgrade.progress(), typed);
+        upgrade.finish(r.ok());
+        if (r.ok() || r.failure != SessionOpener::WrongPassword || m_options.exitAfterSession)
+            break;
+        if (typed) {
+            m_dialogs->beep();
+            m_dialogs->information(r.failure);
+        }
+        const Expected<LoginPrompt> prompt = LauncherLogin::prompt(*m_config, m_workstationName);
+        if (!prompt)
+            break;
+        typed = m_options.askPassword ? m_options.askPassword(*prompt) : LoginDialog::ask(*prompt, this);
+        if (!typed)
+            break;
+    }
     if (!r.ok()) {
         endProgram(r.failure, r.beep);
         return;
@@ -276,6 +305,7 @@ void TIMBFMENU::MudEmpr()
     const SessionContext& s = m_ctx->session;
     m_companyName->setText(s.companyName);
     BotPassord->setText(s.userCode);
+    BotPassord->setEnabled(true);
     statusBar()->showMessage(s.productTag);
     Edit_Data->setSelectedDate(s.workingDate.date());
     Edit_Data->setEnabled(true);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SrcRirivoderov/data/AppContext.h"
+#include "SrcRirivoderov/shell/LauncherLogin.h"
 #include "platform/forms/WidgetDialogs.h"
 
 #include <QHash>
@@ -29,6 +30,9 @@ struct MainWindowOptions
     // The forms the menu can open, by form name (e.g. "TIMBF002"); entries whose form is not here stay
     // disabled. Empty: the program's own list (formOpeners()).
     std::optional<QHash<QString, FormOpener>> forms;
+    // Asked for the password when the launcher's row holds no valid ticket (none: the session is refused);
+    // the log-in dialog when not set. Runs without a window (exitAfterSession) never ask.
+    std::function<std::optional<QString>(const LoginPrompt&)> askPassword;
 };
 
 // The forms of the main program that exist, by form name.
