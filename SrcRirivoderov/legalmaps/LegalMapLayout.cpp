@@ -195,20 +195,23 @@ Expected<LaidOutReport> LegalMapLayout::print(QSqlDatabase company, const QStrin
             .withSize(i == 0 ? 9 : 8);
         ty += 4.8;
     }
-    const double boxX = width - 93;
+    const double boxX = width - 96;
     header.add(ReportItem::box(QRectF(boxX, 0, 75, 19)));
     header
         .add(ReportItem::label(QStringLiteral("QRLabelNif"), QRectF(boxX + 1.5, 0.8, 72, 5),
                                QStringLiteral("Numero identificação fiscal : ") + frame.nif))
-        .withSize(7);
+        .withSize(7)
+        .clip = true;
     header
         .add(ReportItem::label(QStringLiteral("QRLabelActiv"), QRectF(boxX + 1.5, 6.8, 72, 5),
                                QStringLiteral("Activ.Principal : ") + frame.activity))
-        .withSize(7);
+        .withSize(7)
+        .clip = true;
     header
         .add(ReportItem::label(QStringLiteral("QRLabelCae"), QRectF(boxX + 1.5, 12.8, 72, 5),
                                QStringLiteral("Código C.A.E. : ") + frame.cae))
-        .withSize(7);
+        .withSize(7)
+        .clip = true;
     header
         .add(ReportItem::label(QStringLiteral("QRLabelIR"), QRectF(width - 16, 0.5, 16, 6),
                                QStringLiteral("I.R."), Qt::AlignCenter))
