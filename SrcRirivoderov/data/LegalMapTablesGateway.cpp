@@ -69,7 +69,8 @@ Expected<std::vector<RowValues>> LegalMapTablesGateway::userRows(LegalMapTable t
 
 Expected<void> LegalMapTablesGateway::clearUserMap(const QString& user)
 {
-    for (LegalMapTable table : {LegalMapTable::IMBMAPALEG, LegalMapTable::IMBMPLEGREAV, LegalMapTable::IMBMAPADET})
+    for (LegalMapTable table :
+         {LegalMapTable::IMBMAPALEG, LegalMapTable::IMBMPLEGREAV, LegalMapTable::IMBMAPADET})
         if (const Expected<void> ok = clearUser(table, user); !ok)
             return ok;
     return {};

@@ -58,8 +58,8 @@ Expected<QList<double>> ReferenceTablesGateway::rates()
     return list;
 }
 
-Expected<QHash<QString, QString>> ReferenceTablesGateway::accountNames(const QString& year, const QString& first,
-                                                                       const QString& last)
+Expected<QHash<QString, QString>>
+ReferenceTablesGateway::accountNames(const QString& year, const QString& first, const QString& last)
 {
     static const TableColumns names(Schema::table(QStringLiteral("PLANOIDENT")),
                                     {QStringLiteral("CONTA"), QStringLiteral("NOME")});
