@@ -2,6 +2,7 @@
 #include "SrcRirivoderov/data/LegalMapTablesGateway.h"
 
 #include "SrcRirivoderov/data/Schema.h"
+#include "platform/data/TableWriter.h"
 
 #include <array>
 
@@ -64,4 +65,26 @@ Expected<void> LegalMapTablesGateway::clearUser(LegalMapTable table, const QStri
 Expected<std::vector<RowValues>> LegalMapTablesGateway::userRows(LegalMapTable table, const QString& user)
 {
     return rows(columns(table), userRowsSql(table), {user});
+}
+
+Expected<void> LegalMapTablesGateway::clearUserMap(const QString& user)
+{
+    for (LegalMapTable table :
+         {LegalMapTable::IMBMAPALEG, LegalMapTable::IMBMPLEGREAV, LegalMapTable::IMBMAPADET})
+        if (const Expected<void> ok = clearUser(table, user); !ok)
+            return ok;
+    return {};
+}
+
+Expected<void> LegalMapTablesGateway::insertRows(LegalMapTable table, const std::vector<RowValues>& rows)
+{
+    if (rows.empty())
+        return {};
+    // Enough rows per statement to spare the server's round trips, few enough to stay under the engines'
+    // limits on bound values (24 columns at most here).
+    TableWriter writer(database(), columns(table), 40);
+    for (const RowValues& row : rows)
+        if (const Expected<void> ok = writer.add(row); !ok)
+            return ok;
+    return writer.flush();
 }

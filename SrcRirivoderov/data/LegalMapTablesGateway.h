@@ -34,6 +34,10 @@ public:
 
     // Deletes the user's rows of the table; the other users' rows stay.
     Expected<void> clearUser(LegalMapTable table, const QString& user);
+    // Deletes the user's rows of the three tables (IMBMAPALEG, IMBMPLEGREAV, IMBMAPADET, in that order).
+    Expected<void> clearUserMap(const QString& user);
+    // Inserts the rows (over columns(table)), several rows per statement.
+    Expected<void> insertRows(LegalMapTable table, const std::vector<RowValues>& rows);
     // The user's rows of the table, every column, in orderOf(table).
     Expected<std::vector<RowValues>> userRows(LegalMapTable table, const QString& user);
 };

@@ -60,3 +60,15 @@ Expected<void> ParametersGateway::insert(QSqlDatabase db, const GeneralParameter
         return unexpected(QStringLiteral("IMBPARGER: %1").arg(q.lastError().text()));
     return {};
 }
+
+Expected<bool> ParametersGateway::registo1Exists(QSqlDatabase db)
+{
+    static const TableColumns registo(columns().table(), {QStringLiteral("REGISTO")});
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(registo.selectSql(QStringLiteral("REGISTO = ?")));
+    q.addBindValue(1);
+    if (!q.exec())
+        return unexpected(QStringLiteral("IMBPARGER: %1").arg(q.lastError().text()));
+    return q.next();
+}

@@ -27,6 +27,8 @@ public:
 
     // The row in force: REGISTO = 1, else the first in REGISTO order; the defaults above when there is none.
     static Expected<GeneralParameters> read(QSqlDatabase db);
+    // Whether the row REGISTO = 1 is there (what the maps' windows locate before anything else).
+    static Expected<bool> registo1Exists(QSqlDatabase db);
     // Adds the row (every column as given).
     static Expected<void> insert(QSqlDatabase db, const GeneralParameters& p);
 };

@@ -57,3 +57,35 @@ Expected<QList<double>> ReferenceTablesGateway::rates()
     (*q)->finish();
     return list;
 }
+
+Expected<QHash<QString, QString>>
+ReferenceTablesGateway::accountNames(const QString& year, const QString& first, const QString& last)
+{
+    static const TableColumns names(Schema::table(QStringLiteral("PLANOIDENT")),
+                                    {QStringLiteral("CONTA"), QStringLiteral("NOME")});
+    static const QString sql =
+        names.selectSql(QStringLiteral("ANO = ? AND CONTA >= ? AND CONTA <= ?"), QStringLiteral("CONTA"));
+    Expected<QSqlQuery*> q = run(sql, {year, first, last});
+    if (!q)
+        return unexpected(q.error());
+    QHash<QString, QString> out;
+    while ((*q)->next())
+        out.insert((*q)->value(0).toString(), (*q)->value(1).toString());
+    (*q)->finish();
+    return out;
+}
+
+Expected<QHash<int, QString>> ReferenceTablesGateway::officialCodeNames()
+{
+    static const TableColumns names(Schema::table(QStringLiteral("IMBCODOFIC")),
+                                    {QStringLiteral("CODIGO"), QStringLiteral("DESIGN")});
+    static const QString sql = names.selectSql({}, QStringLiteral("CODIGO"));
+    Expected<QSqlQuery*> q = run(sql);
+    if (!q)
+        return unexpected(q.error());
+    QHash<int, QString> out;
+    while ((*q)->next())
+        out.insert((*q)->value(0).toInt(), (*q)->value(1).toString());
+    (*q)->finish();
+    return out;
+}

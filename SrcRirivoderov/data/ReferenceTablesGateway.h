@@ -5,6 +5,8 @@
 
 #include "platform/data/TableGateway.h"
 
+#include <QHash>
+
 enum class ReferenceTable
 {
     IMBTAXAS,
@@ -35,4 +37,11 @@ public:
     Expected<std::optional<RowValues>> find(ReferenceTable table, const QVariantList& key);
     // Every rate of IMBTAXAS, in code order.
     Expected<QList<double>> rates();
+
+    // The names (NOME) of the chart of accounts of one year by account, for the accounts from first to last
+    // inclusive, compared as text.
+    Expected<QHash<QString, QString>> accountNames(const QString& year, const QString& first,
+                                                   const QString& last);
+    // The designations (DESIGN) of IMBCODOFIC by code.
+    Expected<QHash<int, QString>> officialCodeNames();
 };

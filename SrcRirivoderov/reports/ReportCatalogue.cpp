@@ -1,6 +1,8 @@
 // The catalogue's list: each report and map registered once, here, in the order it is offered.
 #include "SrcRirivoderov/reports/ReportCatalogue.h"
 
+#include "SrcRirivoderov/data/AppContext.h"
+#include "SrcRirivoderov/legalmaps/LegalMapPrint.h"
 #include "SrcRirivoderov/tables/IMBPR002.h"
 #include "SrcRirivoderov/tables/IMBPR003.h"
 #include "SrcRirivoderov/tables/IMBPR004.h"
@@ -24,6 +26,27 @@ CatalogueEntry referenceTable(const char* key, const char* subject, const char* 
     return e;
 }
 
+// A legal map: built and printed for the session's working year; the maps' chapter guards it.
+CatalogueEntry legalMap(const LegalMapInfo& info, const char* subject)
+{
+    CatalogueEntry e;
+    e.key = info.key;
+    e.subject = QString::fromUtf8(subject);
+    e.title = info.title;
+    e.kind = ReportKind::LegalMap;
+    e.chapter = LegalMaps::Chapter;
+    e.program = info.program;
+    e.printForm = info.printForm;
+    const LegalMap map = info.map;
+    e.build = [map](const AppContext& ctx) {
+        return LegalMapPrint::layOut(ctx, map, ctx.session.workingYear);
+    };
+    e.fillWorkTables = [map](const AppContext& ctx, const FillControl& control) {
+        return LegalMapPrint::fill(ctx, map, ctx.session.workingYear, control);
+    };
+    return e;
+}
+
 } // namespace
 
 const QList<CatalogueEntry>& ReportCatalogue::all()
@@ -36,6 +59,12 @@ const QList<CatalogueEntry>& ReportCatalogue::all()
                        &TIMBFPR004::print),
         referenceTable("normativos", "normativos", "Normativos Legais", "TIMBFPR005",
                        TIMBFPR005::definition(), &TIMBFPR005::print),
+        legalMap(LegalMaps::info(LegalMap::Map32_1Tangible), "mapa 32.1 do activo corpóreo"),
+        legalMap(LegalMaps::info(LegalMap::Map32_1Intangible), "mapa 32.1 do activo incorpóreo"),
+        legalMap(LegalMaps::info(LegalMap::Map33_6), "mapa 33.6"),
+        legalMap(LegalMaps::info(LegalMap::Map33_15), "mapa 33.15"),
+        legalMap(LegalMaps::info(LegalMap::Map33_17), "mapa 33.17"),
+        legalMap(LegalMaps::info(LegalMap::Map33_18), "mapa 33.18"),
     };
     return list;
 }

@@ -101,7 +101,8 @@ Expected<void> CompanyGenerator::generate(QSqlDatabase db, const CompanyShape& s
                 v.ano = r.ano;
                 v.detail = ++detail;
                 v.normLeg = 1;
-                v.normLegDescri = QStringLiteral("264/92");
+                v.normLegDescri = shape.revaluationDecrees.at((codigo / shape.revaluationEvery) %
+                                                              int(shape.revaluationDecrees.size()));
                 v.exercTaxa = 1.1;
                 v.exercNewTaxa = 0;
                 v.duodecimos = 0;

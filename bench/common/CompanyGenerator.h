@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace bench {
 
@@ -15,6 +16,8 @@ struct CompanyShape
     int movementsPerAsset = 2; // the acquisition, then an addition or a write-down
     int workingYear = 2024;
     int revaluationEvery = 10; // one asset in this many has a revaluation row (0: none)
+    // The decrees of the revaluation rows, taken in turn by the revalued assets.
+    QStringList revaluationDecrees{QStringLiteral("264/92")};
     quint32 seed = 1;
 };
 

@@ -12,6 +12,7 @@ namespace {
 
 TEST(ReportCatalogue, RegistersTheFourReferenceTableReportsInOrder)
 {
+    // The reference tables come first, before the legal maps.
     struct Expect
     {
         const char* key;
@@ -26,10 +27,11 @@ TEST(ReportCatalogue, RegistersTheFourReferenceTableReportsInOrder)
         {"sucursais", "sucursais", "Sucursais", "Sucursais", "TIMBFPR004"},
         {"normativos", "normativos", "Normativos Legais", "Normativos Legais", "TIMBFPR005"},
     };
-    const QList<CatalogueEntry>& all = ReportCatalogue::all();
+    const QList<const CatalogueEntry*> all = ReportCatalogue::ofKind(ReportKind::ReferenceTable);
     ASSERT_EQ(all.size(), std::size(expected));
     for (qsizetype i = 0; i < all.size(); ++i) {
-        const CatalogueEntry& e = all[i];
+        const CatalogueEntry& e = *all[i];
+        EXPECT_EQ(&ReportCatalogue::all()[i], all[i]);
         const Expect& x = expected[i];
         SCOPED_TRACE(x.key);
         EXPECT_EQ(e.key, QString::fromUtf8(x.key));
@@ -57,12 +59,35 @@ TEST(ReportCatalogue, FindsAnEntryByItsKeyOrPrintFormAndNothingElse)
     for (const char* form : {"TIMBF002", "timbfpr002", "taxas", ""})
         EXPECT_EQ(ReportCatalogue::byForm(QString::fromUtf8(form)), nullptr) << form;
 
-    QList<const CatalogueEntry*> references;
+    QList<const CatalogueEntry*> references, legalMaps;
     for (const CatalogueEntry& e : ReportCatalogue::all())
-        references << &e;
+        (e.kind == ReportKind::LegalMap ? legalMaps : references) << &e;
     EXPECT_EQ(ReportCatalogue::ofKind(ReportKind::ReferenceTable), references);
-    for (ReportKind k : {ReportKind::ManagementMap, ReportKind::LegalMap, ReportKind::Listing})
+    EXPECT_EQ(ReportCatalogue::ofKind(ReportKind::LegalMap), legalMaps);
+    for (ReportKind k : {ReportKind::ManagementMap, ReportKind::Listing})
         EXPECT_TRUE(ReportCatalogue::ofKind(k).isEmpty());
+}
+
+TEST(ReportCatalogue, RegistersTheSixLegalMapsWithTheirFillsAndGuards)
+{
+    const char* expected[][4] = {
+        {"32.1", "Mapa 32.1", "32.1", "TIMBFPR044"},    {"32.1i", "Mapa 32.2", "32.2", "TIMBFPR045"},
+        {"33.6", "Mapa 33.6", "33.6", "TIMBFPR046"},    {"33.15", "Mapa 33.15", "33.15", "TIMBFPR041"},
+        {"33.17", "Mapa 33.17", "33.17", "TIMBFPR042"}, {"33.18", "Mapa 33.18", "33.18", "TIMBFPR043"},
+    };
+    const QList<const CatalogueEntry*> maps = ReportCatalogue::ofKind(ReportKind::LegalMap);
+    ASSERT_EQ(maps.size(), std::size(expected));
+    for (qsizetype i = 0; i < maps.size(); ++i) {
+        const CatalogueEntry& e = *maps[i];
+        SCOPED_TRACE(expected[i][0]);
+        EXPECT_EQ(e.key, QString::fromUtf8(expected[i][0]));
+        EXPECT_EQ(e.title, QString::fromUtf8(expected[i][1]));
+        EXPECT_EQ(e.chapter, QStringLiteral("Mapas Legais"));
+        EXPECT_EQ(e.program, QString::fromUtf8(expected[i][2]));
+        EXPECT_EQ(e.printForm, QString::fromUtf8(expected[i][3]));
+        EXPECT_TRUE(bool(e.build));
+        EXPECT_TRUE(bool(e.fillWorkTables));
+    }
 }
 
 // What any entry, present or to come, must keep: one key and one print form each, and a guard the rights
@@ -105,7 +130,8 @@ protected:
 TEST_P(CatalogueOnACompany, EveryEntryBuildsItsOwnReport)
 {
     fillReferenceTables();
-    for (const CatalogueEntry& e : ReportCatalogue::all()) {
+    for (const CatalogueEntry* entry : ReportCatalogue::ofKind(ReportKind::ReferenceTable)) {
+        const CatalogueEntry& e = *entry;
         SCOPED_TRACE(e.key.toStdString());
         const LaidOutReport r = succeeded(e.build(ctx));
         ASSERT_EQ(r.pageCount(), 1);

@@ -1,0 +1,192 @@
+// The print layout of map 33.18 ("Mapa 33.18"): titles, columns and total line.
+#include "SrcRirivoderov/legalmaps/IMBPR043.h"
+
+const LegalMapLayout& TIMBFPR043::definition()
+{
+    static const LegalMapLayout layout = [] {
+        LegalMapLayout l;
+        l.map = LegalMap::Map33_18;
+        l.titles = QStringList{QStringLiteral("Elementos do Activo Ruvovovided corpóreo reavaliados"),
+                               QStringLiteral("ao abrigo do Decreto lei 31/98 de 11 de Fevereiro"),
+                               QStringLiteral("NÃO TOTALMENTE REINTEGRADOS"),
+                               QStringLiteral("RIRIVODEROV CORPÓREO")};
+        l.codeRule = LegalMapLayout::CodeRule::ZeroPadded;
+        l.designationRule = LegalMapLayout::DesignationRule::OfficialOrTerrenos;
+        l.total = [](const QHash<int, double>& t) { return t.value(10) - t.value(15); };
+        l.totalCaption =
+            QStringLiteral("Aumento das reintegrações resultante da reavaliação [Total da coluna (10) - "
+                           "Total da coluna (15)] (a preencher apenas no último mapa de cada exercício)");
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::Code;
+            c.widthMm = 10;
+            c.heading = QStringList{QStringLiteral("Cód."), QStringLiteral("Tabel"), QStringLiteral("Anex"),
+                                    QStringLiteral("Dec."), QStringLiteral("Reg."),  QStringLiteral("2/90")};
+            c.number = QStringLiteral("(1)");
+            l.columns.push_back(c);
+        }
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::Designation;
+            c.widthMm = 42;
+            c.heading = QStringList{QStringLiteral("Descrição"), QStringLiteral("os elementos do activo"),
+                                    QStringLiteral("Ruvovovided corporeo")};
+            c.number = QStringLiteral("(2)");
+            l.columns.push_back(c);
+        }
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::AnoAqui;
+            c.widthMm = 7;
+            c.heading = QStringList{QStringLiteral("Aquisição")};
+            c.number = QStringLiteral("(3)");
+            c.span1 = QStringLiteral("Ano");
+            c.vertical = true;
+            l.columns.push_back(c);
+        }
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::IniUtil;
+            c.widthMm = 7;
+            c.heading = QStringList{QStringLiteral("Ini"), QStringLiteral("cio"), QStringLiteral("Util")};
+            c.number = QStringLiteral("(4)");
+            c.span1 = QStringLiteral("Ano");
+            l.columns.push_back(c);
+        }
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::Amount;
+            c.widthMm = 20.5;
+            c.heading = QStringList{QStringLiteral("De Aquisição"), QStringLiteral("Dec.Lei 264/92")};
+            c.number = QStringLiteral("(5)");
+            c.span1 = QStringLiteral("Valores do Activo Ruvovovided");
+            c.valor = 5;
+            c.summed = true;
+            l.columns.push_back(c);
+        }
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::Amount;
+            c.widthMm = 20.5;
+            c.heading = QStringList{QStringLiteral("Dec.Lei 430/78"), QStringLiteral("ao 264/92")};
+            c.number = QStringLiteral("(6)");
+            c.span1 = QStringLiteral("Valores do Activo Ruvovovided");
+            c.span2 = QStringLiteral("De reavaliação");
+            c.valor = 6;
+            c.summed = true;
+            l.columns.push_back(c);
+        }
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::Amount;
+            c.widthMm = 20.5;
+            c.heading = QStringList{QStringLiteral("Dec.Lei 31/98")};
+            c.number = QStringLiteral("(7)");
+            c.span1 = QStringLiteral("Valores do Activo Ruvovovided");
+            c.span2 = QStringLiteral("De reavaliação");
+            c.valor = 7;
+            c.summed = true;
+            l.columns.push_back(c);
+        }
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::Expected;
+            c.widthMm = 7;
+            c.heading = QStringList{QStringLiteral("Nro."), QStringLiteral("anos"), QStringLiteral("Util"),
+                                    QStringLiteral("espe"), QStringLiteral("rada")};
+            c.number = QStringLiteral("(8)");
+            l.columns.push_back(c);
+        }
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::Rate;
+            c.widthMm = 8;
+            c.heading = QStringList{QStringLiteral("Taxa")};
+            c.number = QStringLiteral("(9)");
+            c.span1 = QStringLiteral("Reintegrações actualizadas");
+            c.span2 = QStringLiteral("Do exercício");
+            l.columns.push_back(c);
+        }
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::Amount;
+            c.widthMm = 20.5;
+            c.heading = QStringList{QStringLiteral("Valores")};
+            c.number = QStringLiteral("(10)");
+            c.span1 = QStringLiteral("Reintegrações actualizadas");
+            c.span2 = QStringLiteral("Do exercício");
+            c.valor = 10;
+            c.summed = true;
+            l.columns.push_back(c);
+        }
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::Amount;
+            c.widthMm = 20.5;
+            c.heading = QStringList{QStringLiteral("Acumuladas")};
+            c.number = QStringLiteral("(11)");
+            c.span1 = QStringLiteral("Reintegrações actualizadas");
+            c.valor = 11;
+            c.summed = true;
+            l.columns.push_back(c);
+        }
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::Amount;
+            c.widthMm = 20.5;
+            c.heading = QStringList{QStringLiteral("Activo"), QStringLiteral("ririvoderov"),
+                                    QStringLiteral("(Valores"), QStringLiteral("Líquidos)")};
+            c.number = QStringLiteral("(12)=(7)-(11)");
+            c.valor = 12;
+            c.summed = true;
+            l.columns.push_back(c);
+        }
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::Amount;
+            c.widthMm = 20.5;
+            c.heading = QStringList{QStringLiteral("Mais-Valias"), QStringLiteral("não tributadas"),
+                                    QStringLiteral("(Montante)")};
+            c.number = QStringLiteral("(13)");
+            c.valor = 13;
+            c.summed = true;
+            c.onlyAboveZero = true;
+            l.columns.push_back(c);
+        }
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::Amount;
+            c.widthMm = 20.5;
+            c.heading = QStringList{QStringLiteral("Reintegrações"), QStringLiteral("não"),
+                                    QStringLiteral("Aceites")};
+            c.number = QStringLiteral("(14)");
+            c.valor = 14;
+            c.summed = true;
+            c.onlyAboveZero = true;
+            l.columns.push_back(c);
+        }
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::Amount;
+            c.widthMm = 20.5;
+            c.heading = QStringList{QStringLiteral("Reintegrações"),  QStringLiteral("Contidas"),
+                                    QStringLiteral("na coluna (10)"), QStringLiteral("Resultantes"),
+                                    QStringLiteral("dos valores"),    QStringLiteral("da coluna (5)")};
+            c.number = QStringLiteral("(15)");
+            c.valor = 15;
+            c.summed = true;
+            l.columns.push_back(c);
+        }
+        {
+            LegalMapColumn c;
+            c.kind = LegalMapColumn::Kind::Blank;
+            c.widthMm = 8;
+            c.heading =
+                QStringList{QStringLiteral("Taxas"), QStringLiteral("Acumu"), QStringLiteral("ladas")};
+            c.number = QStringLiteral("(16)");
+            l.columns.push_back(c);
+        }
+        return l;
+    }();
+    return layout;
+}

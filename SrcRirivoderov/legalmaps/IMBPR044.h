@@ -1,0 +1,15 @@
+// Print layout of map 32.1 for tangible assets ("Mapa 32.1").
+#pragma once
+
+#include "SrcRirivoderov/legalmaps/LegalMapLayout.h"
+
+class TIMBFPR044
+{
+public:
+    static const LegalMapLayout& definition();
+    // The map as the user's work tables hold it, for the map year.
+    static Expected<LaidOutReport> print(const AppContext& ctx, const QString& year)
+    {
+        return definition().print(ctx, year);
+    }
+};

@@ -1,0 +1,240 @@
+// "map": the legal maps built for a year and written to files, on the session of this workstation with its
+// access rights, as the maps' windows print them.
+#include "cli/CliCommand.h"
+#include "cli/CliSession.h"
+#include "cli/ConsoleDialogs.h"
+
+#include "SrcRirivoderov/data/DataModules.h"
+#include "SrcRirivoderov/legalmaps/LegalMapPrint.h"
+#include "SrcRirivoderov/shell/AccessRights.h"
+#include "platform/report/ReportExport.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+void onInterrupt(int)
+{
+    g_interrupted = true;
+}
+
+const QString NoAssets = QStringLiteral("Não foram encontrados bens para este Mapa");
+
+// A progress bar on standard error, redrawn when the percentage or a fifth of a second changes.
+class ProgressBar
+{
+public:
+    explicit ProgressBar(bool enabled) : m_enabled(enabled) { m_clock.start(); }
+    ~ProgressBar() { clear(); }
+
+    void show(const QString& map, const FillProgress& p)
+    {
+        if (!m_enabled || p.total <= 0)
+            return;
+        const int percent = int(qint64(p.done) * 100 / p.total);
+        if (percent == m_lastPercent && m_clock.elapsed() < 200)
+            return;
+        m_lastPercent = percent;
+        m_clock.restart();
+        const int width = 30;
+        const int filled = percent * width / 100;
+        const QByteArray status = (map + QStringLiteral(" ") + p.status).left(40).toUtf8();
+        std::fprintf(stderr, "\r[%s%s] %3d%% %-40s", QByteArray(filled, '#').constData(),
+                     QByteArray(width - filled, ' ').constData(), percent, status.constData());
+        std::fflush(stderr);
+        m_drawn = true;
+    }
+
+    void clear()
+    {
+        if (m_drawn)
+            std::fprintf(stderr, "\r%80s\r", "");
+        m_drawn = false;
+        m_lastPercent = -1;
+    }
+
+private:
+    bool m_enabled;
+    bool m_drawn = false;
+    int m_lastPercent = -1;
+    QElapsedTimer m_clock;
+};
+
+QStringList mapKeys()
+{
+    QStringList keys;
+    for (const LegalMapInfo& m : LegalMaps::all())
+        keys << m.key;
+    return keys;
+}
+
+// The window that guards a map: TIMBFPR044 prints for TIMBF044.
+QString windowOf(const LegalMapInfo& m)
+{
+    return QStringLiteral("TIMBF") + m.printForm.right(3);
+}
+
+// The file a map of "all" goes to: "Mapa_33.15_2024.pdf".
+QString fileNameOf(const LegalMapInfo& m, const QString& year, ExportFormat format)
+{
+    return QStringLiteral("Mapa_%1_%2.%3").arg(m.key, year, ReportExport::key(format));
+}
+
+int runMap(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Mapas Legais: constrói um mapa (ou os seis, com all) do exercício e grava-o, na sessão "
+            "deste posto.\n"
+            "Mapas: ") +
+        mapKeys().join(QStringLiteral(", ")) +
+        QStringLiteral(
+            " (32.1i: incorpóreo).\n"
+            "Com all, --out é uma pasta: um ficheiro por mapa, Mapa_<mapa>_<ano>.<formato>.\n"
+            "Saída: 0 gravado; 1 erro ou sem acesso; 2 utilização errada; 3 sem bens para o mapa."));
+    parser.addHelpOption();
+    CliSession::addOptions(parser);
+    parser.addPositionalArgument(QStringLiteral("mapa"),
+                                 mapKeys().join(QStringLiteral(" | ")) + QStringLiteral(" | all"));
+    parser.addOption({QStringLiteral("year"), QStringLiteral("Exercício (o ano de trabalho por omissão)."),
+                      QStringLiteral("ano")});
+    parser.addOption(
+        {QStringLiteral("format"),
+         QStringLiteral("pdf, png, svg, txt, html, xml, csv, xlsx ou rtf (pela extensão de --out "
+                        "quando omitido; obrigatório com all)."),
+         QStringLiteral("formato")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Ficheiro a gravar (pasta com all)."),
+                      QStringLiteral("ficheiro")});
+    parser.process(QStringList{QStringLiteral("ruvovovided-cli map")} + args);
+    QTextStream out(stdout), err(stderr);
+
+    const QStringList positional = parser.positionalArguments();
+    const QString name = positional.size() == 1 ? positional.first().toLower() : QString();
+    const bool all = name == QLatin1String("all");
+    QList<LegalMapInfo> maps;
+    if (all)
+        maps = LegalMaps::all();
+    else if (const LegalMapInfo* m = LegalMaps::byKey(name))
+        maps << *m;
+    if (maps.isEmpty()) {
+        err << "Indique um mapa: " << mapKeys().join(QStringLiteral(", ")) << " ou all.\n";
+        return 2;
+    }
+    const QString path = parser.value(QStringLiteral("out"));
+    if (path.isEmpty()) {
+        err << (all ? "Indique a pasta a gravar com --out.\n" : "Indique o ficheiro a gravar com --out.\n");
+        return 2;
+    }
+    if (all && !parser.isSet(QStringLiteral("format"))) {
+        err << "Indique o formato com --format.\n";
+        return 2;
+    }
+    const QString key = parser.isSet(QStringLiteral("format")) ? parser.value(QStringLiteral("format"))
+                                                               : QFileInfo(path).suffix();
+    const std::optional<ExportFormat> format = ReportExport::fromKey(key);
+    if (!format) {
+        err << "Formato desconhecido: " << key << " (pdf, png, svg, txt, html, xml, csv, xlsx, rtf).\n";
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("year"))) {
+        const Expected<int> y = LegalMaps::mapYear(parser.value(QStringLiteral("year")));
+        if (!y) {
+            err << y.error() << "\n";
+            return 2;
+        }
+    }
+    if (all && !QDir().mkpath(path)) {
+        err << "Não foi possível criar a pasta " << path << ".\n";
+        return 1;
+    }
+
+    ConsoleDialogs dialogs;
+    auto opened = CliSession::open(parser, &dialogs);
+    if (!opened) {
+        err << opened.error() << "\n";
+        return 1;
+    }
+    const std::unique_ptr<AppContext> ctx = std::move(*opened);
+    const QString year = parser.isSet(QStringLiteral("year"))
+                             ? QString::number(*LegalMaps::mapYear(parser.value(QStringLiteral("year"))))
+                             : ctx->session.workingYear;
+    const Expected<int> checkedYear = LegalMaps::mapYear(year);
+    if (!checkedYear) {
+        err << checkedYear.error() << "\n";
+        return 2;
+    }
+
+    // Every map asked for must be open to the user (access and print) before any is built.
+    const AccessRights rights = AccessRights::fromDataSet(ctx->modules->empresas.APLICACAODET, ctx->session);
+    for (const LegalMapInfo& m : maps) {
+        const FormRights r = rights.formRights(windowOf(m));
+        if (r.terminate || !r.aceder || !r.imprimir) {
+            err << "O utilizador " << ctx->session.userCode << " não tem acesso a \"" << m.caption
+                << "\" nesta empresa.\n";
+            return 1;
+        }
+    }
+
+    ProgressBar bar(isatty(STDERR_FILENO));
+    FillControl control;
+    QString current;
+    control.progress = [&](const FillProgress& p) { bar.show(current, p); };
+    control.cancelRequested = [] { return g_interrupted.load(); };
+    g_interrupted = false;
+    const auto previousInt = std::signal(SIGINT, onInterrupt);
+    const auto previousTerm = std::signal(SIGTERM, onInterrupt);
+    int code = 0;
+    for (const LegalMapInfo& m : maps) {
+        current = m.key;
+        const Expected<FillResult> filled = LegalMapPrint::fill(*ctx, m.map, year, control);
+        bar.clear();
+        if (filled && *filled == FillResult::Cancelled) {
+            err << "Interrompido: nenhum mapa foi gravado a partir daqui.\n";
+            code = 1;
+            break;
+        }
+        // The builder's messages went to standard error as they arose; a map without assets is no file,
+        // except among all, where its empty frame stands for it.
+        if (!filled && (filled.error() != NoAssets || !all)) {
+            if (filled.error() != NoAssets && !filled.error().startsWith(QStringLiteral("Parâmetros")))
+                err << filled.error() << "\n";
+            code = filled.error() == NoAssets ? 3 : 1;
+            break;
+        }
+        const Expected<LaidOutReport> report = LegalMapPrint::layOut(*ctx, m.map, year);
+        if (!report) {
+            err << report.error() << "\n";
+            code = 1;
+            break;
+        }
+        const QString file = all ? QDir(path).filePath(fileNameOf(m, year, *format)) : path;
+        const Expected<QStringList> files = ReportExport::write(*report, *format, file);
+        if (!files) {
+            err << files.error() << "\n";
+            code = 1;
+            break;
+        }
+        for (const QString& f : *files)
+            out << f << "\n";
+        out.flush();
+    }
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
+    return code;
+}
+
+CliRegistrar reg({QStringLiteral("map"), QStringLiteral("Constrói e grava os mapas legais de um exercício"),
+                  &runMap});
+
+} // namespace
