@@ -5,6 +5,7 @@
 #include "platform/data/Dialogs.h"
 
 #include "SrcRirivoderov/data/LogicalDb.h"
+#include "SrcRirivoderov/shell/LauncherLogin.h"
 #include "SrcRirivoderov/shell/LauncherRow.h"
 #include "SrcRirivoderov/shell/SessionOpener.h"
 #include "SrcRirivoderov/shell/WorkstationFiles.h"
@@ -79,6 +80,22 @@ Expected<std::unique_ptr<AppContext>> openWith(const QString& path, bool passwor
                     .arg(ws->name));
     }
     SessionOpenResult r = SessionOpener::open(*config, ws->name, ws->type, dialogs, {}, {}, typed);
+    // Without a valid ticket in the row, a command on a terminal asks for the password, as the main program
+    // does, three times at most.
+    for (int tries = 0; !r.ok() && r.failure == SessionOpener::WrongPassword && !passwordFromStdin &&
+                        isatty(STDIN_FILENO) && tries < 3;
+         ++tries) {
+        if (tries > 0)
+            QTextStream(stderr) << r.failure << "\n";
+        const Expected<LoginPrompt> prompt = LauncherLogin::prompt(*config, ws->name);
+        if (!prompt)
+            break;
+        typed = readPassword(QStringLiteral("Palavra-passe de %1 (empresa %2, %3): ")
+                                 .arg(prompt->user)
+                                 .arg(prompt->company)
+                                 .arg(prompt->date.toString(QStringLiteral("dd/MM/yyyy"))));
+        r = SessionOpener::open(*config, ws->name, ws->type, dialogs, {}, {}, typed);
+    }
     if (!r.ok()) {
         if (dialogs && r.beep)
             dialogs->beep();

@@ -30,8 +30,9 @@ LoginDialog::LoginDialog(const LoginPrompt& prompt, QWidget* parent) : QDialog(p
     };
     shown(QStringLiteral("Utilizador : "), prompt.user, "Utilizador");
     shown(QStringLiteral("Empresa : "),
-          prompt.companyName.isEmpty() ? QString::number(prompt.company)
-                                       : QStringLiteral("%1 - %2").arg(prompt.company).arg(prompt.companyName),
+          prompt.companyName.isEmpty()
+              ? QString::number(prompt.company)
+              : QStringLiteral("%1 - %2").arg(prompt.company).arg(prompt.companyName),
           "Empresa");
     shown(QStringLiteral("Data : "), prompt.date.toString(QStringLiteral("dd/MM/yyyy")), "Data");
     m_password = new QLineEdit(this);

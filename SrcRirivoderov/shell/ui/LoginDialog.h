@@ -1,4 +1,5 @@
-// The log-in dialog of the main program: the password typed for the workstation's row when it holds no ticket.
+// The log-in dialog of the main program: the password typed for the workstation's row when it holds no
+// ticket.
 #pragma once
 
 #include "SrcRirivoderov/shell/LauncherLogin.h"
