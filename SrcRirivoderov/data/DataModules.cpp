@@ -36,7 +36,7 @@ Expected<void> TDTEMPRESAS::create(AppContext& ctx)
     return writeSessionRow(ctx);
 }
 
-Expected<void> TDTEMPRESAS::writeSessionRow(AppContext& ctx)
+Expected<void> TDTEMPRESAS::writeSessionRow(AppContext& ctx, bool retryWhenAdded)
 {
     const SessionContext& s = ctx.session;
     const SqlDialect& dialect = SqlDialect::of(ctx.accounting());
@@ -64,6 +64,13 @@ Expected<void> TDTEMPRESAS::writeSessionRow(AppContext& ctx)
     if (!saved) {
         const QString message = QStringLiteral("Erro ao gravar a sessão: %1").arg(saved.error());
         PARAMTMP.cancelUpdates();
+        // Another session of the same user may have added the row since the set was read: read it again
+        // and rewrite that row, once.
+        if (!found && retryWhenAdded) {
+            PARAMTMP.close();
+            if (PARAMTMP.open())
+                return writeSessionRow(ctx, false);
+        }
         return unexpected(message);
     }
     return {};

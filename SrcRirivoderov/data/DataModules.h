@@ -25,7 +25,8 @@ public:
     DataSet PARAMTMP, APLICACAOCAP, APLICACAOMST, APLICACAODET;
     // Opens the four sets and writes the session row of the user.
     Expected<void> create(AppContext& ctx);
-    Expected<void> writeSessionRow(AppContext& ctx);
+    // retryWhenAdded: when the row was missing and another session added it meanwhile, rewrite that one.
+    Expected<void> writeSessionRow(AppContext& ctx, bool retryWhenAdded = true);
 };
 
 // Reference tables; nothing is opened when created.

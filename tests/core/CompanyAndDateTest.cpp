@@ -25,8 +25,8 @@ TEST_P(CompanyAndDateTest, ShowsTheUsersSessionRowAndChangesNothing)
         SessionOpener::open(inst.config, QStringLiteral("POSTO1"), QStringLiteral("S"), &dialogs).ok());
     inst.addUtilPassword(QStringLiteral("rui"), 2, inst.databaseUser());
     inst.addUser(QStringLiteral("rui"), QStringLiteral("DELE"));
-    inst.setLauncher(QStringLiteral("rui"), 2, QStringLiteral("2009"), QDate(2009, 6, 30),
-                     QStringLiteral("DELE"));
+    inst.setLauncher(QStringLiteral("rui"), 2, QStringLiteral("2009"), QDate(2009, 6, 30), QString());
+    ASSERT_TRUE(inst.logIn(QStringLiteral("DELE")));
     SessionOpenResult r =
         SessionOpener::open(inst.config, QStringLiteral("POSTO1"), QStringLiteral("S"), &dialogs);
     ASSERT_TRUE(r.ok()) << r.failure.toStdString();

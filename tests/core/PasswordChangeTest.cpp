@@ -63,7 +63,9 @@ class PasswordChangeStoreTest : public ::testing::TestWithParam<Backend>
 protected:
     SessionOpenResult start(const QString& typed)
     {
-        inst.setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15), typed);
+        // The launcher's log-in leaves a ticket only for the right password.
+        inst.setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15), QString());
+        (void)inst.logIn(typed);
         return SessionOpener::open(inst.config, QStringLiteral("POSTO1"), QStringLiteral("S"), &dialogs);
     }
 

@@ -4,13 +4,17 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/TestInstallation.h"
 
+#include "SrcRirivoderov/data/DataModules.h"
 #include "SrcRirivoderov/data/PasswordHash.h"
 #include "SrcRirivoderov/data/Schema.h"
 #include "SrcRirivoderov/data/SchemaSteps.h"
 #include "SrcRirivoderov/shell/LauncherRow.h"
 #include "SrcRirivoderov/shell/LauncherTicket.h"
 #include "SrcRirivoderov/shell/SessionOpener.h"
+
+#include "SrcRirivoderov/data/DataModules.h"
 #include "platform/data/SqlDialect.h"
+#include <QSqlError>
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -181,6 +185,28 @@ TEST_P(SessionOpenerTest, SessionRowIsWrittenBeforeThePasswordCheckAndRewrittenL
     EXPECT_EQ(count(company->db(),
                     QStringLiteral("SELECT COUNT(*) FROM IMBPARAMTMP WHERE UTIL = 'ANA' AND ANO = '2009' "
                                    "AND MES = '6' AND DIA = '1'")),
+              1);
+}
+
+// Two sessions of one user opening at once: the other added the session row after this one read the rows.
+// This one rewrites that row instead of failing on the duplicate key.
+TEST_P(SessionOpenerTest, SessionRowAddedMeanwhileByAnotherSessionIsRewritten)
+{
+    SessionOpenResult r = open(QStringLiteral("POSTO1"), QStringLiteral("SEGREDO"));
+    ASSERT_TRUE(r.ok()) << r.failure.toStdString();
+    QSqlQuery q(company->db());
+    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM IMBPARAMTMP WHERE UTIL = 'ANA'")));
+    DataSet& rows = r.context->modules->empresas.PARAMTMP;
+    rows.close();
+    ASSERT_TRUE(rows.open());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO IMBPARAMTMP (UTIL, APLICACAO, EMPNRO, ANO) "
+                                      "VALUES ('ANA', 'RIRIVODEROV', 1, '1999')")))
+        << q.lastError().text().toStdString();
+
+    const Expected<void> written = r.context->modules->empresas.writeSessionRow(*r.context);
+    EXPECT_TRUE(written) << written.error().toStdString();
+    EXPECT_EQ(count(company->db(),
+                    QStringLiteral("SELECT COUNT(*) FROM IMBPARAMTMP WHERE UTIL = 'ANA' AND ANO = '2008'")),
               1);
 }
 

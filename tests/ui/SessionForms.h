@@ -62,9 +62,10 @@ public:
     // Opens the session of workstation POSTO1; the data sets' refused writes go to onUpdateError.
     bool open()
     {
-        // The launcher's typed password is blanked once read: written again, a session opens every time.
-        inst.setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15),
-                         QStringLiteral("SEGREDO"));
+        // The launcher's ticket is used up by each session: logged in again, a session opens every time.
+        inst.setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15), QString());
+        if (!inst.logIn(QStringLiteral("SEGREDO")))
+            return false;
         SessionOpenResult r = SessionOpener::open(inst.config, QStringLiteral("POSTO1"), QStringLiteral("S"),
                                                   &dialogs, [this](DataSet&, UpdateError& error) {
                                                       updateErrors.append(error);

@@ -31,8 +31,8 @@ TEST(VersionWindow, ShowsEachVersionTheUpgradeReachesThenTheNewVersion)
     TestInstallation inst(Backend::Sqlite);
     RecordingDialogs dialogs;
     const auto start = [&](TGERFVERSAO& window, QList<Shown>& shown) {
-        inst.setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15),
-                         QStringLiteral("SEGREDO"));
+        inst.setLauncher(QStringLiteral("ANA"), 1, QStringLiteral("2008"), QDate(2008, 3, 15), QString());
+        (void)inst.logIn(QStringLiteral("SEGREDO"));
         const auto forward = window.progress();
         return SessionOpener::open(inst.config, QStringLiteral("POSTO1"), QStringLiteral("S"), &dialogs, {},
                                    [&](const QString& version) {
