@@ -91,7 +91,16 @@ TIMBFMENU::TIMBFMENU(const MainWindowOptions& options, QWidget* parent)
     BotPassord = new QPushButton(central);
     BotPassord->setObjectName(QStringLiteral("BotPassord"));
     BotPassord->setToolTip(QStringLiteral("Alterar Palavra Passe"));
-    middle->addWidget(BotPassord, 0, Qt::AlignTop);
+    // The update check comes with the updater; until then the button is there and disabled.
+    BotBusca = new QPushButton(QStringLiteral("Actualizar"), central);
+    BotBusca->setObjectName(QStringLiteral("BotBusca"));
+    BotBusca->setToolTip(QStringLiteral("Procurar actualizações (%1)").arg(NotYetAvailable.toLower()));
+    BotBusca->setEnabled(false);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(BotPassord);
+    buttons->addWidget(BotBusca);
+    middle->addLayout(buttons);
+    middle->setAlignment(buttons, Qt::AlignTop);
     layout->addLayout(middle);
     layout->addStretch();
     auto* visit = new QLabel(QStringLiteral("Consulte a nossa página : "), central);

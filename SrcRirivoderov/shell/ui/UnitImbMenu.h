@@ -86,6 +86,7 @@ private:
     QFrame* PanelData = nullptr;
     QCalendarWidget* Edit_Data = nullptr;
     QPushButton* BotPassord = nullptr;
+    QPushButton* BotBusca = nullptr;
     QLabel* Label8 = nullptr; // the web address
     QLabel* m_workingYear = nullptr;
     QHash<QString, FormOpener> m_forms;
