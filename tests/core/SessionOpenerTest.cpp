@@ -324,10 +324,24 @@ TEST_P(SessionOpenerTest, TypedPasswordLeavesTheLaunchersRowAsItWas)
     EXPECT_TRUE(open().ok());
 }
 
-TEST_P(SessionOpenerTest, DatabaseRolesPasswordComesFromTheInstallationFile)
+// SQLite files have no database log-in: these run on PostgreSQL only (when RUVO_TEST_PG names a server).
+class DatabaseRoleTest : public SessionOpenerTest
 {
-    if (GetParam() != Backend::Postgres)
-        GTEST_SKIP() << "SQLite files have no database log-in";
+};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DatabaseRoleTest);
+
+std::vector<Backend> postgresOnly()
+{
+    std::vector<Backend> v;
+    for (Backend b : testBackends()) {
+        if (b == Backend::Postgres)
+            v.push_back(b);
+    }
+    return v;
+}
+
+TEST_P(DatabaseRoleTest, DatabaseRolesPasswordComesFromTheInstallationFile)
+{
     const Login server = company->login();
     struct Case
     {
@@ -485,6 +499,7 @@ TEST_P(SessionOpenerTest, AnOlderCompanyIsBroughtUpToDateWhenTheSessionOpens)
     EXPECT_EQ(count(older.db(), QStringLiteral("SELECT COUNT(*) FROM IMBCALCMARCA")), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Backends, DatabaseRoleTest, ::testing::ValuesIn(postgresOnly()), BackendName());
 INSTANTIATE_TEST_SUITE_P(Backends, SessionOpenerTest, ::testing::ValuesIn(testBackends()), BackendName());
 
 } // namespace
