@@ -55,8 +55,9 @@ QVariant LegalMapEntriesModel::data(const QModelIndex& index, int role) const
 
 QVariant LegalMapEntriesModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // The row header is the grid's indicator column: no numbers.
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
+        return {};
     static const char* const titles[ColumnCount] = {"Codigo",   "Conta",      "Cód.Ofic.", "TReint",
                                                     "Ini.Util", "Designação", "Taxa"};
     if (section < 0 || section >= ColumnCount)

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
@@ -121,10 +122,14 @@ LegalMapWindow::LegalMapWindow(LegalMap map, AppContext& ctx, Dialogs* dialogs, 
     connect(m_print, &QToolButton::clicked, this, &LegalMapWindow::BotPrintClick);
     connect(m_close, &QToolButton::clicked, this, &QDialog::close);
 
-    int width = digit * 24 + 60;
+    // Wide enough for the grid's columns, never wider or taller than the screen leaves room for.
+    int width = 80;
     for (int c = 0; c < LegalMapEntriesModel::ColumnCount; ++c)
         width += m_grid->columnWidth(c);
-    resize(QSize(width, fontMetrics().height() * 30));
+    QSize size(width, fontMetrics().height() * 30);
+    if (const QScreen* s = screen())
+        size = size.boundedTo(s->availableGeometry().size() * 0.9);
+    resize(size);
 }
 
 LegalMapWindow::~LegalMapWindow() = default;
