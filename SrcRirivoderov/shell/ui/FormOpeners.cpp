@@ -1,6 +1,12 @@
 // The forms the main window's menu opens, by form name. A form is listed here once it exists.
 #include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
 
+#include "SrcRirivoderov/legalmaps/ui/IMBP041.h"
+#include "SrcRirivoderov/legalmaps/ui/IMBP042.h"
+#include "SrcRirivoderov/legalmaps/ui/IMBP043.h"
+#include "SrcRirivoderov/legalmaps/ui/IMBP044.h"
+#include "SrcRirivoderov/legalmaps/ui/IMBP045.h"
+#include "SrcRirivoderov/legalmaps/ui/IMBP046.h"
 #include "SrcRirivoderov/shell/ui/GERP002.h"
 #include "SrcRirivoderov/tables/ui/IMBP001.h"
 #include "SrcRirivoderov/tables/ui/IMBP002.h"
@@ -31,5 +37,11 @@ QHash<QString, FormOpener> formOpeners()
     forms.insert(QStringLiteral("TIMBF003"), modal<TIMBF003>());
     forms.insert(QStringLiteral("TIMBF004"), modal<TIMBF004>());
     forms.insert(QStringLiteral("TIMBF005"), modal<TIMBF005>());
+    forms.insert(QStringLiteral("TIMBF041"), modal<TIMBF041>());
+    forms.insert(QStringLiteral("TIMBF042"), modal<TIMBF042>());
+    forms.insert(QStringLiteral("TIMBF043"), modal<TIMBF043>());
+    forms.insert(QStringLiteral("TIMBF044"), modal<TIMBF044>());
+    forms.insert(QStringLiteral("TIMBF045"), modal<TIMBF045>());
+    forms.insert(QStringLiteral("TIMBF046"), modal<TIMBF046>());
     return forms;
 }
