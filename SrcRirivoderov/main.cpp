@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLocale>
 
 int main(int argc, char** argv)
 {
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
     options.menuScreenshotsFolder = parser.value(QStringLiteral("screenshot-menus"));
 
     const auto config = InstallationConfig::load(InstallationConfig::resolvePath(options.configPath));
+    // Numbers and amounts in every form read as the installation's locale says (Portuguese unless set).
+    QLocale::setDefault(QLocale(config ? config->currencyLocale : QStringLiteral("pt_PT")));
     auto* splash = new TIMBAPMENU(config ? config->webAddress : QString());
     splash->show();
     splash->repaint();
