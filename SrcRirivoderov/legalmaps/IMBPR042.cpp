@@ -4,6 +4,7 @@
 const LegalMapLayout& TIMBFPR042::definition()
 {
     static const LegalMapLayout layout = [] {
+        using K = LegalMapColumn::Kind;
         LegalMapLayout l;
         l.map = LegalMap::Map33_17;
         l.titles = QStringList{QStringLiteral("Elementos do Activo Ruvovovided corpóreo reavaliados"),
@@ -15,172 +16,117 @@ const LegalMapLayout& TIMBFPR042::definition()
         l.totalCaption =
             QStringLiteral("Aumento das reintegrações resultante da reavaliação [ Total da coluna (13) ]  (a "
                            "preencher apenas no último mapa de cada Exercício");
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::Code;
-            c.widthMm = 10;
-            c.heading = QStringList{QStringLiteral("Cód."), QStringLiteral("Tabel"), QStringLiteral("Anex"),
-                                    QStringLiteral("Dec."), QStringLiteral("Reg."),  QStringLiteral("2/90")};
-            c.number = QStringLiteral("(1)");
-            l.columns.push_back(c);
-        }
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::Designation;
-            c.widthMm = 40;
-            c.heading = QStringList{QStringLiteral("Descrição"), QStringLiteral("os elementos do activo"),
-                                    QStringLiteral("Ruvovovided corporeo")};
-            c.number = QStringLiteral("(2)");
-            l.columns.push_back(c);
-        }
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::AnoAqui;
-            c.widthMm = 7;
-            c.heading = QStringList{QStringLiteral("Aquisição")};
-            c.number = QStringLiteral("(3)");
-            c.span1 = QStringLiteral("Ano");
-            c.vertical = true;
-            c.centred = true;
-            l.columns.push_back(c);
-        }
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::IniUtil;
-            c.widthMm = 7;
-            c.heading = QStringList{QStringLiteral("Ini"), QStringLiteral("cio"), QStringLiteral("Util")};
-            c.number = QStringLiteral("(4)");
-            c.span1 = QStringLiteral("Ano");
-            c.centred = true;
-            l.columns.push_back(c);
-        }
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::Amount;
-            c.widthMm = 20.5;
-            c.heading = QStringList{QStringLiteral("De Aquisição"), QStringLiteral("ou da Última"),
-                                    QStringLiteral("Reavaliação"), QStringLiteral("Efectuada")};
-            c.number = QStringLiteral("(5)");
-            c.span1 = QStringLiteral("Valores do Activo Ruvovovided");
-            c.valor = 5;
-            c.summed = true;
-            l.columns.push_back(c);
-        }
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::Amount;
-            c.widthMm = 20.5;
-            c.heading = QStringList{QStringLiteral("Reavaliação ao"), QStringLiteral("Abrigo do "),
-                                    QStringLiteral("Dec.Lei 31/98")};
-            c.number = QStringLiteral("(6)");
-            c.span1 = QStringLiteral("Valores do Activo Ruvovovided");
-            c.valor = 6;
-            c.summed = true;
-            l.columns.push_back(c);
-        }
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::Blank;
-            c.widthMm = 6;
-            c.heading = QStringList{QStringLiteral("Dec."), QStringLiteral("até"), QStringLiteral("1996")};
-            c.number = QStringLiteral("(7)");
-            c.span1 = QStringLiteral("Vida Últil");
-            l.columns.push_back(c);
-        }
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::Blank;
-            c.widthMm = 6;
-            c.heading = QStringList{QStringLiteral("Es"), QStringLiteral("pe"), QStringLiteral("ra"),
-                                    QStringLiteral("da")};
-            c.number = QStringLiteral("(8)");
-            c.span1 = QStringLiteral("Vida Últil");
-            l.columns.push_back(c);
-        }
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::Blank;
-            c.widthMm = 6;
-            c.heading = QStringList{QStringLiteral("T"), QStringLiteral("o"), QStringLiteral("t"),
-                                    QStringLiteral("a"), QStringLiteral("l")};
-            c.number = QStringLiteral("(9)");
-            c.span1 = QStringLiteral("Vida Últil");
-            l.columns.push_back(c);
-        }
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::Expected;
-            c.widthMm = 18;
-            c.heading = QStringList{QStringLiteral("Taxa média"), QStringLiteral("Nrº 2 do Art.4)"),
+        l.columns.push_back(
+            {.kind = K::Code,
+             .widthMm = 10,
+             .heading = QStringList{QStringLiteral("Cód."), QStringLiteral("Tabel"), QStringLiteral("Anex"),
+                                    QStringLiteral("Dec."), QStringLiteral("Reg."), QStringLiteral("2/90")},
+             .number = QStringLiteral("(1)")});
+        l.columns.push_back(
+            {.kind = K::Designation,
+             .widthMm = 40,
+             .heading = QStringList{QStringLiteral("Descrição"), QStringLiteral("os elementos do activo"),
+                                    QStringLiteral("Ruvovovided corporeo")},
+             .number = QStringLiteral("(2)")});
+        l.columns.push_back({.kind = K::AnoAqui,
+                             .widthMm = 7,
+                             .heading = QStringList{QStringLiteral("Aquisição")},
+                             .number = QStringLiteral("(3)"),
+                             .span1 = QStringLiteral("Ano"),
+                             .vertical = true,
+                             .centred = true});
+        l.columns.push_back(
+            {.kind = K::IniUtil,
+             .widthMm = 7,
+             .heading = QStringList{QStringLiteral("Ini"), QStringLiteral("cio"), QStringLiteral("Util")},
+             .number = QStringLiteral("(4)"),
+             .span1 = QStringLiteral("Ano"),
+             .centred = true});
+        l.columns.push_back(
+            {.kind = K::Amount,
+             .widthMm = 20.5,
+             .heading = QStringList{QStringLiteral("De Aquisição"), QStringLiteral("ou da Última"),
+                                    QStringLiteral("Reavaliação"), QStringLiteral("Efectuada")},
+             .number = QStringLiteral("(5)"),
+             .span1 = QStringLiteral("Valores do Activo Ruvovovided"),
+             .valor = 5,
+             .summed = true});
+        l.columns.push_back(
+            {.kind = K::Amount,
+             .widthMm = 20.5,
+             .heading = QStringList{QStringLiteral("Reavaliação ao"), QStringLiteral("Abrigo do "),
+                                    QStringLiteral("Dec.Lei 31/98")},
+             .number = QStringLiteral("(6)"),
+             .span1 = QStringLiteral("Valores do Activo Ruvovovided"),
+             .valor = 6,
+             .summed = true});
+        l.columns.push_back(
+            {.kind = K::Blank,
+             .widthMm = 6,
+             .heading = QStringList{QStringLiteral("Dec."), QStringLiteral("até"), QStringLiteral("1996")},
+             .number = QStringLiteral("(7)"),
+             .span1 = QStringLiteral("Vida Últil")});
+        l.columns.push_back({.kind = K::Blank,
+                             .widthMm = 6,
+                             .heading = QStringList{QStringLiteral("Es"), QStringLiteral("pe"),
+                                                    QStringLiteral("ra"), QStringLiteral("da")},
+                             .number = QStringLiteral("(8)"),
+                             .span1 = QStringLiteral("Vida Últil")});
+        l.columns.push_back(
+            {.kind = K::Blank,
+             .widthMm = 6,
+             .heading = QStringList{QStringLiteral("T"), QStringLiteral("o"), QStringLiteral("t"),
+                                    QStringLiteral("a"), QStringLiteral("l")},
+             .number = QStringLiteral("(9)"),
+             .span1 = QStringLiteral("Vida Últil")});
+        l.columns.push_back(
+            {.kind = K::Expected,
+             .widthMm = 18,
+             .heading = QStringList{QStringLiteral("Taxa média"), QStringLiteral("Nrº 2 do Art.4)"),
                                     QStringLiteral("Taxa Máxima"), QStringLiteral("Nrº 2 do Art.5)"),
-                                    QStringLiteral("Dec.Lei /98")};
-            c.number = QStringLiteral("(10)");
-            l.columns.push_back(c);
-        }
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::Amount;
-            c.widthMm = 20.5;
-            c.heading = QStringList{QStringLiteral("De exercícios"), QStringLiteral("anteriores")};
-            c.number = QStringLiteral("(11)");
-            c.span1 = QStringLiteral("Reintegrações actualizadas corrigidas");
-            c.valor = 11;
-            c.summed = true;
-            l.columns.push_back(c);
-        }
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::Rate;
-            c.widthMm = 8;
-            c.heading = QStringList{QStringLiteral("Taxas"), QStringLiteral("(%)")};
-            c.number = QStringLiteral("(12)");
-            c.span1 = QStringLiteral("Reintegrações actualizadas corrigidas");
-            c.span2 = QStringLiteral("Do exercício");
-            l.columns.push_back(c);
-        }
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::Amount;
-            c.widthMm = 20.5;
-            c.heading = QStringList{QStringLiteral("Valores")};
-            c.number = QStringLiteral("(13)");
-            c.span1 = QStringLiteral("Reintegrações actualizadas corrigidas");
-            c.span2 = QStringLiteral("Do exercício");
-            c.valor = 13;
-            c.summed = true;
-            l.columns.push_back(c);
-        }
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::Amount;
-            c.widthMm = 20.5;
-            c.heading = QStringList{QStringLiteral("Acumuladas")};
-            c.number = QStringLiteral("(14)=(11)+(13)");
-            c.span1 = QStringLiteral("Reintegrações actualizadas corrigidas");
-            c.valor = 14;
-            c.summed = true;
-            l.columns.push_back(c);
-        }
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::Amount;
-            c.widthMm = 20.5;
-            c.heading = QStringList{QStringLiteral("Activo"), QStringLiteral("ririvoderov"),
-                                    QStringLiteral("(Valores"), QStringLiteral("Líquidos)")};
-            c.number = QStringLiteral("(15)=(6)-(14)");
-            c.valor = 15;
-            c.summed = true;
-            l.columns.push_back(c);
-        }
-        {
-            LegalMapColumn c;
-            c.kind = LegalMapColumn::Kind::Blank;
-            c.widthMm = 8;
-            c.heading =
-                QStringList{QStringLiteral("Taxas"), QStringLiteral("Acumu"), QStringLiteral("ladas")};
-            c.number = QStringLiteral("(16)");
-            l.columns.push_back(c);
-        }
+                                    QStringLiteral("Dec.Lei /98")},
+             .number = QStringLiteral("(10)")});
+        l.columns.push_back(
+            {.kind = K::Amount,
+             .widthMm = 20.5,
+             .heading = QStringList{QStringLiteral("De exercícios"), QStringLiteral("anteriores")},
+             .number = QStringLiteral("(11)"),
+             .span1 = QStringLiteral("Reintegrações actualizadas corrigidas"),
+             .valor = 11,
+             .summed = true});
+        l.columns.push_back({.kind = K::Rate,
+                             .widthMm = 8,
+                             .heading = QStringList{QStringLiteral("Taxas"), QStringLiteral("(%)")},
+                             .number = QStringLiteral("(12)"),
+                             .span1 = QStringLiteral("Reintegrações actualizadas corrigidas"),
+                             .span2 = QStringLiteral("Do exercício")});
+        l.columns.push_back({.kind = K::Amount,
+                             .widthMm = 20.5,
+                             .heading = QStringList{QStringLiteral("Valores")},
+                             .number = QStringLiteral("(13)"),
+                             .span1 = QStringLiteral("Reintegrações actualizadas corrigidas"),
+                             .span2 = QStringLiteral("Do exercício"),
+                             .valor = 13,
+                             .summed = true});
+        l.columns.push_back({.kind = K::Amount,
+                             .widthMm = 20.5,
+                             .heading = QStringList{QStringLiteral("Acumuladas")},
+                             .number = QStringLiteral("(14)=(11)+(13)"),
+                             .span1 = QStringLiteral("Reintegrações actualizadas corrigidas"),
+                             .valor = 14,
+                             .summed = true});
+        l.columns.push_back({.kind = K::Amount,
+                             .widthMm = 20.5,
+                             .heading = QStringList{QStringLiteral("Activo"), QStringLiteral("ririvoderov"),
+                                                    QStringLiteral("(Valores"), QStringLiteral("Líquidos)")},
+                             .number = QStringLiteral("(15)=(6)-(14)"),
+                             .valor = 15,
+                             .summed = true});
+        l.columns.push_back({.kind = K::Blank,
+                             .widthMm = 8,
+                             .heading = QStringList{QStringLiteral("Taxas"), QStringLiteral("Acumu"),
+                                                    QStringLiteral("ladas")},
+                             .number = QStringLiteral("(16)")});
         return l;
     }();
     return layout;
