@@ -28,16 +28,18 @@ class GlyphBatch
 {
 public:
     using FontsOf = std::function<PageRenderer::StyleFonts&(int)>;
+    using SetColor = std::function<void(const QColor&)>;
 
-    GlyphBatch(QPainter& painter, FontsOf fonts, const LaidOutReport& report)
-        : m_painter(painter), m_fontsOf(std::move(fonts)), m_report(report)
+    GlyphBatch(QPainter& painter, FontsOf fonts, SetColor setColor, const LaidOutReport& report)
+        : m_painter(painter), m_fontsOf(std::move(fonts)), m_setColor(std::move(setColor)), m_report(report)
     {
     }
     ~GlyphBatch() { flush(); }
 
     // Adds one text; false when the font lacks one of its characters (the caller then uses drawText,
-    // which finds a fallback font).
-    bool add(int style, const QRectF& r, Qt::Alignment a, const QString& text)
+    // which finds a fallback font), or when insideOnly and the text would reach out of r (the caller then
+    // clips it).
+    bool add(int style, const QRectF& r, Qt::Alignment a, const QString& text, bool insideOnly = false)
     {
         PageRenderer::StyleFonts& f = m_fontsOf(style);
         m_glyphs = f.raw.glyphIndexesForString(text);
@@ -67,6 +69,9 @@ public:
             baseline = r.bottom() - descent;
         else if (a & Qt::AlignVCenter)
             baseline = r.top() + (r.height() - (ascent + descent)) / 2 + ascent;
+        if (insideOnly && (left < r.left() - 0.5 || left + width > r.right() + 0.5 ||
+                           baseline - ascent < r.top() - 0.5 || baseline + descent > r.bottom() + 0.5))
+            return false;
         if (style != m_style || std::fabs(baseline - m_baseline) > 0.5)
             flush();
         m_style = style;
@@ -89,7 +94,7 @@ public:
     {
         if (m_runGlyphs.isEmpty())
             return;
-        m_painter.setPen(m_report.styles[size_t(m_style)].color);
+        m_setColor(m_report.styles[size_t(m_style)].color);
         QGlyphRun run;
         run.setRawFont(m_fontsOf(m_style).raw);
         run.setGlyphIndexes(m_runGlyphs);
@@ -102,6 +107,7 @@ public:
 private:
     QPainter& m_painter;
     FontsOf m_fontsOf;
+    SetColor m_setColor;
     const LaidOutReport& m_report;
     int m_style = -1;
     double m_baseline = 0;
@@ -148,12 +154,26 @@ void PageRenderer::draw(QPainter& painter, int pageIndex, double pxPerMm, QPoint
     const QPaintEngine* engine = painter.paintEngine();
     const bool glyphRuns =
         engine && (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::Raster);
+    // One pen for texts, lines and boxes: texts change only its colour, lines and boxes only its colour and
+    // width (flat caps suit lines, mitre joins boxes). QPainter ignores setting an equal pen, so a run of
+    // black texts and rules costs the paint engine no state change; a pen per primitive made PDF writers
+    // repeat the whole line state before every rule.
+    QPen pen(Qt::black, 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    const auto setColor = [&](const QColor& c) {
+        pen.setColor(c);
+        painter.setPen(pen);
+    };
+    const auto setRule = [&](const QColor& c, double width) {
+        pen.setColor(c);
+        pen.setWidthF(width);
+        painter.setPen(pen);
+    };
     auto useFont = [&](int style) {
         painter.setFont(fontsOf(style).font);
-        painter.setPen(m_report.styles[size_t(style)].color);
+        setColor(m_report.styles[size_t(style)].color);
     };
     const auto fonts = [this](int style) -> StyleFonts& { return fontsOf(style); };
-    GlyphBatch batch(painter, fonts, m_report);
+    GlyphBatch batch(painter, fonts, setColor, m_report);
 
     for (const PagePrimitive& p : page.primitives) {
         const PrimitiveStyle& st = m_report.styles[p.style];
@@ -161,8 +181,9 @@ void PageRenderer::draw(QPainter& painter, int pageIndex, double pxPerMm, QPoint
         const Qt::Alignment align = Qt::Alignment(int(p.alignment));
         const bool plainLine =
             glyphRuns && !p.has(PagePrimitive::WordWrap) && !p.text.contains(QLatin1Char('\n'));
-        if (p.kind == PagePrimitive::Kind::Text && plainLine && !p.has(PagePrimitive::Clip) &&
-            batch.add(p.style, r, align, p.text))
+        // A clipped text that lies inside its rectangle needs no clip.
+        if (p.kind == PagePrimitive::Kind::Text && plainLine &&
+            batch.add(p.style, r, align, p.text, p.has(PagePrimitive::Clip)))
             continue;
         batch.flush();
         switch (p.kind) {
@@ -174,7 +195,7 @@ void PageRenderer::draw(QPainter& painter, int pageIndex, double pxPerMm, QPoint
             if (p.has(PagePrimitive::Clip)) {
                 painter.save();
                 painter.setClipRect(r, Qt::IntersectClip);
-                GlyphBatch clipped(painter, fonts, m_report);
+                GlyphBatch clipped(painter, fonts, setColor, m_report);
                 if (!plainLine || !clipped.add(p.style, r, align, p.text))
                     painter.drawText(r, flags, p.text);
                 clipped.flush();
@@ -207,16 +228,12 @@ void PageRenderer::draw(QPainter& painter, int pageIndex, double pxPerMm, QPoint
             break;
         }
         case PagePrimitive::Kind::Line: {
-            QPen pen(st.penColor, st.penWidthMm * U);
-            pen.setCapStyle(Qt::FlatCap);
-            painter.setPen(pen);
+            setRule(st.penColor, st.penWidthMm * U);
             painter.drawLine(r.topLeft(), r.bottomRight());
             break;
         }
         case PagePrimitive::Kind::Box: {
-            QPen pen(st.penColor, st.penWidthMm * U);
-            pen.setJoinStyle(Qt::MiterJoin);
-            painter.setPen(pen);
+            setRule(st.penColor, st.penWidthMm * U);
             painter.setBrush(st.fillColor.isValid() ? QBrush(st.fillColor) : QBrush(Qt::NoBrush));
             painter.drawRect(r);
             painter.setBrush(Qt::NoBrush);
