@@ -4,18 +4,25 @@
 #include "SrcRirivoderov/data/LegalMapTablesGateway.h"
 #include "SrcRirivoderov/data/ReferenceTablesGateway.h"
 #include "SrcRirivoderov/legalmaps/LegalMapBuilder.h"
+#include "SrcRirivoderov/legalmaps/LegalMapLayout.h"
 #include "bench/common/BenchDatabase.h"
 #include "bench/common/CompanyGenerator.h"
+#include "bench/common/PlainPdf.h"
+#include "platform/report/PdfExporter.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
+// RUVO_BENCH_KEEP names a folder where each map's PDF and its floor's are kept (32.1.pdf, 32.1-floor.pdf).
 // Sizes: RUVO_BENCH_SIZES (comma-separated asset counts, default 1000,10000,100000). SQLite always;
 // PostgreSQL too when RUVO_BENCH_PG holds "host=... port=... user=... password=...". Each size is measured
 // RUVO_BENCH_REPETITIONS times (default 1) on a company generated afresh.
@@ -27,11 +34,17 @@
 //   many
 //           work-table rows as the build wrote with prepared statements in one transaction.
 // Reported per map: build and floor in milliseconds, build/floor, and the rows the build wrote.
+// Then its print, timed:
+//   print   laying the work tables out into pages (reads, bands, running totals) and writing them as PDF;
+//   floor   writing the same pages with QPdfWriter directly: one drawText per text, one drawLine or drawRect
+//           per line or box, one font.
+// Reported per map: pages, print and floor in milliseconds, print/floor.
 
 namespace {
 
 const QString kYear = QStringLiteral("2024");
 const QString kUser = QStringLiteral("BENCH");
+QString g_dir; // where the PDF files go
 
 // The type a map reads ("" for every type).
 QString typeOf(LegalMap map)
@@ -141,6 +154,16 @@ void Build(benchmark::State& state, bool postgres)
         }
         const double generateMs = double(t.elapsed());
 
+        // What the maps print besides their work tables.
+        LegalMapLayout::Frame frame;
+        frame.companyName = QStringLiteral("Empresa de Ensaio, Lda.");
+        frame.nif = QStringLiteral("500000000");
+        frame.activity = QStringLiteral("Comércio por grosso");
+        frame.cae = QStringLiteral("46900");
+        frame.formatter = ValueFormatter::forLocaleName(QStringLiteral("pt_PT"));
+        if (Expected<QHash<int, QString>> codes = ReferenceTablesGateway(db).officialCodeNames(); codes)
+            frame.officialCodes = *codes;
+
         double totalMs = 0;
         for (const LegalMapInfo& m : LegalMaps::all()) {
             LegalMapBuilder builder(db, kUser, kYear);
@@ -175,6 +198,43 @@ void Build(benchmark::State& state, bool postgres)
                 postgres ? "PostgreSQL" : "SQLite", assets, qPrintable(m.key), buildMs, floorMs,
                 buildMs / floorMs, qlonglong(read), written);
             std::fflush(stdout);
+
+            if (!built)
+                continue; // nothing to print
+            t.restart();
+            const Expected<LaidOutReport> laid =
+                LegalMapLayouts::of(m.map).print(db, kUser, kYear, frame, [](const QString&) {});
+            if (!laid) {
+                state.SkipWithError(qPrintable(laid.error()));
+                return;
+            }
+            const double layoutMs = double(t.nsecsElapsed()) / 1e6;
+            const QString pdf = g_dir + QStringLiteral("/map.pdf");
+            if (const Expected<void> written = PdfExporter::write(*laid, pdf); !written) {
+                state.SkipWithError(qPrintable(written.error()));
+                return;
+            }
+            const double printMs = double(t.nsecsElapsed()) / 1e6;
+            t.restart();
+            if (!bench::writePlainPdf(g_dir + QStringLiteral("/floor.pdf"), *laid)) {
+                state.SkipWithError("floor PDF not written");
+                return;
+            }
+            const double plainMs = double(t.nsecsElapsed()) / 1e6;
+            state.counters[key + "_print/floor"] = printMs / plainMs;
+            std::printf("%s %d assets, map %-5s: %d pages, print %7.0f ms (layout %.0f ms), floor %7.0f ms, "
+                        "print/floor %.2f; files of %lld and %lld KB\n",
+                        postgres ? "PostgreSQL" : "SQLite", assets, qPrintable(m.key), laid->pageCount(),
+                        printMs, layoutMs, plainMs, printMs / plainMs, QFileInfo(pdf).size() / 1024,
+                        QFileInfo(g_dir + QStringLiteral("/floor.pdf")).size() / 1024);
+            std::fflush(stdout);
+            if (qEnvironmentVariableIsSet("RUVO_BENCH_KEEP")) { // a folder to keep the files in, to look at
+                const QString keep = qEnvironmentVariable("RUVO_BENCH_KEEP") + QLatin1Char('/') + m.key;
+                QFile::remove(keep + QStringLiteral(".pdf"));
+                QFile::remove(keep + QStringLiteral("-floor.pdf"));
+                QFile::copy(pdf, keep + QStringLiteral(".pdf"));
+                QFile::copy(g_dir + QStringLiteral("/floor.pdf"), keep + QStringLiteral("-floor.pdf"));
+            }
         }
         std::printf("%s %d assets: generated in %.0f ms\n", postgres ? "PostgreSQL" : "SQLite", assets,
                     generateMs);
@@ -186,7 +246,11 @@ void Build(benchmark::State& state, bool postgres)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_dir = dir.path();
     QList<int> sizes{1000, 10000, 100000};
     if (qEnvironmentVariableIsSet("RUVO_BENCH_SIZES")) {
         sizes.clear();

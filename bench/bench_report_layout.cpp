@@ -1,6 +1,7 @@
 // Benchmark: laying out and writing a 2,000-page legal-map-like report as PDF, against writing the same
 // number of pages of plain text lines with QPdfWriter directly.
 #include "bench/common/LegalMapLikeReport.h"
+#include "bench/common/PlainPdf.h"
 #include "bench/common/ProcessMemory.h"
 #include "bench/common/RecordingReporter.h"
 #include "platform/report/PdfExporter.h"
@@ -9,10 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -29,41 +26,27 @@ int g_lines = 0;        // summary lines giving g_pages pages
 int g_linesPerPage = 0; // text lines per page, for the floor
 QString g_dir;
 
-// Floor: the same number of A4 landscape pages, each with as many lines of plain text as the report's
-// pages hold, every line one drawText of the same text a summary line prints (its code, designation, years
-// and sixteen amounts), prepared beforehand.
-QStringList g_floorLines;
+// Floor: the same number of pages, each with as many lines of plain text as the report's pages hold, every
+// line one drawText of the same text a summary line prints (its code, designation, years and sixteen
+// amounts), prepared beforehand.
+std::vector<QStringList> g_floorPages;
 
 void PlainPdfLines(benchmark::State& state)
 {
-    // The lines are released after the first run (below); a repetition has none left to draw.
-    if (g_floorLines.isEmpty()) {
-        state.SkipWithError("floor lines already released: run without repetitions");
+    // The pages are released after the first run (below); a repetition has none left to draw.
+    if (g_floorPages.empty()) {
+        state.SkipWithError("floor pages already released: run without repetitions");
         return;
     }
     for (auto _ : state) {
-        QPdfWriter w(g_dir + QStringLiteral("/floor.pdf"));
-        w.setResolution(600);
-        w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
-        QPainter p(&w);
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(46); // about 5.5 points at 600 dpi
-        p.setFont(f);
-        qsizetype next = 0;
-        for (int page = 0; page < g_pages; ++page) {
-            if (page > 0)
-                w.newPage();
-            for (int l = 0; l < g_linesPerPage; ++l) {
-                p.drawText(QPointF(200, 1000 + l * 94), g_floorLines.at(next));
-                next = (next + 1) % g_floorLines.size();
-            }
+        if (!bench::writePlainPdf(g_dir + QStringLiteral("/floor.pdf"), g_floorPages)) {
+            state.SkipWithError("PDF not written");
+            break;
         }
-        p.end();
     }
     state.counters["pages/s"] =
         benchmark::Counter(double(g_pages), benchmark::Counter::kIsIterationInvariantRate);
-    g_floorLines.clear(); // the peak memory printed at the end is the report's
-    g_floorLines.squeeze();
+    g_floorPages = {}; // the peak memory printed at the end is the report's
 }
 
 void LayOut(benchmark::State& state)
@@ -120,7 +103,16 @@ int main(int argc, char** argv)
         g_linesPerPage = textLines;
         const bench::LegalMapLikeReport full(g_lines);
         g_pages = ReportLayout::layOut(full.report(), full.accounts()).pageCount();
-        g_floorLines = full.textLines();
+        const QStringList lines = full.textLines();
+        qsizetype next = 0;
+        for (int page = 0; page < g_pages; ++page) {
+            QStringList texts;
+            for (int l = 0; l < g_linesPerPage; ++l) {
+                texts << lines.at(next);
+                next = (next + 1) % lines.size();
+            }
+            g_floorPages.push_back(texts);
+        }
         std::printf("%d summary lines lay out into %d pages (%d text lines a page for the floor)\n", g_lines,
                     g_pages, g_linesPerPage);
     }
