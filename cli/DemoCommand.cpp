@@ -6,6 +6,8 @@
 #include "demo/DemoInstallation.h"
 #include "platform/data/ConnectionRegistry.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTextStream>
 #include <cstdio>
 #include <unistd.h>
@@ -87,6 +89,14 @@ int runDemo(const QStringList& args)
             std::fprintf(stderr, "\r%-60s", step.left(60).toUtf8().constData());
             std::fflush(stderr);
         };
+    }
+    // The photographs' folder beside the databases, private like them.
+    const QString dataDir = o.dataDir.isEmpty() ? InstallationSetup::defaultDataDir() : o.dataDir;
+    d.photoFolder = QDir(dataDir).absoluteFilePath(QStringLiteral("fotografias"));
+    if (!QDir().mkpath(d.photoFolder) ||
+        !QFile::setPermissions(d.photoFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        err << "Não foi possível criar a pasta das fotografias: " << d.photoFolder << "\n";
+        return 1;
     }
     ConnectionRegistry connections;
     const Login login = o.pgHost.isEmpty() ? Login{} : o.pgLogin;

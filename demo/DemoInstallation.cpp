@@ -154,7 +154,7 @@ bool fillReferenceTables(const Fill& f)
     GeneralParameters parameters;
     parameters.actividade = f.company.activity;
     parameters.cae = f.company.activityCode;
-    parameters.pathFoto = QString(QLatin1String(""));
+    parameters.pathFoto = f.o.photoFolder;
     parameters.difPerc = 5.0;
     parameters.anoArranque = yearText(firstAssetYear(f.workingYear));
     parameters.nif = f.company.taxNumber;

@@ -25,6 +25,7 @@ struct DemoOptions
     QString user = QStringLiteral("USER"), userPassword;
     PasswordHash::Cost hashCost = PasswordHash::Cost::Interactive;
     int assetCount = 300; // assets of the first company; the second gets a tenth
+    QString photoFolder;  // the companies' folder of asset photographs (IMBPARGER.PATHFOTO); empty: none
     quint32 seed = 20081; // the same seed and options give the same data
     // Told what the fill is doing, step by step ("Empresa 1: histórico de 1995 (3/14)"); may be empty.
     std::function<void(const QString&)> progress;
