@@ -181,7 +181,9 @@ protected:
     // Inserir and Ano typed; the focus the year's step gave.
     Focus insertYear(Fields& f, const QString& year)
     {
+        const int shown = pageShown;
         EXPECT_EQ(entry->insert(f), Focus::Year);
+        EXPECT_EQ(pageShown, shown + 1);
         f.ano = year;
         return entry->leaveYear(f);
     }
