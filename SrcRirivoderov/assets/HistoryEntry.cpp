@@ -361,6 +361,9 @@ HistoryEntry::Focus HistoryEntry::write(Fields& f)
 void HistoryEntry::enterList()
 {
     const bool saving = !m_cancelling && m_written;
+    // The entry to show afterwards; the re-read moves through other rows, which the page shows.
+    const QString year = m_year;
+    const int detail = m_detail;
     // An entry left before it was written (the list entered from one of its fields) is dropped rather than
     // posted half-filled by the next move in the list.
     if (m_history.isEditing())
@@ -371,7 +374,7 @@ void HistoryEntry::enterList()
     if (!saving || !save(true))
         return;
     m_history.last();
-    m_history.locate({{kCodigo, m_asset}, {kAno, m_year}, {kDetail, m_detail}});
+    m_history.locate({{kCodigo, m_asset}, {kAno, year}, {kDetail, detail}});
 }
 
 bool HistoryEntry::save(bool withTotals)

@@ -269,6 +269,22 @@ TEST_P(HistoryPage, ADepreciationEntryTypedWithTheKeysIsSavedRecalculatedAndShow
     EXPECT_TRUE(page->button(Button::Insert)->isEnabled());
 }
 
+TEST_P(HistoryPage, TheSavedEntryIsTheRowShownThoughALaterYearFollowsIt)
+{
+    assetseed::addYearly(session.db(), 1, QStringLiteral("2009"), 4, 20);
+    open();
+    insertYear(QStringLiteral("2008"));
+    EXPECT_EQ(page->detailLabel()->text(), QStringLiteral("5"));
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Return);
+    ASSERT_EQ(focused(), page->grid());
+    ASSERT_EQ(page->grid()->model()->rowCount(), 5);
+    EXPECT_EQ(historySet().currentRow(), 3);
+    EXPECT_EQ(historySet().value(QStringLiteral("DETAIL")).toInt(), 5);
+    EXPECT_EQ(page->yearEdit()->text(), QStringLiteral("2008"));
+    EXPECT_EQ(page->detailLabel()->text(), QStringLiteral("5"));
+}
+
 TEST_P(HistoryPage, AnotherYearIsRefusedAndItsRowsCanBeNeitherChangedNorDeleted)
 {
     open();
