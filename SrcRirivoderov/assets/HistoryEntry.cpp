@@ -105,6 +105,7 @@ void HistoryEntry::reopen()
     m_history.last();
     m_mode = Mode::Browse;
     m_inserting = false;
+    m_written = false;
 }
 
 HistoryEntry::Fields HistoryEntry::rowFields(int row) const
@@ -148,7 +149,6 @@ HistoryEntry::Focus HistoryEntry::enterPage()
 {
     reopen();
     m_cancelling = true;
-    m_written = false;
     return Focus::List;
 }
 
