@@ -769,6 +769,14 @@ Expected<void> AssetGateway::updateRecord(const RowValues& values)
     return {};
 }
 
+Expected<bool> AssetGateway::historyRowExists(int codigo, const QString& ano, int detail)
+{
+    const Expected<std::optional<RowValues>> row = find(history(), {codigo, ano, detail});
+    if (!row)
+        return unexpected(row.error());
+    return row->has_value();
+}
+
 Expected<void> AssetGateway::writeRows(const AssetState& before, const AssetState& after)
 {
     std::vector<const HistoryRow*> deleted, inserted, changed;

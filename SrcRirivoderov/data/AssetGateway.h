@@ -106,6 +106,9 @@ public:
     // Sets columns of one record (the values' descriptor names them, with CODIGO as the key).
     Expected<void> updateRecord(const RowValues& values);
 
+    // Whether the asset has the history row of that year and entry number.
+    Expected<bool> historyRowExists(int codigo, const QString& ano, int detail);
+
     const Counts& counts() const { return m_counts; }
 
 private:
