@@ -346,6 +346,32 @@ TEST_P(AssetCardPages, ARefusedMovementGoesToTheUpdateErrorHandlingAndIsNotLost)
     EXPECT_EQ(page->grid()->model()->rowCount(), 1);
 }
 
+TEST_P(AssetCardPages, ARefusedDeletionIsAskedOnceAndLeavesTheValueAlone)
+{
+    session.exec(QStringLiteral("INSERT INTO IMBIMOBAQUIS (CODIGO, DATA, CODDES, DIARIO, DOCNRO, CODDESCRI, "
+                                "VALLIQUIDO, VALIVADED, VALIVANDED) VALUES (1, '2007-06-01', 0, '', 4, '', "
+                                "300, 0, 0)"));
+    ASSERT_TRUE(succeeded(AssetRecalculation(session.db(), QStringLiteral("2008"), 0).run(1, true)));
+    if (GetParam() == Backend::Sqlite) {
+        session.exec(QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON IMBIMOBAQUIS BEGIN "
+                                    "SELECT RAISE(ABORT, 'Eliminação recusada'); END"));
+    } else {
+        session.exec(QStringLiteral("CREATE FUNCTION recusa() RETURNS trigger AS $$ BEGIN "
+                                    "RAISE EXCEPTION 'Eliminação recusada'; END $$ LANGUAGE plpgsql"));
+        session.exec(QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON IMBIMOBAQUIS FOR EACH ROW "
+                                    "EXECUTE FUNCTION recusa()"));
+    }
+    AssetMovementsPage* page = enter<AssetMovementsPage>();
+    press(Qt::Key_Delete);
+    EXPECT_EQ(focused(), page->grid());
+    EXPECT_EQ(session.updateErrors.size(), 1);
+    EXPECT_EQ(session.dialogs.errors.size(), 1);
+    EXPECT_EQ(session.rows(QStringLiteral("IMBIMOBAQUIS"), QStringLiteral("DOCNRO")), QStringList{"4"});
+    EXPECT_DOUBLE_EQ(valAqui(1), 300);
+    EXPECT_EQ(host->masterChanges, 0);
+    EXPECT_TRUE(session.ctx->modules->files.IMOBAQUIS.updatesPending());
+}
+
 TEST_P(AssetCardPages, SharesAddUpIntoTheTotalWhichWarnsAboveOneHundred)
 {
     const QString warning = QStringLiteral("Distribuição Percentual por C.Custo está Errada");

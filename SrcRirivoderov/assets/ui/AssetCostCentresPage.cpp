@@ -153,6 +153,8 @@ void AssetCostCentresPage::registerFields()
     percent.caption = m_percentCaption;
     percent.kind = FieldKind::Number;
     percent.onLeave = [this](const QString& text) {
+        if (!m_entry->inserting() && !m_entry->changing())
+            return LeaveStep::Proceed;
         if (!m_entry->leavePercent(text))
             return LeaveStep::Stay;
         clearFields();
@@ -296,7 +298,10 @@ void AssetCostCentresPage::pressDelete()
         return;
     m_entry->remove();
     showRow();
-    focusList();
+    // The list keeps the focus (the buttons never take it); coming back to it is not a new entry, which
+    // would apply a refused deletion a second time.
+    if (!m_grid->hasFocus())
+        m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void AssetCostCentresPage::pressCancel()

@@ -179,6 +179,8 @@ void AssetMovementsPage::registerFields()
 {
     BaseForm& form = m_host.form();
     auto leaveWith = [](bool accepted) { return accepted ? LeaveStep::Proceed : LeaveStep::Stay; };
+    // The fields' checks are those of a row being typed; otherwise a field is just left.
+    auto typing = [this] { return m_entry->inserting() || m_entry->changing(); };
     auto setup = [this](MovementField f, FieldKind kind, const QString& hint = {}) {
         FieldSetup s;
         s.caption = caption(f);
@@ -188,17 +190,21 @@ void AssetMovementsPage::registerFields()
     };
 
     FieldSetup date = setup(MovementField::Date, FieldKind::Text);
-    date.onLeave = [this, leaveWith](const QString& text) { return leaveWith(m_entry->leaveDate(text)); };
+    date.onLeave = [this, leaveWith, typing](const QString& text) {
+        return typing() ? leaveWith(m_entry->leaveDate(text)) : LeaveStep::Proceed;
+    };
     form.addField(edit(MovementField::Date), date);
 
     FieldSetup document = setup(MovementField::Document, FieldKind::WholeNumber);
-    document.onLeave = [this, leaveWith](const QString& text) {
-        return leaveWith(m_entry->leaveDocument(text));
+    document.onLeave = [this, leaveWith, typing](const QString& text) {
+        return typing() ? leaveWith(m_entry->leaveDocument(text)) : LeaveStep::Proceed;
     };
     form.addField(edit(MovementField::Document), document);
 
     FieldSetup type = setup(MovementField::Type, FieldKind::WholeNumber, typeHint());
-    type.onLeave = [this](const QString& text) {
+    type.onLeave = [this, typing](const QString& text) {
+        if (!typing())
+            return LeaveStep::Proceed;
         std::optional<MovementType> found;
         if (!m_entry->leaveType(text, &found))
             return LeaveStep::Stay;
@@ -210,13 +216,17 @@ void AssetMovementsPage::registerFields()
     form.addField(edit(MovementField::Journal), setup(MovementField::Journal, FieldKind::Text, typeHint()));
 
     FieldSetup net = setup(MovementField::Net, FieldKind::Amount);
-    net.onLeave = [this, leaveWith](const QString& text) { return leaveWith(m_entry->leaveNet(text)); };
+    net.onLeave = [this, leaveWith, typing](const QString& text) {
+        return typing() ? leaveWith(m_entry->leaveNet(text)) : LeaveStep::Proceed;
+    };
     form.addField(edit(MovementField::Net), net);
 
     form.addField(edit(MovementField::VatDeductible), setup(MovementField::VatDeductible, FieldKind::Amount));
 
     FieldSetup last = setup(MovementField::VatNonDeductible, FieldKind::Amount);
-    last.onLeave = [this](const QString&) {
+    last.onLeave = [this, typing](const QString&) {
+        if (!typing())
+            return LeaveStep::Proceed;
         if (const std::optional<MovementField> failed = m_entry->write(typed())) {
             if (*failed == MovementField::VatNonDeductible)
                 return LeaveStep::Stay;
@@ -394,7 +404,10 @@ void AssetMovementsPage::pressDelete()
         return;
     m_entry->remove();
     showRow();
-    focusList();
+    // The list keeps the focus (the buttons never take it); coming back to it is not a new entry, which
+    // would apply a refused deletion a second time.
+    if (!m_grid->hasFocus())
+        m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void AssetMovementsPage::pressCancel()
