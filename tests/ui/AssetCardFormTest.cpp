@@ -1,6 +1,7 @@
 // The asset card on an open session: opening, the list's edit and save, insertion, checks, official codes,
 // lookups, searches, deletion, the export and refused writes.
 #include "tests/support/PrintQt.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/XlsxReader.h"
 #include "tests/ui/SessionForms.h"
 
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -482,6 +484,69 @@ TEST_F(AssetCard, CancelarDropsTheChangesAndSavesNothing)
     EXPECT_FALSE(master().updatesPending());
 }
 
+// Out of the list the list's commands are off; Descrição and Descr.Reduzida bring page 0 back, the second
+// remarks line goes on to page 1, and a tab is not changed while the field being left refuses its value.
+TEST_F(AssetCard, TheListsCommandsAndTheNotebookFollowTheFocus)
+{
+    openSeeded();
+    const QList<Command> listCommands{Command::Inserir, Command::Eliminar, Command::Terminar, Command::Numer,
+                                      Command::Alfab};
+    form->notebook()->setCurrentIndex(1);
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), edit("DESIGN"));
+    EXPECT_EQ(master().state(), DataSet::State::Edit);
+    for (Command c : listCommands)
+        EXPECT_FALSE(form->button(c)->isEnabled());
+    EXPECT_FALSE(form->navigator()->isEnabled());
+    EXPECT_TRUE(form->button(Command::Exportar)->isEnabled());
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->notebook()->currentIndex(), 0) << "leaving Descrição shows page 0";
+    ASSERT_EQ(focused(), edit("SIGLA"));
+    form->notebook()->setCurrentIndex(1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->notebook()->currentIndex(), 0);
+    EXPECT_EQ(focused(), edit("FORNEC")) << "Enter goes on to page 0's first field";
+    jumpTo("OBSERV2");
+    EXPECT_EQ(form->statusText(0), QString());
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->notebook()->currentIndex(), 1);
+    EXPECT_EQ(focused(), edit("AGRUPACONTA"));
+
+    // A refused value keeps its page: the tab click goes nowhere.
+    jumpTo("CCUSTO");
+    retype(QStringLiteral("ZZ"));
+    QTabBar* tabs = form->notebook()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(session.dialogs.messages, QStringList{QStringLiteral("C.Custo Inexistente")});
+    EXPECT_EQ(form->notebook()->currentIndex(), 0);
+    EXPECT_EQ(focused(), edit("CCUSTO"));
+    retype(QStringLiteral("CC02"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(form->notebook()->currentIndex(), 1);
+
+    backToList();
+    for (Command c : listCommands)
+        EXPECT_TRUE(form->button(c)->isEnabled());
+    EXPECT_TRUE(form->navigator()->isEnabled());
+    EXPECT_EQ(session.rows(Records, QStringLiteral("CODIGO, CCUSTO")).value(0), QStringLiteral("1|CC02"));
+}
+
+// Closing drops what was typed and not saved by coming back to the list, and closes the sets it opened.
+TEST_F(AssetCard, ClosingDropsWhatWasNotSaved)
+{
+    openSeeded();
+    press(Qt::Key_Return);
+    retype(QStringLiteral("Nao gravado"));
+    form->close();
+    EXPECT_EQ(session.rows(Records, QStringLiteral("CODIGO, DESIGN")).value(0),
+              QStringLiteral("1|Torno mecânico"));
+    EXPECT_FALSE(master().isOpen());
+    EXPECT_FALSE(master().updatesPending());
+    for (DataSet* set : {&session.ctx->modules->tabelas.IMBPARGER, &session.ctx->modules->tabelas.CODOFIC,
+                         &session.ctx->modules->tabelas.CCUSTO, &session.ctx->modules->files.IMOBAQUIS})
+        EXPECT_FALSE(set->isOpen());
+}
+
 // Each field's check on leaving: the message (none for the one-letter fields and the units), the conversion
 // errors, the names found, the hints.
 TEST_F(AssetCard, FieldChecksOnLeaving)
@@ -510,6 +575,7 @@ TEST_F(AssetCard, FieldChecksOnLeaving)
         {"FORNEC", "221002", Accepted, "Auto Lisboa"},
         {"FORNEC", "", Accepted, ""},
         {"CODOFIC", "1,5", Conversion, "'1,5' não é um número inteiro válido", "Tecla <INS> Procurar ..."},
+        {"CODOFIC", "99999999999", Conversion, "'99999999999' não é um número inteiro válido"},
         {"SUCURSAL", "0", Refused, "Sucursal Inválida"},
         {"SUCURSAL", "", Refused, "Sucursal Inválida"},
         {"SUCURSAL", "7", Refused, "Sucursal Inexistente"},
@@ -520,6 +586,7 @@ TEST_F(AssetCard, FieldChecksOnLeaving)
         {"CCUSTO", "CC02", Accepted, "Administração"},
         {"NROUNI", "0", Refused, ""},
         {"NROUNI", "", Refused, ""},
+        {"NROUNI", "99999999999", Conversion, "'99999999999' não é um número inteiro válido"},
         {"NROUNI", "3", Accepted, nullptr},
         {"TIPOIMOB", "x", Refused, "", "[C]-Corpóreo [I]-Incorpóreo"},
         {"TIPOIMOB", "i", Accepted, nullptr},
@@ -864,6 +931,42 @@ TEST_F(AssetCard, TheListMenuOffersBothSearches)
     QApplication::sendEvent(form->grid()->viewport(), &e);
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Localização Numérica"),
                                     QStringLiteral("Localização Alfabética")}));
+}
+
+// What the pages get from the card: a page plugged in hears when it is shown and when the asset changes; the
+// master is applied with its pending edit, and re-read after a recalculation with the panels following.
+TEST_F(AssetCard, ThePagesHostContract)
+{
+    openSeeded();
+    auto* movements = new QWidget;
+    int entered = 0;
+    QList<int> assets;
+    form->plugPage(2, movements, {[&] { ++entered; }, [&] { assets << form->currentAsset(); }});
+    EXPECT_TRUE(form->page(2)->isAncestorOf(movements));
+    form->showPage(2);
+    EXPECT_EQ(entered, 1);
+    form->showPage(0);
+    press(Qt::Key_Down);
+    EXPECT_EQ(assets.value(assets.size() - 1), 2);
+    EXPECT_EQ(&static_cast<AssetCardHost&>(*form).form(), form.get());
+    EXPECT_EQ(&form->master(), &master());
+
+    // The photograph's name goes out with the pending record.
+    press(Qt::Key_Return);
+    ASSERT_EQ(master().state(), DataSet::State::Edit);
+    retype(QStringLiteral("Carrinha"));
+    ASSERT_TRUE(succeeded(master().setValue(QStringLiteral("NOMEFOTO"), QStringLiteral("2.jpg"))));
+    EXPECT_TRUE(form->applyMaster());
+    EXPECT_EQ(session.rows(Records, QStringLiteral("CODIGO, DESIGN, NOMEFOTO")).value(1),
+              QStringLiteral("2|Carrinha|2.jpg"));
+
+    // A recalculation wrote the record: the card reads it again on the same asset.
+    session.exec(QStringLiteral("UPDATE IMBIMOBMAS SET VALAMORACUM = 13000 WHERE CODIGO = 2"));
+    form->masterChanged();
+    EXPECT_EQ(form->currentAsset(), 2);
+    EXPECT_EQ(master().value(QStringLiteral("CODIGO")).toInt(), 2);
+    EXPECT_EQ(form->panelValue(QStringLiteral("VALAMORACUM"))->text(),
+              ValueFormatter::forLocaleName(session.ctx->config.currencyLocale).currency(13000));
 }
 
 // What the card writes, on each engine.

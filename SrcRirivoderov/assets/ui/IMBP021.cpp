@@ -207,7 +207,7 @@ TIMBF021::TIMBF021(AppContext& ctx, Dialogs* dialogs, QWidget* parent)
     connect(&ds, &DataSet::stateChanged, this, [this] { refreshRecordPanels(); });
     connect(&ds, &DataSet::rowsReset, this, [this] { refreshRecordPanels(); });
     connect(&ds, &DataSet::currentChanged, this, [this] {
-        if (m_dataOpen && !m_inserting)
+        if (m_dataOpen && !m_inserting && !m_rereading)
             showRecord();
     });
 
@@ -997,7 +997,8 @@ void TIMBF021::enterList()
     m_photoContainer->setEnabled(true);
     m_codeEdit->setEnabled(false);
     m_cancelling = false;
-    showRecord();
+    if (!saving)
+        showRecord();
 }
 
 void TIMBF021::save()
@@ -1021,11 +1022,20 @@ void TIMBF021::save()
     // A refused write has been through the update-error handler and stays cached for the next save.
     if (Expected<void> applied = ds.applyUpdates(); !applied)
         dialogs()->error(applied.error());
+    reread(m_remembered);
+}
+
+void TIMBF021::reread(const QVariant& codigo)
+{
+    DataSet& ds = master();
+    m_rereading = true; // the rows passed on the way are not shown
     ds.close();
     if (Expected<void> opened = ds.open(); !opened)
         dialogs()->error(opened.error());
-    if (m_remembered.isValid())
-        ds.locate({{Codigo, m_remembered}});
+    if (codigo.isValid())
+        ds.locate({{Codigo, codigo}});
+    m_rereading = false;
+    showRecord();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1138,9 +1148,7 @@ void TIMBF021::pressDelete()
         dialogs()->error(deleted.error());
     if (Expected<void> applied = ds.applyUpdates(); !applied)
         dialogs()->error(applied.error());
-    ds.close();
-    if (Expected<void> opened = ds.open(); !opened)
-        dialogs()->error(opened.error());
+    reread(QVariant());
     m_grid->setFocus(Qt::OtherFocusReason);
 }
 
@@ -1456,13 +1464,8 @@ void TIMBF021::masterChanged()
 {
     if (!m_dataOpen)
         return;
-    DataSet& ds = master();
-    ds.cancel();
-    ds.close();
-    if (Expected<void> opened = ds.open(); !opened)
-        dialogs()->error(opened.error());
-    ds.locate({{Codigo, m_asset}});
-    showRecord();
+    master().cancel();
+    reread(m_asset);
 }
 
 bool TIMBF021::applyMaster()

@@ -156,6 +156,8 @@ private:
     void enterList();
     LeaveStep leaveList();
     void save();
+    // Closes and opens the master set, locates codigo (when valid) and shows that record.
+    void reread(const QVariant& codigo);
     LeaveStep leaveCode(const QString& text);
     void pressInsert();
     void pressCancel();
@@ -206,6 +208,7 @@ private:
     bool m_closed = false;
     bool m_inserting = false;
     bool m_cancelling = true;
+    bool m_rereading = false;
     QVariant m_remembered; // CODIGO of the record being changed or created
     int m_asset = 0;
     double m_difPerc = 0;
