@@ -211,7 +211,7 @@ TIMBF021::TIMBF021(AppContext& ctx, Dialogs* dialogs, QWidget* parent)
             showRecord();
     });
 
-    // Step 1: names cleared, totals 0, cancelling on until the list is first entered.
+    // Until the data is open: no names, totals at 0; cancelling stays on until the list is first entered.
     clearNames();
     setSums(0, 0, 0);
     m_notebook->setCurrentIndex(0);
@@ -409,8 +409,8 @@ TIMBF021::Field& TIMBF021::addRecordField(const QString& column, const QString& 
     if (maxLength > 0)
         f.editor->setMaxLength(maxLength);
     f.caption->setBuddy(f.editor);
-    m_fields.append(f);
-    Field& added = m_fields.last();
+    m_fields.push_back(f);
+    Field& added = m_fields.back();
 
     FieldSetup setup;
     setup.caption = added.caption;
@@ -1272,8 +1272,10 @@ LeaveStep TIMBF021::leaveTopField(const Field& f, const QString& text)
 {
     const Expected<void> v =
         f.column == QLatin1String("DESIGN") ? AssetRecord::design(text) : AssetRecord::sigla(text);
-    if (!v)
+    if (!v) {
+        showPage(0);
         return refuse(f, v.error());
+    }
     // Leaving it always shows page 0; a field of another page that Enter reached gives way to page 0's first.
     QWidget* target = QApplication::focusWidget();
     const bool onOtherPage =

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -198,7 +199,7 @@ private:
     QLabel* m_codeCaption = nullptr;
     QWidget* m_photoContainer = nullptr;
     QList<QWidget*> m_pages;
-    QList<Field> m_fields; // in tab order
+    std::deque<Field> m_fields; // in tab order; a deque, so that a field stays where it is as more are added
     QHash<QString, QLabel*> m_panelValues;
 
     QList<PageHooks> m_pageHooks; // per notebook page
