@@ -467,7 +467,7 @@ QWidget* TIMBF021::buildPage0()
         f.lookup = s.lookup;
         f.name = sunkenLabel(page);
         f.name->setObjectName(QStringLiteral("Name") + column);
-        f.name->setMinimumWidth(letter * 40);
+        f.name->setMinimumWidth(letter * 52); // an official code's designation runs to 60 characters
         coded->addWidget(f.caption, r, 0);
         coded->addWidget(f.editor, r, 1);
         coded->addWidget(f.name, r, 2);
