@@ -366,7 +366,6 @@ QWidget* TIMBF021::buildMiddle()
                {"VALORACTUAL", "Valor Actual : "},
                {"VALAREINT", "Val. p/ Reint. : "}},
               true);
-    valueGrid->setColumnMinimumWidth(2, 0);
     valueGrid->setHorizontalSpacing(6);
     auto* dates = panel(middle);
     dates->setObjectName(QStringLiteral("PanelDatas"));
@@ -385,11 +384,12 @@ QWidget* TIMBF021::buildMiddle()
     panels->addStretch(1);
     row->addLayout(panels);
 
-    m_photoContainer = new QFrame(middle);
-    m_photoContainer->setObjectName(QStringLiteral("PhotoPanel"));
-    static_cast<QFrame*>(m_photoContainer)->setFrameShape(QFrame::StyledPanel);
-    static_cast<QFrame*>(m_photoContainer)->setFrameShadow(QFrame::Sunken);
-    m_photoContainer->setFixedWidth(230);
+    auto* photo = new QFrame(middle);
+    photo->setObjectName(QStringLiteral("PhotoPanel"));
+    photo->setFrameShape(QFrame::StyledPanel);
+    photo->setFrameShadow(QFrame::Sunken);
+    photo->setFixedWidth(230);
+    m_photoContainer = photo;
     auto* photoLayout = new QVBoxLayout(m_photoContainer);
     photoLayout->setContentsMargins(2, 2, 2, 2);
     row->addWidget(m_photoContainer);
