@@ -566,6 +566,20 @@ Expected<QDateTime> AssetGateway::firstMovementDate()
     return SqlDialect::of(m_db).toDateTime(q.value(0));
 }
 
+Expected<QDateTime> AssetGateway::firstMovementDate(int codigo)
+{
+    Expected<QSqlQuery*> q = run(QStringLiteral("SELECT MIN(DATA) FROM %1 WHERE CODIGO = ?")
+                                     .arg(movements().tableName()),
+                                 {codigo});
+    if (!q)
+        return unexpected(q.error());
+    QDateTime first;
+    if ((*q)->next() && !(*q)->value(0).isNull())
+        first = SqlDialect::of(m_db).toDateTime((*q)->value(0));
+    (*q)->finish();
+    return first;
+}
+
 Expected<void> AssetGateway::begin()
 {
     if (!m_db.transaction())

@@ -79,6 +79,8 @@ public:
     Expected<int> recordCount();
     // The date of the earliest movement of any asset; null when there is none.
     Expected<QDateTime> firstMovementDate();
+    // The same for one asset (whether its record exists or not).
+    Expected<QDateTime> firstMovementDate(int codigo);
 
     Expected<void> begin();
     Expected<void> commit();
