@@ -568,9 +568,8 @@ Expected<QDateTime> AssetGateway::firstMovementDate()
 
 Expected<QDateTime> AssetGateway::firstMovementDate(int codigo)
 {
-    Expected<QSqlQuery*> q = run(QStringLiteral("SELECT MIN(DATA) FROM %1 WHERE CODIGO = ?")
-                                     .arg(movements().tableName()),
-                                 {codigo});
+    Expected<QSqlQuery*> q = run(
+        QStringLiteral("SELECT MIN(DATA) FROM %1 WHERE CODIGO = ?").arg(movements().tableName()), {codigo});
     if (!q)
         return unexpected(q.error());
     QDateTime first;

@@ -2,6 +2,9 @@
 #include "SrcRirivoderov/assets/ui/IMBP021.h"
 
 #include "SrcRirivoderov/assets/AssetRecalculation.h"
+#include "SrcRirivoderov/assets/ui/AssetCostCentresPage.h"
+#include "SrcRirivoderov/assets/ui/AssetHistoryPage.h"
+#include "SrcRirivoderov/assets/ui/AssetMovementsPage.h"
 #include "SrcRirivoderov/data/AppContext.h"
 #include "SrcRirivoderov/data/DataModules.h"
 #include "SrcRirivoderov/data/Schema.h"
@@ -684,9 +687,16 @@ void TIMBF021::setTabOrders()
 
 void TIMBF021::addDetailPages()
 {
-    // Pages 2 to 4 and the photograph panel are placed here, each built on this card as its AssetCardHost:
-    // plugPage(2, movements, {enterPage, assetChanged}), plugPage(3, history, ...), plugPage(4, shares, ...)
-    // and plugPhotoPanel(panel, showPhoto). Until then their places stay empty.
+    // Pages 2 to 4, each built on this card as its AssetCardHost.
+    auto* movements = new AssetMovementsPage(*this);
+    plugPage(AssetMovementsPage::PageIndex, movements,
+             {[movements] { movements->enterPage(); }, [movements] { movements->assetChanged(); }});
+    auto* history = new AssetHistoryPage(*this);
+    plugPage(AssetHistoryPage::PageIndex, history,
+             {[history] { history->enterPage(); }, [history] { history->assetChanged(); }});
+    auto* shares = new AssetCostCentresPage(*this);
+    plugPage(AssetCostCentresPage::PageIndex, shares,
+             {[shares] { shares->enterPage(); }, [shares] { shares->assetChanged(); }});
 }
 
 void TIMBF021::plugPage(int index, QWidget* pageWidget, PageHooks hooks)
