@@ -207,7 +207,7 @@ TEST_F(AssetCard, CaptionsAreWholeAndNothingOverlaps)
     form->resize(1280, 800);
     QTest::qWait(50);
     const QByteArray shots = qgetenv("RUVO_SCREENSHOTS");
-    for (int page : {0, 1}) {
+    for (int page = 0; page < 5; ++page) {
         SCOPED_TRACE(page);
         form->notebook()->setCurrentIndex(page);
         QTest::qWait(20);
