@@ -75,22 +75,57 @@ QString SelectionQuery::where(const SelectionCriteria& criteria, const QString& 
     return conditions.join(QStringLiteral(" and "));
 }
 
-void SelectionQuery::bind(QSqlQuery& query, const SelectionCriteria& criteria, const SqlDialect& dialect)
+QList<QPair<QString, QVariant>> SelectionQuery::parameters(const SelectionCriteria& criteria,
+                                                           const SqlDialect& dialect)
 {
+    QList<QPair<QString, QVariant>> values;
     for (const SelectionTerm& term : SelectionTerms::all()) {
         if (!applies(term, criteria))
             continue;
         std::visit(
             [&](const auto& comparison) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(comparison)>, SelectionTerm::FlagEquals>) {
-                    query.bindValue(placeholder(term), criteria.*comparison.letter);
+                    values.append({placeholder(term), criteria.*comparison.letter});
                 } else {
-                    query.bindValue(placeholder(term, false), boundValue(criteria.*comparison.from, dialect));
-                    query.bindValue(placeholder(term, true), boundValue(criteria.*comparison.to, dialect));
+                    values.append({placeholder(term, false), boundValue(criteria.*comparison.from, dialect)});
+                    values.append({placeholder(term, true), boundValue(criteria.*comparison.to, dialect)});
                 }
             },
             term.comparison);
     }
+    for (auto& [name, value] : values)
+        name = name.mid(1); // without the colon
+    return values;
+}
+
+void SelectionQuery::bind(QSqlQuery& query, const SelectionCriteria& criteria, const SqlDialect& dialect)
+{
+    for (const auto& [name, value] : parameters(criteria, dialect))
+        query.bindValue(QLatin1Char(':') + name, value);
+}
+
+QString SelectionQuery::statement(const SelectionCriteria& criteria, const QString& orderBy)
+{
+    return QStringLiteral("Select * From IMBIMOBMAS Where %1 Order By %2").arg(where(criteria), orderBy);
+}
+
+QString SelectionQuery::assetListSql(SelectionOrder order)
+{
+    return order == SelectionOrder::Alphabetic
+               ? QStringLiteral("Select CODIGO, DESIGN From IMBIMOBMAS Order By DESIGN, CODIGO")
+               : QStringLiteral("Select CODIGO, DESIGN From IMBIMOBMAS Order By CODIGO");
+}
+
+QString SelectionQuery::supplierListSql()
+{
+    return QStringLiteral("Select CONTA, NOME From PLANOIDENT Where ANO = :WAno and CONTA >= '22' and "
+                          "CONTA <= '26999999999999' and TIPO = 'L' Order By NOME, CONTA");
+}
+
+QString SelectionQuery::groupingAccountListSql()
+{
+    return QStringLiteral("Select CONTA, NOME From PLANOIDENT Where ANO = :WAno and CONTA >= '42' and "
+                          "CONTA <= '49999999999999' and TIPO = 'I' Order By CONTA");
 }
 
 SqlCondition SelectionQuery::condition(const SelectionCriteria& criteria, const QSqlDatabase& db)

@@ -6,7 +6,10 @@
 #include "platform/data/SqlCondition.h"
 
 #include <QSqlDatabase>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 class QSqlQuery;
 class SqlDialect;
@@ -33,10 +36,21 @@ namespace SelectionQuery {
 QString where(const SelectionCriteria& criteria, const QString& qualifier = {});
 // Binds every placeholder of where(): texts as text (also when empty), dates as the dialect stores them.
 void bind(QSqlQuery& query, const SelectionCriteria& criteria, const SqlDialect& dialect);
+// The values of where()'s placeholders by name (without the colon), for a data set's parameters.
+QList<QPair<QString, QVariant>> parameters(const SelectionCriteria& criteria, const SqlDialect& dialect);
+// The master set's statement: every column of the chosen asset records, in the given order (orderBy()).
+QString statement(const SelectionCriteria& criteria, const QString& orderBy);
 // where and bind together, for a gateway's statement on db (the criteria are copied).
 SqlCondition condition(const SelectionCriteria& criteria, const QSqlDatabase& db);
 
 // The ordering's columns: "[AGRUPACONTA, |CCUSTO, ]CODIGO|DESIGN|CODOFIC".
 QString orderBy(SelectionBreak breakBy, SelectionOrder order);
+
+// The selection dialogs' own lists: the asset numbers and designations (numeric: by code, alphabetic: by
+// designation); the suppliers (CONTA "22" to "26999999999999", TIPO "L", by name) and the report-grouping
+// accounts (CONTA "42" to "49999999999999", TIPO "I") of the chart of accounts of year :WAno.
+QString assetListSql(SelectionOrder order);
+QString supplierListSql();
+QString groupingAccountListSql();
 
 } // namespace SelectionQuery

@@ -112,6 +112,12 @@ QString BaseForm::hintText() const
     return {};
 }
 
+void BaseForm::setStatusText(int panel, const QString& text)
+{
+    if (panel >= 0 && panel < 2 && m_panels[panel])
+        m_panels[panel]->setText(text);
+}
+
 void BaseForm::showHint(const QString& text)
 {
     if (m_hintPanel == HintPanel::First)

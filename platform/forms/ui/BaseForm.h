@@ -84,6 +84,8 @@ public:
     QStatusBar* statusBar() const { return m_statusBar; }
     // Text of a status panel (0 or 1); empty when there is no such panel.
     QString statusText(int panel) const;
+    // Writes a status panel (0 or 1) directly: a form's own messages, such as the item a pass is on.
+    void setStatusText(int panel, const QString& text);
     QString hintText() const;
     void setProductTag(const QString& tag);
 
