@@ -85,6 +85,8 @@ public:
     // Text of a status panel (0 or 1); empty when there is no such panel.
     QString statusText(int panel) const;
     QString hintText() const;
+    // Shows a text in the hint panel (a form's own status messages); the next field entered replaces it.
+    void showHint(const QString& text);
     void setProductTag(const QString& tag);
 
     // --- Fields ---
@@ -143,7 +145,6 @@ private:
     LeaveStep leave(QWidget* w);
     LeaveStep leaveField(Field& field);
     void paintCaption(const Field& field, bool focused);
-    void showHint(const QString& text);
     Field* fieldOf(QWidget* w);
     bool handleKey(QWidget* target, QKeyEvent* key);
 
