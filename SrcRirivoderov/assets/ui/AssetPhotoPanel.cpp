@@ -8,6 +8,7 @@
 #include "platform/forms/ui/BaseForm.h"
 #include "platform/scanner/Scanner.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -166,8 +167,11 @@ void AssetPhotoPanel::scan()
     }
     auto refresh = qScopeGuard([this] { showPhoto(); });
 
-    // Colour when the scanner offers it under its usual name; otherwise the scanner's own settings.
+    // Colour when the scanner offers it under its usual name; otherwise the scanner's own settings. The
+    // scan holds the window until the page is in.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     Expected<QImage> image = Scanner::acquire({{QStringLiteral("mode"), QStringLiteral("Color"), true}});
+    QApplication::restoreOverrideCursor();
     if (!image) {
         dialogs.error(image.error());
         return;
