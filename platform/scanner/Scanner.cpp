@@ -6,7 +6,9 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -155,13 +157,24 @@ Expected<void> readFrame(SANE_Handle handle, ScanImageBuilder& builder, bool* la
     if (!frame)
         return unexpected(frame.error());
 
+    // SANE's thread-based backends end their reader thread with an asynchronous cancel as soon as the last
+    // byte is read. A reader cancelled while it still frees its buffers leaves the C library's allocator
+    // locked and hangs the process, so the last byte of a frame of known size is asked for on its own, a
+    // moment after the rest, when the reader has finished.
+    const qint64 expected = p.lines > 0 && p.bytes_per_line > 0 ? qint64(p.lines) * p.bytes_per_line : -1;
     QByteArray data;
-    if (p.lines > 0 && p.bytes_per_line > 0)
-        data.reserve(qsizetype(p.lines) * p.bytes_per_line);
+    if (expected > 0)
+        data.reserve(expected);
     std::vector<SANE_Byte> buffer(64 * 1024);
     for (;;) {
+        qint64 wanted = qint64(buffer.size());
+        const qint64 left = expected - data.size();
+        if (expected > 1 && left > 1)
+            wanted = qMin(wanted, left - 1);
+        else if (expected > 1 && left == 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         SANE_Int length = 0;
-        status = sane_read(handle, buffer.data(), SANE_Int(buffer.size()), &length);
+        status = sane_read(handle, buffer.data(), SANE_Int(wanted), &length);
         if (status == SANE_STATUS_EOF)
             break;
         if (status != SANE_STATUS_GOOD)

@@ -27,6 +27,7 @@ inline QList<ScanOption> baseline()
             {QStringLiteral("depth"), 8},
             {QStringLiteral("resolution"), 254},
             {QStringLiteral("test-picture"), QStringLiteral("Solid black")},
+            {QStringLiteral("source"), QStringLiteral("Flatbed")},
             {QStringLiteral("hand-scanner"), false},
             {QStringLiteral("read-limit"), false},
             {QStringLiteral("read-return-value"), QStringLiteral("Default")},
