@@ -189,26 +189,4 @@ Expected<void> deletionAllowed(QSqlDatabase company, int codigo)
     return {};
 }
 
-QString photoPath(const QString& folder, const QString& nomeFoto)
-{
-    if (folder.trimmed().isEmpty() || nomeFoto.trimmed().isEmpty())
-        return {};
-    if (nomeFoto.contains(QLatin1Char('/')) || nomeFoto.contains(QLatin1Char('\\')) ||
-        nomeFoto == QLatin1String(".") || nomeFoto == QLatin1String(".."))
-        return {};
-    return QDir(folder).filePath(nomeFoto);
-}
-
-Expected<void> removePhotoFile(const QString& folder, const QString& nomeFoto)
-{
-    const QString path = photoPath(folder, nomeFoto);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (!file.remove())
-        return unexpected(QStringLiteral("Não foi possível eliminar a fotografia %1: %2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return {};
-}
-
 } // namespace AssetRecord

@@ -108,11 +108,4 @@ Expected<QString> acquisitionYear(QSqlDatabase company, int codigo);
 // Whether the asset may be deleted: refused with hasMovementsMessage() while it has movements.
 Expected<void> deletionAllowed(QSqlDatabase company, int codigo);
 
-// --- Photograph ---
-// The photograph file of a record: folder (IMBPARGER.PATHFOTO) and NOMEFOTO. Empty when either is empty or
-// NOMEFOTO is not a plain file name (a path of its own, "." or ".."): such a name points at no file here.
-QString photoPath(const QString& folder, const QString& nomeFoto);
-// Deletes the record's photograph file when it exists; a missing file is not an error.
-Expected<void> removePhotoFile(const QString& folder, const QString& nomeFoto);
-
 } // namespace AssetRecord

@@ -196,33 +196,6 @@ TEST(AssetRecordNew, ProposedCodeAndDefaults)
                                    "REAVALIAVEL=S", "DATAABERTURA=2008-03-15"}));
 }
 
-TEST(AssetRecordPhoto, OnlyAPlainFileNameInTheFolderIsRemoved)
-{
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QString folder = root.filePath(QStringLiteral("fotos"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const auto touch = [](const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
-    };
-    ASSERT_TRUE(touch(QDir(folder).filePath(QStringLiteral("7.jpg"))));
-    ASSERT_TRUE(touch(root.filePath(QStringLiteral("fora.jpg"))));
-
-    EXPECT_EQ(AssetRecord::photoPath(folder, QStringLiteral("7.jpg")),
-              QDir(folder).filePath(QStringLiteral("7.jpg")));
-    for (const char* name : {"", "../fora.jpg", "..", ".", "a/b.jpg", "..\\fora.jpg"})
-        EXPECT_EQ(AssetRecord::photoPath(folder, QString::fromLatin1(name)), QString()) << name;
-    EXPECT_EQ(AssetRecord::photoPath(QString(), QStringLiteral("7.jpg")), QString());
-
-    // A missing file, or a name that leaves the folder, is no error and deletes nothing.
-    EXPECT_TRUE(succeeded(AssetRecord::removePhotoFile(folder, QStringLiteral("8.jpg"))));
-    EXPECT_TRUE(succeeded(AssetRecord::removePhotoFile(folder, QStringLiteral("../fora.jpg"))));
-    EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("fora.jpg"))));
-    EXPECT_TRUE(succeeded(AssetRecord::removePhotoFile(folder, QStringLiteral("7.jpg"))));
-    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("7.jpg"))));
-}
-
 // A company database with the chart of accounts of two years, cost centres, official codes, branches and
 // three assets, the first with movements entered out of date order.
 class AssetCardData : public ::testing::TestWithParam<Backend>

@@ -33,7 +33,8 @@ protected:
     void seed()
     {
         session.exec(QStringLiteral(
-            "INSERT INTO APLICACAODET (APLICACAO, CAPITULO, PROGRAMA, EMPNRO, UTIL, ACEDER, INSERIR, ALTERAR, "
+            "INSERT INTO APLICACAODET (APLICACAO, CAPITULO, PROGRAMA, EMPNRO, UTIL, ACEDER, INSERIR, "
+            "ALTERAR, "
             "ELIMINAR, IMPORTAR, IMPRIMIR, ARQUIVAR, MAIL, SCANNER) VALUES ('RIRIVODEROV', "
             "'Fichas do Ruvovovided', 'Abertura de Bens', 1, 'ANA', 'S', 'S', 'N', 'S', 'N', 'S', 'N', 'N', "
             "'N')"));
@@ -41,7 +42,8 @@ protected:
                                     "VALUES (1, '2000', '%1', 0)")
                          .arg(photos.path()));
         session.exec(QStringLiteral(
-            "INSERT INTO PLANOIDENT (ANO, CONTA, NOME, TIPO) VALUES ('2008', '221001', 'Metalúrgica do Norte', "
+            "INSERT INTO PLANOIDENT (ANO, CONTA, NOME, TIPO) VALUES ('2008', '221001', 'Metalúrgica do "
+            "Norte', "
             "'L'), ('2008', '423', 'Equipamento básico', 'I'), ('2008', '4231', 'Máquinas', 'L'), "
             "('2008', '4823', 'Amortizações acumuladas', 'L'), ('2008', '6423', 'Amortizações do exercício', "
             "'L')"));
@@ -91,9 +93,10 @@ protected:
             QStringLiteral("IMBIMOBMAS"),
             QStringLiteral("CODIGO, VALAQUI, VALORACTUAL, VALAMORACUM, VALAREINT, TOTREINT, TAXAACTUAL"));
         lines = lines.filter(QRegularExpression(QStringLiteral("^%1\\|").arg(codigo)));
-        lines += session.rows(QStringLiteral("IMBIMOBREINT"),
-                              QStringLiteral("CODIGO, ANO, DETAIL, NORMLEG, EXERC_TAXA, DUODECIMOS, VALORACTUAL, "
-                                             "EXERC_VALOR, ACUM_VALOR, ACUM_VALLIQ"));
+        lines +=
+            session.rows(QStringLiteral("IMBIMOBREINT"),
+                         QStringLiteral("CODIGO, ANO, DETAIL, NORMLEG, EXERC_TAXA, DUODECIMOS, VALORACTUAL, "
+                                        "EXERC_VALOR, ACUM_VALOR, ACUM_VALLIQ"));
         return lines;
     }
 
@@ -153,10 +156,11 @@ TEST_P(AssetCardJourney, ANewAssetGetsTheEnginesValuesAfterEachSaveAndTheYearsRu
     typeInto("POCAMORCRE", QStringLiteral("4823"));
     card->grid()->setFocus(Qt::MouseFocusReason); // back to the list: saved
     ASSERT_EQ(focused(), card->grid());
-    EXPECT_EQ(session.rows(QStringLiteral("IMBIMOBMAS"),
-                           QStringLiteral("CODIGO, DESIGN, SIGLA, TIPOIMOB, CODOFIC, TAXASATE89, TAXAACTUAL, "
-                                          "VIDAUTIL, NROUNI, ESTADO, ALIENADO, REAVALIAVEL, AGRUPACONTA, ANOAQUI")),
-              QStringList{QStringLiteral("1|Fresadora CNC|FRESA|C|2260|10|12.5|8|1|N|N|S|423|")});
+    EXPECT_EQ(
+        session.rows(QStringLiteral("IMBIMOBMAS"),
+                     QStringLiteral("CODIGO, DESIGN, SIGLA, TIPOIMOB, CODOFIC, TAXASATE89, TAXAACTUAL, "
+                                    "VIDAUTIL, NROUNI, ESTADO, ALIENADO, REAVALIAVEL, AGRUPACONTA, ANOAQUI")),
+        QStringList{QStringLiteral("1|Fresadora CNC|FRESA|C|2260|10|12.5|8|1|N|N|S|423|")});
 
     // A movement on page 2: 2,000.00 net, 460.00 deductible VAT.
     card->notebook()->setCurrentIndex(AssetMovementsPage::PageIndex);
@@ -201,8 +205,8 @@ TEST_P(AssetCardJourney, ANewAssetGetsTheEnginesValuesAfterEachSaveAndTheYearsRu
     EXPECT_TRUE(session.dialogs.messages.isEmpty()) << session.dialogs.messages.join(' ').toStdString();
     expectEngineFixedPoint(1);
     // 12.5 % of 2,000.00: a revaluation counts in the gross value from the following year on.
-    EXPECT_DOUBLE_EQ(column(QStringLiteral("SELECT EXERC_VALOR FROM IMBIMOBREINT WHERE CODIGO = 1 AND DETAIL = 2")),
-                     250);
+    EXPECT_DOUBLE_EQ(
+        column(QStringLiteral("SELECT EXERC_VALOR FROM IMBIMOBREINT WHERE CODIGO = 1 AND DETAIL = 2")), 250);
     EXPECT_DOUBLE_EQ(card->master().value(QStringLiteral("VALAMORACUM")).toDouble(), 250);
     const QStringList byCard = stored(1);
 

@@ -1,10 +1,12 @@
 // The asset card: record list, fields of pages 0 and 1, panels, commands and the steps that save the record.
 #include "SrcRirivoderov/assets/ui/IMBP021.h"
 
+#include "SrcRirivoderov/assets/AssetPhoto.h"
 #include "SrcRirivoderov/assets/AssetRecalculation.h"
 #include "SrcRirivoderov/assets/ui/AssetCostCentresPage.h"
 #include "SrcRirivoderov/assets/ui/AssetHistoryPage.h"
 #include "SrcRirivoderov/assets/ui/AssetMovementsPage.h"
+#include "SrcRirivoderov/assets/ui/AssetPhotoPanel.h"
 #include "SrcRirivoderov/data/AppContext.h"
 #include "SrcRirivoderov/data/DataModules.h"
 #include "SrcRirivoderov/data/Schema.h"
@@ -697,6 +699,9 @@ void TIMBF021::addDetailPages()
     auto* shares = new AssetCostCentresPage(*this);
     plugPage(AssetCostCentresPage::PageIndex, shares,
              {[shares] { shares->enterPage(); }, [shares] { shares->assetChanged(); }});
+    // The photograph beside the panels.
+    m_photoPanel = new AssetPhotoPanel(*this);
+    plugPhotoPanel(m_photoPanel, [panel = m_photoPanel] { panel->showPhoto(); });
 }
 
 void TIMBF021::plugPage(int index, QWidget* pageWidget, PageHooks hooks)
@@ -806,6 +811,8 @@ void TIMBF021::rightsCheck()
     button(Command::Inserir)->setVisible(m_mayInsert);
     button(Command::Cancelar)->setVisible(m_mayInsert);
     button(Command::Eliminar)->setVisible(m_mayDelete);
+    if (m_photoPanel)
+        m_photoPanel->applyRights();
     const QString tables = QStringLiteral("Tabelas");
     button(Command::CodigosOficiais)
         ->setEnabled(m_dataOpen && rights.menuEnabled(tables, QStringLiteral("Codigos Oficiais")));
@@ -1150,7 +1157,7 @@ void TIMBF021::pressDelete()
     if (!dialogs()->confirm(AssetRecord::deleteConfirmation()))
         return;
     if (Expected<void> removed =
-            AssetRecord::removePhotoFile(m_photoFolder, ds.value(QStringLiteral("NOMEFOTO")).toString());
+            AssetPhoto(m_photoFolder).remove(ds.value(QStringLiteral("NOMEFOTO")).toString());
         !removed)
         dialogs()->error(removed.error());
     clearNames();

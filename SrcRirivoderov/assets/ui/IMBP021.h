@@ -15,6 +15,7 @@
 #include <memory>
 
 class AppContext;
+class AssetPhotoPanel;
 class DataFieldLink;
 class DataGrid;
 class DataNavigator;
@@ -198,6 +199,7 @@ private:
     QLineEdit* m_codeEdit = nullptr;
     QLabel* m_codeCaption = nullptr;
     QWidget* m_photoContainer = nullptr;
+    AssetPhotoPanel* m_photoPanel = nullptr;
     QList<QWidget*> m_pages;
     std::deque<Field> m_fields; // in tab order; a deque, so that a field stays where it is as more are added
     QHash<QString, QLabel*> m_panelValues;
