@@ -330,6 +330,57 @@ Expected<void> AssetGateway::readRecords(const TableColumns& columns, const SqlC
     return {};
 }
 
+Expected<void> AssetGateway::readHistoryOf(const TableColumns& columns, const SqlCondition& selection,
+                                           const SqlCondition& rows,
+                                           const std::function<void(const RowValues&)>& onRow)
+{
+    Q_ASSERT(columns.tableName() == history().tableName());
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 d WHERE d.CODIGO IN (SELECT m.CODIGO FROM %3 m WHERE %4) AND "
+                             "%5 ORDER BY d.CODIGO, d.ANO, d.DETAIL")
+                  .arg(columns.list(QStringLiteral("d.")), columns.tableName(), records().tableName(),
+                       selection.sql(QStringLiteral("m.")), rows.sql(QStringLiteral("d."))));
+    selection.bind(q);
+    rows.bind(q);
+    if (!q.exec())
+        return failed(columns.tableName(), q.lastError());
+    RowValues row(columns, SqlDialect::of(m_db));
+    while (q.next()) {
+        row.read(q);
+        onRow(row);
+    }
+    return {};
+}
+
+Expected<void> AssetGateway::readRecordsWithHistory(
+    const TableColumns& recordColumns, const TableColumns& historyColumns, const SqlCondition& selection,
+    const SqlCondition& rows, const QString& orderBy,
+    const std::function<void(const RowValues& record, const RowValues& row)>& onRow)
+{
+    Q_ASSERT(recordColumns.tableName() == records().tableName());
+    Q_ASSERT(historyColumns.tableName() == history().tableName());
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1, %2 FROM %3 m JOIN %4 d ON d.CODIGO = m.CODIGO WHERE %5 AND %6 "
+                             "ORDER BY %7")
+                  .arg(recordColumns.list(QStringLiteral("m.")), historyColumns.list(QStringLiteral("d.")),
+                       recordColumns.tableName(), historyColumns.tableName(), selection.sql(QStringLiteral("m.")),
+                       rows.sql(QStringLiteral("d.")), orderBy));
+    selection.bind(q);
+    rows.bind(q);
+    if (!q.exec())
+        return failed(historyColumns.tableName(), q.lastError());
+    const SqlDialect& dialect = SqlDialect::of(m_db);
+    RowValues record(recordColumns, dialect), row(historyColumns, dialect);
+    while (q.next()) {
+        record.read(q);
+        row.read(q, recordColumns.size());
+        onRow(record, row);
+    }
+    return {};
+}
+
 Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString&)>& where,
                                        const std::function<void(QSqlQuery&)>& bind, const Scope& scope,
                                        std::vector<AssetState>* out)
