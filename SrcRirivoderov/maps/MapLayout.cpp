@@ -112,7 +112,7 @@ Report MapLayout::build(const Frame& frame, const Heading& heading) const
         .withSize(CaptionPt);
     double y = 12;
     const double half = width / 2;
-    const double captionW = 27, valueW = (half - captionW - 3) / 2;
+    const double captionW = 27, valueW = std::min((half - captionW - 3) / 2, 36.0);
     const int ranges = std::min<int>(EchoRanges, int(heading.echo.size()));
     for (int i = 0; i < ranges; ++i) {
         const SelectionEchoLine& l = heading.echo.at(i);
@@ -137,17 +137,17 @@ Report MapLayout::build(const Frame& frame, const Heading& heading) const
     y += 4 * EchoLineH + 0.3;
     const int flags = int(heading.echo.size()) - ranges;
     if (flags > 0) {
-        const double cell = std::min(width / flags, 48.0);
+        const double cell = std::min(width / flags, 40.0), flagCaptionW = 24;
         for (int i = 0; i < flags; ++i) {
             const SelectionEchoLine& l = heading.echo.at(ranges + i);
             header
                 .add(ReportItem::label(QStringLiteral("QRLabelEcho%1").arg(ranges + i),
-                                       QRectF(i * cell, y, cell - 7, EchoLineH), l.caption))
+                                       QRectF(i * cell, y, flagCaptionW, EchoLineH), l.caption))
                 .withSize(EchoPt)
                 .withBold();
             header
                 .add(ReportItem::label(QStringLiteral("QRLabelDe%1").arg(ranges + i),
-                                       QRectF(i * cell + cell - 7, y, 6, EchoLineH), l.from))
+                                       QRectF(i * cell + flagCaptionW + 1, y, 6, EchoLineH), l.from))
                 .withSize(EchoPt);
         }
         y += EchoLineH;
@@ -201,15 +201,15 @@ Report MapLayout::build(const Frame& frame, const Heading& heading) const
         group.keyField = groupField();
         ReportBand groupHeader(QStringLiteral("QRGroup1"), 6.5);
         groupHeader
-            .add(ReportItem::label(QStringLiteral("QRLabelQuebra"), QRectF(0, 1.5, 30, 4.5), groupCaption()))
+            .add(ReportItem::label(QStringLiteral("QRLabelQuebra"), QRectF(0, 1.5, 28, 4.5), groupCaption()))
             .withBold()
             .withSize(7.5);
         groupHeader
-            .add(ReportItem::label(QStringLiteral("QRLabelQuebraValor"), QRectF(30, 1.5, 32, 4.5), QString()))
+            .add(ReportItem::label(QStringLiteral("QRLabelQuebraValor"), QRectF(28, 1.5, 24, 4.5), QString()))
             .withBold()
             .withSize(7.5);
         groupHeader
-            .add(ReportItem::label(QStringLiteral("QRLabelQuebraNome"), QRectF(62, 1.5, tableWidth - 62, 4.5),
+            .add(ReportItem::label(QStringLiteral("QRLabelQuebraNome"), QRectF(52, 1.5, tableWidth - 52, 4.5),
                                    QString()))
             .withBold()
             .withSize(7.5)
