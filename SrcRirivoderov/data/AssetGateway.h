@@ -75,18 +75,20 @@ public:
     Expected<void> readRecords(const TableColumns& columns, const SqlCondition* selection,
                                const QString& orderBy, const std::function<void(const RowValues&)>& onRow);
 
-    // The history rows (IMBIMOBREINT) of the records the selection chooses that rows keeps, the columns of
-    // the descriptor, in key order (CODIGO, ANO, DETAIL); each row handed to onRow. One query: the selection's
-    // conditions on the records' alias "m.", the rows' on the history's alias "d.".
-    Expected<void> readHistoryOf(const TableColumns& columns, const SqlCondition& selection,
-                                 const SqlCondition& rows, const std::function<void(const RowValues&)>& onRow);
+    // The history rows (IMBIMOBREINT) of the assets of codes (ascending) that rows keeps (conditions on the
+    // alias "d."), the columns of the descriptor with CODIGO first, in key order (CODIGO, ANO, DETAIL); each
+    // row handed to onRow. A few codes are read by lists of codes along the key; many in one query over the
+    // rows condition alone (one that an index narrows, such as a year's), other assets' rows skipped here.
+    Expected<void> readHistoryOfCodes(const TableColumns& columns, const std::vector<int>& codes,
+                                      const SqlCondition& rows,
+                                      const std::function<void(const RowValues&)>& onRow);
     // The history rows that rows keeps joined with their records that the selection chooses: each pair, the
     // record's columns and the row's, handed to onRow in the order of orderBy (written over the aliases "m."
-    // and "d."). One query, conditions as in readHistoryOf.
-    Expected<void> readRecordsWithHistory(
-        const TableColumns& recordColumns, const TableColumns& historyColumns, const SqlCondition& selection,
-        const SqlCondition& rows, const QString& orderBy,
-        const std::function<void(const RowValues& record, const RowValues& row)>& onRow);
+    // and "d."). One query: the selection's conditions on the records' alias "m.", the rows' on "d.".
+    Expected<void>
+    readRecordsWithHistory(const TableColumns& recordColumns, const TableColumns& historyColumns,
+                           const SqlCondition& selection, const SqlCondition& rows, const QString& orderBy,
+                           const std::function<void(const RowValues& record, const RowValues& row)>& onRow);
 
     // How many asset records there are.
     Expected<int> recordCount();

@@ -6,6 +6,7 @@
 #include "platform/data/SqlDialect.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -75,34 +76,7 @@ Expected<TableDataSource> TIMBFPR032::read(QSqlDatabase company, const MapOption
     const SqlCondition selection = MapSelection::records(map, options, SqlDialect::of(company));
     AssetGateway assets(company);
 
-    enum Row
-    {
-        RCodigo,
-        RExercTaxa,
-        RDuodecimos,
-        RExercValor,
-        RAcumValor,
-        RAcumValLiq
-    };
-    static const TableColumns rowColumns(AssetGateway::history().table(),
-                                         {QStringLiteral("CODIGO"), QStringLiteral("EXERC_TAXA"),
-                                          QStringLiteral("DUODECIMOS"), QStringLiteral("EXERC_VALOR"),
-                                          QStringLiteral("ACUM_VALOR"), QStringLiteral("ACUM_VALLIQ")});
-    QHash<int, YearRow> yearRows;
-    // Rows come by ANO and DETAIL within an asset: the first is the one kept.
-    if (const Expected<void> ok = assets.readHistoryOf(
-            rowColumns, selection, MapSelection::historyRows(map, options),
-            [&](const RowValues& r) {
-                const int codigo = r.valueAt(RCodigo).toInt();
-                if (yearRows.contains(codigo))
-                    return;
-                yearRows.insert(codigo,
-                                YearRow{r.valueAt(RExercTaxa), r.valueAt(RDuodecimos), r.valueAt(RExercValor),
-                                        r.valueAt(RAcumValor), r.valueAt(RAcumValLiq)});
-            });
-        !ok)
-        return unexpected(ok.error());
-
+    // The records in the map's order, then the year's rows of their codes.
     enum Record
     {
         MCodigo,
@@ -124,29 +98,72 @@ Expected<TableDataSource> TIMBFPR032::read(QSqlDatabase company, const MapOption
          QStringLiteral("TIPOIMOB"), QStringLiteral("TOTREINT"), QStringLiteral("CODOFIC"),
          QStringLiteral("VALORACTUAL"), QStringLiteral("TAXAACTUAL"), QStringLiteral("VALAMORACUM"),
          QStringLiteral("VALAREINT"), QStringLiteral("AGRUPACONTA"), QStringLiteral("CCUSTO")});
+    std::vector<QVariantList> records;
+    std::vector<int> codes;
+    if (const Expected<void> ok =
+            assets.readRecords(recordColumns, &selection, MapSelection::orderBy(options),
+                               [&](const RowValues& m) {
+                                   QVariantList values;
+                                   values.reserve(recordColumns.size());
+                                   for (int i = 0; i < recordColumns.size(); ++i)
+                                       values << m.valueAt(i);
+                                   codes.push_back(values.at(MCodigo).toInt());
+                                   records.push_back(std::move(values));
+                               });
+        !ok)
+        return unexpected(ok.error());
+    std::sort(codes.begin(), codes.end());
+
+    enum Row
+    {
+        RCodigo,
+        RExercTaxa,
+        RDuodecimos,
+        RExercValor,
+        RAcumValor,
+        RAcumValLiq
+    };
+    static const TableColumns rowColumns(AssetGateway::history().table(),
+                                         {QStringLiteral("CODIGO"), QStringLiteral("EXERC_TAXA"),
+                                          QStringLiteral("DUODECIMOS"), QStringLiteral("EXERC_VALOR"),
+                                          QStringLiteral("ACUM_VALOR"), QStringLiteral("ACUM_VALLIQ")});
+    QHash<int, YearRow> yearRows;
+    yearRows.reserve(qsizetype(codes.size()));
+    // Rows come by ANO and DETAIL within an asset: the first is the one kept.
+    if (const Expected<void> ok = assets.readHistoryOfCodes(
+            rowColumns, codes, MapSelection::historyRows(map, options),
+            [&](const RowValues& r) {
+                const int codigo = r.valueAt(RCodigo).toInt();
+                if (yearRows.contains(codigo))
+                    return;
+                yearRows.insert(codigo,
+                                YearRow{r.valueAt(RExercTaxa), r.valueAt(RDuodecimos), r.valueAt(RExercValor),
+                                        r.valueAt(RAcumValor), r.valueAt(RAcumValLiq)});
+            });
+        !ok)
+        return unexpected(ok.error());
+
     TableDataSource lines({QStringLiteral("CODIGO"), QStringLiteral("DESIGN"), QStringLiteral("ANOAQUIS"),
                            QStringLiteral("TIPOIMOB"), QStringLiteral("TOTREINT"), QStringLiteral("CODOFIC"),
                            QStringLiteral("VALORACTUAL"), QStringLiteral("TAXA"),
                            QStringLiteral("DUODECIMOS"), QStringLiteral("EXERC_VALOR"),
                            QStringLiteral("ACUM_VALOR"), QStringLiteral("ACUM_VALLIQ"),
                            QStringLiteral("AGRUPACONTA"), QStringLiteral("CCUSTO")});
-    const Expected<void> ok = assets.readRecords(
-        recordColumns, &selection, MapSelection::orderBy(options), [&](const RowValues& m) {
-            const QDateTime iniUtil = m.valueAt(MIniUtil).toDateTime();
-            const QVariant anoAquis =
-                iniUtil.isValid() ? QVariant(QString::number(iniUtil.date().year())) : QVariant();
-            const auto found = yearRows.constFind(m.valueAt(MCodigo).toInt());
-            const bool hasRow = found != yearRows.constEnd();
-            // Without a row of the year: the record's rate and figures, nothing depreciated that year.
-            lines.addRow({m.valueAt(MCodigo), m.valueAt(MDesign), anoAquis, m.valueAt(MTipoImob),
-                          m.valueAt(MTotReint), m.valueAt(MCodOfic), m.valueAt(MValorActual).toDouble(),
-                          hasRow ? found->taxa.toDouble() : m.valueAt(MTaxaActual).toDouble(),
-                          hasRow ? found->duodecimos.toInt() : 0, hasRow ? found->exercValor.toDouble() : 0.0,
-                          hasRow ? found->acumValor.toDouble() : m.valueAt(MValAmorAcum).toDouble(),
-                          hasRow ? found->acumValLiq.toDouble() : m.valueAt(MValAReint).toDouble(),
-                          m.valueAt(MAgrupaConta), m.valueAt(MCCusto)});
-        });
-    if (!ok)
-        return unexpected(ok.error());
+    lines.reserve(int(records.size()));
+    for (const QVariantList& m : records) {
+        const QDateTime iniUtil = m.at(MIniUtil).toDateTime();
+        const QVariant anoAquis =
+            iniUtil.isValid() ? QVariant(QString::number(iniUtil.date().year())) : QVariant();
+        const auto found = yearRows.constFind(m.at(MCodigo).toInt());
+        const bool hasRow = found != yearRows.constEnd();
+        // Without a row of the year: the record's rate and figures, nothing depreciated that year.
+        lines.addRow({m.at(MCodigo), m.at(MDesign), anoAquis, m.at(MTipoImob), m.at(MTotReint),
+                      m.at(MCodOfic), m.at(MValorActual).toDouble(),
+                      hasRow ? found->taxa.toDouble() : m.at(MTaxaActual).toDouble(),
+                      hasRow ? found->duodecimos.toInt() : 0, hasRow ? found->exercValor.toDouble() : 0.0,
+                      hasRow ? found->acumValor.toDouble() : m.at(MValAmorAcum).toDouble(),
+                      hasRow ? found->acumValLiq.toDouble() : m.at(MValAReint).toDouble(), m.at(MAgrupaConta),
+                      m.at(MCCusto)});
+    }
     return lines;
 }

@@ -15,7 +15,8 @@ public:
     // One line per selected asset: the record's current value, and the rate, months, year's depreciation,
     // accumulated depreciation and net value of its first yearly row of the map year (lower DETAIL), or
     // the record's rate, accumulated depreciation and net value with 0 months and 0 for the year when it
-    // has none. Two queries: the year's rows of the selection, then its records in the map's order.
+    // has none. The selection's records in the map's order, then their rows of the year (by lists of codes
+    // when few).
     static Expected<TableDataSource> read(QSqlDatabase company, const MapOptions& options);
 };
 

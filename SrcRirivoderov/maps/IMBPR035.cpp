@@ -6,6 +6,7 @@
 #include "platform/data/SqlDialect.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -70,30 +71,7 @@ Expected<TableDataSource> TIMBFPR035::read(QSqlDatabase company, const MapOption
     const SqlCondition selection = MapSelection::records(map, options, SqlDialect::of(company));
     AssetGateway assets(company);
 
-    enum Row
-    {
-        RCodigo,
-        RAno,
-        RAcumValor,
-        RAcumValLiq,
-        RValorActual
-    };
-    static const TableColumns rowColumns(AssetGateway::history().table(),
-                                         {QStringLiteral("CODIGO"), QStringLiteral("ANO"),
-                                          QStringLiteral("ACUM_VALOR"), QStringLiteral("ACUM_VALLIQ"),
-                                          QStringLiteral("VALORACTUAL")});
-    // Each disposed asset's yearly rows, by ANO and DETAIL.
-    QHash<int, std::vector<YearRow>> yearRows;
-    if (const Expected<void> ok = assets.readHistoryOf(
-            rowColumns, selection, MapSelection::historyRows(map, options),
-            [&](const RowValues& r) {
-                yearRows[r.valueAt(RCodigo).toInt()].push_back(
-                    {r.valueAt(RAno).toString().trimmed().toInt(), r.valueAt(RAcumValor).toDouble(),
-                     r.valueAt(RAcumValLiq).toDouble(), r.valueAt(RValorActual).toDouble()});
-            });
-        !ok)
-        return unexpected(ok.error());
-
+    // The records in the map's order, then the yearly rows of their codes.
     enum Record
     {
         MCodigo,
@@ -111,26 +89,64 @@ Expected<TableDataSource> TIMBFPR035::read(QSqlDatabase company, const MapOption
         {QStringLiteral("CODIGO"), QStringLiteral("DESIGN"), QStringLiteral("TIPOIMOB"),
          QStringLiteral("TOTREINT"), QStringLiteral("CODOFIC"), QStringLiteral("DATALIENA"),
          QStringLiteral("VALORALIENA"), QStringLiteral("AGRUPACONTA"), QStringLiteral("CCUSTO")});
+    std::vector<QVariantList> records;
+    std::vector<int> codes;
+    if (const Expected<void> ok =
+            assets.readRecords(recordColumns, &selection, MapSelection::orderBy(options),
+                               [&](const RowValues& m) {
+                                   QVariantList values;
+                                   values.reserve(recordColumns.size());
+                                   for (int i = 0; i < recordColumns.size(); ++i)
+                                       values << m.valueAt(i);
+                                   codes.push_back(values.at(MCodigo).toInt());
+                                   records.push_back(std::move(values));
+                               });
+        !ok)
+        return unexpected(ok.error());
+    std::sort(codes.begin(), codes.end());
+
+    enum Row
+    {
+        RCodigo,
+        RAno,
+        RAcumValor,
+        RAcumValLiq,
+        RValorActual
+    };
+    static const TableColumns rowColumns(AssetGateway::history().table(),
+                                         {QStringLiteral("CODIGO"), QStringLiteral("ANO"),
+                                          QStringLiteral("ACUM_VALOR"), QStringLiteral("ACUM_VALLIQ"),
+                                          QStringLiteral("VALORACTUAL")});
+    // Each disposed asset's yearly rows, by ANO and DETAIL.
+    QHash<int, std::vector<YearRow>> yearRows;
+    if (const Expected<void> ok = assets.readHistoryOfCodes(
+            rowColumns, codes, MapSelection::historyRows(map, options),
+            [&](const RowValues& r) {
+                yearRows[r.valueAt(RCodigo).toInt()].push_back(
+                    {r.valueAt(RAno).toString().trimmed().toInt(), r.valueAt(RAcumValor).toDouble(),
+                     r.valueAt(RAcumValLiq).toDouble(), r.valueAt(RValorActual).toDouble()});
+            });
+        !ok)
+        return unexpected(ok.error());
+
     TableDataSource lines({QStringLiteral("CODIGO"), QStringLiteral("DESIGN"), QStringLiteral("TIPOIMOB"),
                            QStringLiteral("TOTREINT"), QStringLiteral("CODOFIC"), QStringLiteral("DATALIENA"),
                            QStringLiteral("VALORALIENA"), QStringLiteral("ACUM_VALOR"),
                            QStringLiteral("ACUM_VALLIQ"), QStringLiteral("VALORACTUAL"),
                            QStringLiteral("VALIA"), QStringLiteral("AGRUPACONTA"), QStringLiteral("CCUSTO")});
-    const Expected<void> ok = assets.readRecords(
-        recordColumns, &selection, MapSelection::orderBy(options), [&](const RowValues& m) {
-            const double valorAliena = m.valueAt(MValorAliena).toDouble();
-            const int year = m.valueAt(MDataAliena).toDateTime().date().year();
-            // The last yearly row of the disposal's year gives the figures; none leaves them at 0.
-            YearRow figures{year, 0, 0, 0};
-            for (const YearRow& r : yearRows.value(m.valueAt(MCodigo).toInt()))
-                if (r.ano == year)
-                    figures = r;
-            lines.addRow({m.valueAt(MCodigo), m.valueAt(MDesign), m.valueAt(MTipoImob), m.valueAt(MTotReint),
-                          m.valueAt(MCodOfic), m.valueAt(MDataAliena), valorAliena, figures.acumValor,
-                          figures.acumValLiq, figures.valorActual, valorAliena - figures.acumValLiq,
-                          m.valueAt(MAgrupaConta), m.valueAt(MCCusto)});
-        });
-    if (!ok)
-        return unexpected(ok.error());
+    lines.reserve(int(records.size()));
+    for (const QVariantList& m : records) {
+        const double valorAliena = m.at(MValorAliena).toDouble();
+        const int year = m.at(MDataAliena).toDateTime().date().year();
+        // The last yearly row of the disposal's year gives the figures; none leaves them at 0.
+        YearRow figures{year, 0, 0, 0};
+        for (const YearRow& r : yearRows.value(m.at(MCodigo).toInt()))
+            if (r.ano == year)
+                figures = r;
+        lines.addRow({m.at(MCodigo), m.at(MDesign), m.at(MTipoImob), m.at(MTotReint), m.at(MCodOfic),
+                      m.at(MDataAliena), valorAliena, figures.acumValor, figures.acumValLiq,
+                      figures.valorActual, valorAliena - figures.acumValLiq, m.at(MAgrupaConta),
+                      m.at(MCCusto)});
+    }
     return lines;
 }

@@ -14,8 +14,8 @@ public:
     static const MapLayout& definition();
     // One line per selected asset disposed of (ALIENADO "S") in the disposal year: its disposal value
     // (VALORALIENA); the accumulated depreciation, net value and gross value of its last yearly row of the
-    // year of its DATALIENA (0 without one); and the gain or loss, disposal value less net value. Two
-    // queries: the selection's yearly rows, then its records in the map's order.
+    // year of its DATALIENA (0 without one); and the gain or loss, disposal value less net value. The
+    // selection's records in the map's order, then their yearly rows (by lists of codes when few).
     static Expected<TableDataSource> read(QSqlDatabase company, const MapOptions& options);
 };
 
