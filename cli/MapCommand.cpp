@@ -257,7 +257,7 @@ int runMap(const QStringList& args)
                                                              managementKeys().join(QStringLiteral(" | ")));
     parser.addOption(
         {QStringLiteral("year"),
-         QStringLiteral("Exercício; em alien, o ano de alienação (o ano de trabalho por omissão)."),
+         QStringLiteral("Exercício (o ano de trabalho por omissão). Em alien, o ano de alienação."),
          QStringLiteral("ano")});
     parser.addOption(
         {QStringLiteral("format"),

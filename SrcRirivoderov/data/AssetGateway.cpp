@@ -338,9 +338,11 @@ Expected<void> AssetGateway::readHistoryOfCodes(const TableColumns& columns, con
     Q_ASSERT(columns.indexOf(QStringLiteral("CODIGO")) == 0);
     if (codes.empty())
         return {};
-    // Past this many codes one pass over the rows condition costs less than the lookups by code.
+    // Many codes filling most of their range (asset numbers are mostly consecutive) are read in one pass
+    // over the rows condition, which costs less than that many lookups by code; others by lists.
     const size_t listed = 1000, chunk = 500;
-    const bool lists = codes.size() <= listed;
+    const bool dense = qint64(codes.back()) - codes.front() + 1 <= 2 * qint64(codes.size());
+    const bool lists = codes.size() <= listed || !dense;
     RowValues row(columns, SqlDialect::of(m_db));
     for (size_t start = 0; start < (lists ? codes.size() : 1); start += chunk) {
         const size_t end = lists ? std::min(codes.size(), start + chunk) : 0;

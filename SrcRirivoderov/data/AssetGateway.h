@@ -77,8 +77,9 @@ public:
 
     // The history rows (IMBIMOBREINT) of the assets of codes (ascending) that rows keeps (conditions on the
     // alias "d."), the columns of the descriptor with CODIGO first, in key order (CODIGO, ANO, DETAIL); each
-    // row handed to onRow. A few codes are read by lists of codes along the key; many in one query over the
-    // rows condition alone (one that an index narrows, such as a year's), other assets' rows skipped here.
+    // row handed to onRow. A few codes, or codes scattered over a wide range, are read by lists of codes
+    // along the key; many codes filling their range in one query over the rows condition alone (best one
+    // that an index narrows, such as a year's), other assets' rows skipped here.
     Expected<void> readHistoryOfCodes(const TableColumns& columns, const std::vector<int>& codes,
                                       const SqlCondition& rows,
                                       const std::function<void(const RowValues&)>& onRow);

@@ -54,28 +54,39 @@ protected:
         return out;
     }
 
-    static constexpr int count = 1300;
+    static constexpr int count = 2600;
     TempDatabase db{GetParam(), QStringLiteral("hist")};
 };
 
 TEST_P(AssetGatewayHistoryRead, RowsOfTheCodesGivenInKeyOrderWhateverTheirNumber)
 {
-    // Few codes (read by lists, across two lists), and many (one pass, other assets' rows skipped).
+    // Few codes (read by lists, across two lists), many scattered codes (by lists), and many codes filling
+    // their range (one pass, other assets' rows skipped).
+    std::vector<int> scattered;
+    for (int codigo = 1; codigo <= 1001; ++codigo)
+        scattered.push_back(codigo);
+    scattered.push_back(count);
+    std::vector<int> all, gaps;
+    for (int codigo = 1; codigo <= count; ++codigo) {
+        all.push_back(codigo);
+        if (codigo % 97 != 0)
+            gaps.push_back(codigo);
+    }
     const struct
     {
         const char* name;
-        int every; // every nth asset
-    } cases[] = {{"a few", 300}, {"two lists", 2}, {"many", 1}, {"many with gaps", 1}};
+        std::vector<int> codes;
+    } cases[] = {{"a few", {1, 300, 301, count}},
+                 {"two lists", std::vector<int>(all.begin(), all.begin() + 700)},
+                 {"many scattered", scattered},
+                 {"many", all},
+                 {"many with gaps", gaps}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<int> codes;
-        for (int codigo = 1; codigo <= count; codigo += c.every)
-            if (std::string(c.name) != "many with gaps" || codigo % 97 != 0)
-                codes.push_back(codigo);
         std::vector<std::pair<int, int>> expected;
-        for (int codigo : codes)
+        for (int codigo : c.codes)
             expected.insert(expected.end(), {{codigo, 1}, {codigo, 2}});
-        EXPECT_EQ(yearlyRowsOf(codes), expected);
+        EXPECT_EQ(yearlyRowsOf(c.codes), expected);
     }
     EXPECT_TRUE(yearlyRowsOf({}).empty());
     EXPECT_TRUE(yearlyRowsOf({count + 1}).empty());
