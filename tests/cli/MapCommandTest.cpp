@@ -187,8 +187,9 @@ TEST_P(MapCommand, ManagementMapsGoToTheFileWithTheirOptionsAndCriteria)
         const QString text = QString::fromUtf8(f.readAll());
         for (const QString& t : c.texts)
             EXPECT_TRUE(text.contains(t)) << t.toStdString();
-        if (c.partials >= 0)
+        if (c.partials >= 0) {
             EXPECT_EQ(text.count(QStringLiteral("Total Parcial : ")), c.partials);
+        }
     }
 }
 

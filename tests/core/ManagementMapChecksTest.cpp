@@ -26,8 +26,9 @@ TEST(ManagementMapYears, AYearFieldTakesFourCharactersFrom1900AsText)
         SCOPED_TRACE(c.text);
         const Expected<void> r = ManagementMaps::checkYear(QString::fromLatin1(c.text));
         EXPECT_EQ(r.has_value(), c.accepted);
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(r.error(), InvalidYear);
+        }
     }
 }
 
@@ -84,8 +85,9 @@ TEST(ManagementMapYears, TheDisposalYearMustBeANumberAndTheMapYearFourDigits)
         EXPECT_EQ(leave.message, c.disposal ? QString() : InvalidYear);
         const Expected<int> map = ManagementMaps::mapYear(text);
         EXPECT_EQ(map.value_or(0), c.map);
-        if (!map)
+        if (!map) {
             EXPECT_EQ(map.error(), InvalidYear);
+        }
     }
 }
 
