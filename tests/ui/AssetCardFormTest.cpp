@@ -200,13 +200,13 @@ protected:
 };
 
 // Every caption of the card is whole at the default font and the widgets of a page do not overlap; with
-// RUVO_SCREENSHOTS set, each page is also saved there as a picture.
+// RUVO_SCREENSHOT_DIR set, each page is also saved there as a picture.
 TEST_F(AssetCard, CaptionsAreWholeAndNothingOverlaps)
 {
     openSeeded();
     form->resize(1280, 800);
     QTest::qWait(50);
-    const QByteArray shots = qgetenv("RUVO_SCREENSHOTS");
+    const QByteArray shots = qgetenv("RUVO_SCREENSHOT_DIR");
     for (int page = 0; page < 5; ++page) {
         SCOPED_TRACE(page);
         form->notebook()->setCurrentIndex(page);
