@@ -1,6 +1,7 @@
 // The asset record's rules on its card.
 #include "SrcRirivoderov/assets/AssetRecord.h"
 
+#include "SrcRirivoderov/assets/EntryTexts.h"
 #include "SrcRirivoderov/data/AssetGateway.h"
 
 #include <QDir>
@@ -24,11 +25,6 @@ bool oneOf(const QString& text, const char* a, const char* b)
 }
 
 } // namespace
-
-QString notAWholeNumberMessage(const QString& text)
-{
-    return QStringLiteral("'%1' não é um número inteiro válido").arg(text);
-}
 
 QString notADateMessage(const QString& text)
 {
@@ -94,11 +90,10 @@ Expected<std::optional<int>> code(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return std::optional<int>();
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok, 10);
-    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return unexpected(notAWholeNumberMessage(text));
-    return std::optional<int>(int(value));
+    const Expected<int> value = EntryTexts::wholeNumber(text);
+    if (!value)
+        return unexpected(value.error());
+    return std::optional<int>(*value);
 }
 
 Expected<QDate> date(const QString& text)

@@ -37,9 +37,7 @@ inline QString invalidStartYearMessage()
 {
     return QStringLiteral("Ano de Arranque Ruvovovided Inválido ...");
 }
-// The conversion errors of a text that is not a whole number (worded as the form kit words it) and of one
-// that is not a date: "'1,5' não é um número inteiro válido", "'31/02/2008' não é uma data válida".
-QString notAWholeNumberMessage(const QString& text);
+// The conversion error of a text that is not a date: "'31/02/2008' não é uma data válida".
 QString notADateMessage(const QString& text);
 
 // --- Opening ---

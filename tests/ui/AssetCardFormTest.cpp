@@ -7,7 +7,7 @@
 
 #include "SrcRirivoderov/assets/ui/IMBP021.h"
 #include "SrcRirivoderov/data/DataModules.h"
-#include "platform/forms/FieldText.h"
+#include "platform/base/FieldText.h"
 #include "platform/forms/FormColors.h"
 #include "platform/forms/ui/DataGrid.h"
 #include "platform/forms/ui/DataNavigator.h"

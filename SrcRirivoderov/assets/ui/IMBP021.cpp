@@ -13,6 +13,7 @@
 #include "SrcRirivoderov/shell/AccessRights.h"
 #include "SrcRirivoderov/tables/ui/IMBP003.h"
 #include "SrcRirivoderov/tables/ui/IMBP004.h"
+#include "platform/base/FieldText.h"
 #include "platform/forms/FormColors.h"
 #include "platform/forms/ui/DataFieldLink.h"
 #include "platform/forms/ui/DataGrid.h"
@@ -1250,7 +1251,7 @@ LeaveStep TIMBF021::leaveField(Field& f, const QString& text)
         if (!n)
             return conversionError(f, n.error());
         if (*n && (**n < -32768 || **n > 32767)) // small integer columns
-            return conversionError(f, AssetRecord::notAWholeNumberMessage(text));
+            return conversionError(f, FieldText::notAWholeNumberMessage(text));
         return LeaveStep::Proceed;
     }
     if (c == QLatin1String("TIPOIMOB"))

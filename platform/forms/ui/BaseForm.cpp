@@ -1,7 +1,7 @@
 // The base of every form.
 #include "platform/forms/ui/BaseForm.h"
 
-#include "platform/forms/FieldText.h"
+#include "platform/base/FieldText.h"
 #include "platform/forms/FormColors.h"
 #include "platform/forms/ui/DataChoiceLink.h"
 #include "platform/forms/ui/DataFieldLink.h"
