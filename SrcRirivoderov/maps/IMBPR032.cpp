@@ -98,21 +98,12 @@ Expected<TableDataSource> TIMBFPR032::read(QSqlDatabase company, const MapOption
          QStringLiteral("TIPOIMOB"), QStringLiteral("TOTREINT"), QStringLiteral("CODOFIC"),
          QStringLiteral("VALORACTUAL"), QStringLiteral("TAXAACTUAL"), QStringLiteral("VALAMORACUM"),
          QStringLiteral("VALAREINT"), QStringLiteral("AGRUPACONTA"), QStringLiteral("CCUSTO")});
-    std::vector<QVariantList> records;
-    std::vector<int> codes;
-    if (const Expected<void> ok =
-            assets.readRecords(recordColumns, &selection, MapSelection::orderBy(options),
-                               [&](const RowValues& m) {
-                                   QVariantList values;
-                                   values.reserve(recordColumns.size());
-                                   for (int i = 0; i < recordColumns.size(); ++i)
-                                       values << m.valueAt(i);
-                                   codes.push_back(values.at(MCodigo).toInt());
-                                   records.push_back(std::move(values));
-                               });
-        !ok)
-        return unexpected(ok.error());
-    std::sort(codes.begin(), codes.end());
+    Expected<MapSelection::MapRecords> read =
+        MapSelection::readRecords(assets, recordColumns, selection, options);
+    if (!read)
+        return unexpected(read.error());
+    const std::vector<QVariantList>& records = read->records;
+    const std::vector<int>& codes = read->codes;
 
     enum Row
     {

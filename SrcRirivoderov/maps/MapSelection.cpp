@@ -1,10 +1,12 @@
 // The management maps' selection: conditions, ordering and echo.
 #include "SrcRirivoderov/maps/MapSelection.h"
 
+#include "SrcRirivoderov/data/AssetGateway.h"
 #include "platform/data/SqlDialect.h"
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -107,6 +109,25 @@ QList<SelectionEchoLine> echo(ManagementMap map, const MapOptions& options)
     if (map == ManagementMap::Disposals)
         lines.removeIf([](const SelectionEchoLine& l) { return l.caption == QLatin1String("Alienados : "); });
     return lines;
+}
+
+Expected<MapRecords> readRecords(AssetGateway& assets, const TableColumns& columns,
+                                 const SqlCondition& selection, const MapOptions& options)
+{
+    MapRecords out;
+    const Expected<void> ok =
+        assets.readRecords(columns, &selection, orderBy(options), [&](const RowValues& m) {
+            QVariantList values;
+            values.reserve(columns.size());
+            for (int i = 0; i < columns.size(); ++i)
+                values << m.valueAt(i);
+            out.codes.push_back(values.at(0).toInt());
+            out.records.push_back(std::move(values));
+        });
+    if (!ok)
+        return unexpected(ok.error());
+    std::sort(out.codes.begin(), out.codes.end());
+    return out;
 }
 
 } // namespace MapSelection

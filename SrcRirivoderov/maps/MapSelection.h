@@ -4,12 +4,17 @@
 
 #include "SrcRirivoderov/assets/SelectionEcho.h"
 #include "SrcRirivoderov/maps/MapOptions.h"
+#include "platform/base/Expected.h"
 #include "platform/data/SqlCondition.h"
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
+#include <vector>
 
+class AssetGateway;
 class SqlDialect;
+class TableColumns;
 
 namespace MapSelection {
 
@@ -26,6 +31,18 @@ SqlCondition historyRows(ManagementMap map, const MapOptions& options);
 // The ordering of the records: the break's column (AGRUPACONTA without a break), then the order's column;
 // equal designations or official codes by CODIGO, so that both engines print the same. Qualified as asked.
 QString orderBy(const MapOptions& options, const QString& qualifier = {});
+
+// A map's records as read: each record's values in the columns' order, in the map's order, and their codes
+// sorted (for reading their history rows by code).
+struct MapRecords
+{
+    std::vector<QVariantList> records;
+    std::vector<int> codes;
+};
+// Reads the columns (over IMBIMOBMAS, CODIGO first) of the records the selection chooses, in the options'
+// order.
+Expected<MapRecords> readRecords(AssetGateway& assets, const TableColumns& columns,
+                                 const SqlCondition& selection, const MapOptions& options);
 
 // The criteria echo of the page header (no "Alienados : " line on the disposals map).
 QList<SelectionEchoLine> echo(ManagementMap map, const MapOptions& options);
