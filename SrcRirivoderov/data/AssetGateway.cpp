@@ -335,6 +335,22 @@ Expected<void> AssetGateway::readHistoryOfCodes(const TableColumns& columns, con
                                                 const std::function<void(const RowValues&)>& onRow)
 {
     Q_ASSERT(columns.tableName() == history().tableName());
+    return readDetailsOfCodes(columns, codes, rows, QStringLiteral("d.CODIGO, d.ANO, d.DETAIL"), onRow);
+}
+
+Expected<void> AssetGateway::readMovementsOfCodes(const TableColumns& columns, const std::vector<int>& codes,
+                                                  const std::function<void(const RowValues&)>& onRow)
+{
+    Q_ASSERT(columns.tableName() == movements().tableName());
+    const SqlCondition every{[](const QString&) { return QStringLiteral("1 = 1"); }, [](QSqlQuery&) {}};
+    return readDetailsOfCodes(columns, codes, every,
+                              QStringLiteral("d.CODIGO, d.DATA, d.CODDES, d.DIARIO, d.DOCNRO"), onRow);
+}
+
+Expected<void> AssetGateway::readDetailsOfCodes(const TableColumns& columns, const std::vector<int>& codes,
+                                                const SqlCondition& rows, const QString& orderBy,
+                                                const std::function<void(const RowValues&)>& onRow)
+{
     Q_ASSERT(columns.indexOf(QStringLiteral("CODIGO")) == 0);
     if (codes.empty())
         return {};
@@ -348,12 +364,12 @@ Expected<void> AssetGateway::readHistoryOfCodes(const TableColumns& columns, con
         const size_t end = lists ? std::min(codes.size(), start + chunk) : 0;
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT %1 FROM %2 d WHERE %3%4 ORDER BY d.CODIGO, d.ANO, d.DETAIL")
+        q.prepare(QStringLiteral("SELECT %1 FROM %2 d WHERE %3%4 ORDER BY %5")
                       .arg(columns.list(QStringLiteral("d.")), columns.tableName(),
                            lists
                                ? QStringLiteral("d.CODIGO IN (%1) AND ").arg(codeList(qsizetype(end - start)))
                                : QString(),
-                           rows.sql(QStringLiteral("d."))));
+                           rows.sql(QStringLiteral("d.")), orderBy));
         if (lists)
             bindCodeList(q, codes, start, end);
         rows.bind(q);

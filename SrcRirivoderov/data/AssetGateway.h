@@ -83,6 +83,10 @@ public:
     Expected<void> readHistoryOfCodes(const TableColumns& columns, const std::vector<int>& codes,
                                       const SqlCondition& rows,
                                       const std::function<void(const RowValues&)>& onRow);
+    // The movements (IMBIMOBAQUIS) of the assets of codes (ascending), the columns of the descriptor with
+    // CODIGO first, in key order (CODIGO, DATA, CODDES, DIARIO, DOCNRO); read as readHistoryOfCodes reads.
+    Expected<void> readMovementsOfCodes(const TableColumns& columns, const std::vector<int>& codes,
+                                        const std::function<void(const RowValues&)>& onRow);
     // The history rows that rows keeps joined with their records that the selection chooses: each pair, the
     // record's columns and the row's, handed to onRow in the order of orderBy (written over the aliases "m."
     // and "d."). One query: the selection's conditions on the records' alias "m.", the rows' on "d.".
@@ -136,6 +140,11 @@ private:
                              std::vector<AssetState>* out);
     // The prepared statement of key, prepared from sql() the first time; a failure names the statement.
     Expected<QSqlQuery*> statement(const QString& key, const std::function<QString()>& sql);
+    // The rows of a detail table (alias "d.", CODIGO first in columns) of the assets of codes that rows
+    // keeps, in orderBy's order, which begins with d.CODIGO.
+    Expected<void> readDetailsOfCodes(const TableColumns& columns, const std::vector<int>& codes,
+                                      const SqlCondition& rows, const QString& orderBy,
+                                      const std::function<void(const RowValues&)>& onRow);
     Expected<void> writeRecord(const AssetState& before, const AssetState& after);
     Expected<void> writeRows(const AssetState& before, const AssetState& after);
     // Runs the statement once per row, bound by bind; counts each row.

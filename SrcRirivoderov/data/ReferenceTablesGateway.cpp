@@ -75,6 +75,25 @@ ReferenceTablesGateway::accountNames(const QString& year, const QString& first, 
     return out;
 }
 
+Expected<QHash<QString, QString>> ReferenceTablesGateway::accountNamesOfType(const QString& year,
+                                                                             const QString& first,
+                                                                             const QString& last,
+                                                                             const QString& type)
+{
+    static const TableColumns names(Schema::table(QStringLiteral("PLANOIDENT")),
+                                    {QStringLiteral("CONTA"), QStringLiteral("NOME")});
+    static const QString sql = names.selectSql(
+        QStringLiteral("ANO = ? AND CONTA >= ? AND CONTA <= ? AND TIPO = ?"), QStringLiteral("CONTA"));
+    Expected<QSqlQuery*> q = run(sql, {year, first, last, type});
+    if (!q)
+        return unexpected(q.error());
+    QHash<QString, QString> out;
+    while ((*q)->next())
+        out.insert((*q)->value(0).toString(), (*q)->value(1).toString());
+    (*q)->finish();
+    return out;
+}
+
 Expected<QHash<QString, QString>> ReferenceTablesGateway::costCentreNames(const QString& year)
 {
     static const TableColumns names(Schema::table(QStringLiteral("CCUSTO")),
@@ -93,6 +112,21 @@ Expected<QHash<QString, QString>> ReferenceTablesGateway::costCentreNames(const 
 Expected<QHash<int, QString>> ReferenceTablesGateway::officialCodeNames()
 {
     static const TableColumns names(Schema::table(QStringLiteral("IMBCODOFIC")),
+                                    {QStringLiteral("CODIGO"), QStringLiteral("DESIGN")});
+    static const QString sql = names.selectSql({}, QStringLiteral("CODIGO"));
+    Expected<QSqlQuery*> q = run(sql);
+    if (!q)
+        return unexpected(q.error());
+    QHash<int, QString> out;
+    while ((*q)->next())
+        out.insert((*q)->value(0).toInt(), (*q)->value(1).toString());
+    (*q)->finish();
+    return out;
+}
+
+Expected<QHash<int, QString>> ReferenceTablesGateway::branchNames()
+{
+    static const TableColumns names(Schema::table(QStringLiteral("IMBSUCURSAL")),
                                     {QStringLiteral("CODIGO"), QStringLiteral("DESIGN")});
     static const QString sql = names.selectSql({}, QStringLiteral("CODIGO"));
     Expected<QSqlQuery*> q = run(sql);

@@ -42,8 +42,13 @@ public:
     // inclusive, compared as text.
     Expected<QHash<QString, QString>> accountNames(const QString& year, const QString& first,
                                                    const QString& last);
+    // The same for the accounts of one type (TIPO), e.g. the suppliers' "L".
+    Expected<QHash<QString, QString>> accountNamesOfType(const QString& year, const QString& first,
+                                                         const QString& last, const QString& type);
     // The designations (DESIGN) of the cost centres (CCUSTO) of one year by code.
     Expected<QHash<QString, QString>> costCentreNames(const QString& year);
     // The designations (DESIGN) of IMBCODOFIC by code.
     Expected<QHash<int, QString>> officialCodeNames();
+    // The designations (DESIGN) of IMBSUCURSAL by code.
+    Expected<QHash<int, QString>> branchNames();
 };

@@ -55,34 +55,13 @@ QString MapLayout::groupCaption() const
                                                  : QStringLiteral("Conta Nº : ");
 }
 
-Report MapLayout::build(const Frame& frame, const Heading& heading) const
+ReportBand MapLayout::headerBand(const QString& title, const Heading& heading, double widthMm,
+                                 const QString& fontFamily)
 {
-    Report r;
-    r.title = (title.trimmed() + QLatin1Char(' ') + heading.titleValue).trimmed();
-    r.page = page;
-    r.formatter = frame.formatter;
-    r.printIfEmpty = true;
-    const double width = r.page.bodyMm().width();
-
-    std::vector<double> xs;
-    double tableWidth = 0;
-    for (const MapColumn& c : columns) {
-        xs.push_back(tableWidth);
-        tableWidth += c.widthMm;
-    }
-    // The captions of the sum lines end where the first summed column begins.
-    double captionEnd = tableWidth;
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].summed) {
-            captionEnd = xs[i];
-            break;
-        }
-
-    // Page header: the title with its value centred as one line, the order in force and the criteria echo.
     ReportBand header(QStringLiteral("PageHeaderBand1"), 0);
     {
         PrimitiveStyle titleStyle;
-        titleStyle.fontFamily = r.fontFamily;
+        titleStyle.fontFamily = fontFamily;
         titleStyle.fontSize = TitlePt;
         titleStyle.bold = true;
         TextMeasure measure;
@@ -90,7 +69,7 @@ Report MapLayout::build(const Frame& frame, const Heading& heading) const
         const double titleW = measure.widthMm(titleStyle, title.trimmed());
         const double valueW =
             heading.titleValue.isEmpty() ? 0.0 : measure.widthMm(titleStyle, heading.titleValue) + gap;
-        const double left = std::max(0.0, (width - titleW - valueW) / 2);
+        const double left = std::max(0.0, (widthMm - titleW - valueW) / 2);
         header
             .add(ReportItem::label(QStringLiteral("QRLabelTitulo"), QRectF(left, 0, titleW + 1, 6.5), title))
             .withBold()
@@ -111,7 +90,7 @@ Report MapLayout::build(const Frame& frame, const Heading& heading) const
         .add(ReportItem::label(QStringLiteral("QRLabelOrdem"), QRectF(18, 7.5, 40, 4), heading.orderCaption))
         .withSize(CaptionPt);
     double y = 12;
-    const double half = width / 2;
+    const double half = widthMm / 2;
     const double captionW = 27, valueW = std::min((half - captionW - 3) / 2, 36.0);
     const int ranges = std::min<int>(EchoRanges, int(heading.echo.size()));
     for (int i = 0; i < ranges; ++i) {
@@ -137,7 +116,7 @@ Report MapLayout::build(const Frame& frame, const Heading& heading) const
     y += 4 * EchoLineH + 0.3;
     const int flags = int(heading.echo.size()) - ranges;
     if (flags > 0) {
-        const double cell = std::min(width / flags, 40.0), flagCaptionW = 24;
+        const double cell = std::min(widthMm / flags, 40.0), flagCaptionW = 24;
         for (int i = 0; i < flags; ++i) {
             const SelectionEchoLine& l = heading.echo.at(ranges + i);
             header
@@ -153,7 +132,93 @@ Report MapLayout::build(const Frame& frame, const Heading& heading) const
         y += EchoLineH;
     }
     header.heightMm = y + 1.5;
-    r.pageHeader = header;
+    return header;
+}
+
+ReportBand MapLayout::footerBand(const Frame& frame, const std::vector<LegendEntry>& legend,
+                                 double legendColumnMm, double widthMm)
+{
+    ReportBand footer(QStringLiteral("PageFooterBand1"), 17);
+    footer.add(ReportItem::line(QRectF(0, 0.5, widthMm, 0), 0.3));
+    // The legend's box at the left, two entries to a column; company, date, notice and page beside it.
+    const int legendColumns = int(legend.size() + 1) / 2;
+    const double boxW = legendColumns * legendColumnMm;
+    if (!legend.empty()) {
+        footer.add(ReportItem::box(QRectF(0, 2, boxW, 14)));
+        footer
+            .add(ReportItem::label(QStringLiteral("QRLabelObservacoes"), QRectF(1.5, 2.4, boxW - 4, 3.6),
+                                   QStringLiteral("Observações")))
+            .withBold()
+            .withSize(CaptionPt);
+    }
+    for (size_t i = 0; i < legend.size(); ++i) {
+        const double left = double(i / 2) * legendColumnMm;
+        const double top = 6.6 + double(i % 2) * 4.4;
+        footer
+            .add(ReportItem::label(QStringLiteral("QRLabelAbrev%1").arg(i + 1), QRectF(left + 3, top, 9, 3.6),
+                                   legend[i].abbreviation))
+            .withSize(CaptionPt);
+        footer
+            .add(ReportItem::label(QStringLiteral("QRLabelTraco%1").arg(i + 1),
+                                   QRectF(left + 12.5, top, 3, 3.6), QStringLiteral("-")))
+            .withSize(CaptionPt);
+        footer
+            .add(ReportItem::label(QStringLiteral("QRLabelLegenda%1").arg(i + 1),
+                                   QRectF(left + 16, top, legendColumnMm - 17, 3.6), legend[i].meaning))
+            .withSize(CaptionPt);
+    }
+    const double infoX = legend.empty() ? 0.0 : boxW + 4, infoW = widthMm - infoX;
+    footer
+        .add(ReportItem::label(QStringLiteral("QRLabelEmpresa"), QRectF(infoX, 3, infoW * 0.62, 4.5),
+                               QStringLiteral("Empresa : ") + frame.companyName))
+        .withSize(LinePt)
+        .clip = true;
+    footer
+        .add(ReportItem::label(QStringLiteral("QRSysDataData"),
+                               QRectF(infoX + infoW * 0.62, 3, infoW * 0.38, 4.5),
+                               QStringLiteral("Data : ") + frame.formatter.dateTime(frame.printedAt),
+                               Qt::AlignRight | Qt::AlignVCenter))
+        .withSize(LinePt);
+    footer
+        .add(ReportItem::label(QStringLiteral("QRa"), QRectF(infoX, 9.5, infoW * 0.75, 4.5),
+                               frame.reportNotice))
+        .withSize(6.5)
+        .clip = true;
+    footer
+        .add(ReportItem::label(QStringLiteral("QRSysDataPagina"),
+                               QRectF(infoX + infoW * 0.75, 9.5, infoW * 0.25, 4.5), QString(),
+                               Qt::AlignRight | Qt::AlignVCenter))
+        .withSize(LinePt);
+    footer.beforePrint = [](BandContext& c) {
+        c.setText(QStringLiteral("QRSysDataPagina"), QStringLiteral("Página : %1").arg(c.pageNumber()));
+    };
+    return footer;
+}
+
+Report MapLayout::build(const Frame& frame, const Heading& heading) const
+{
+    Report r;
+    r.title = (title.trimmed() + QLatin1Char(' ') + heading.titleValue).trimmed();
+    r.page = page;
+    r.formatter = frame.formatter;
+    r.printIfEmpty = true;
+    const double width = r.page.bodyMm().width();
+
+    std::vector<double> xs;
+    double tableWidth = 0;
+    for (const MapColumn& c : columns) {
+        xs.push_back(tableWidth);
+        tableWidth += c.widthMm;
+    }
+    // The captions of the sum lines end where the first summed column begins.
+    double captionEnd = tableWidth;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].summed) {
+            captionEnd = xs[i];
+            break;
+        }
+
+    r.pageHeader = headerBand(title, heading, width, r.fontFamily);
 
     // Column captions between two rules; long captions take two lines.
     ReportBand captions(QStringLiteral("ColumnHeaderBand1"), 8.5);
@@ -199,6 +264,7 @@ Report MapLayout::build(const Frame& frame, const Heading& heading) const
     if (breakBy != SelectionBreak::None) {
         ReportGroup group;
         group.keyField = groupField();
+        group.startNewPage = groupOnNewPage;
         ReportBand groupHeader(QStringLiteral("QRGroup1"), 6.5);
         groupHeader
             .add(ReportItem::label(QStringLiteral("QRLabelQuebra"), QRectF(0, 1.5, 28, 4.5), groupCaption()))
@@ -225,7 +291,7 @@ Report MapLayout::build(const Frame& frame, const Heading& heading) const
         group.header = groupHeader;
 
         ReportBand groupFooter(QStringLiteral("QRBand1"), 7);
-        sumLine(groupFooter, "p", QStringLiteral("Total Parcial : "), 1);
+        sumLine(groupFooter, "p", groupTotalCaption, 1);
         groupFooter.beforePrint = [sums, layout](BandContext& c) {
             for (size_t i = 0; i < layout.columns.size(); ++i)
                 if (layout.columns[i].summed)
@@ -269,58 +335,7 @@ Report MapLayout::build(const Frame& frame, const Heading& heading) const
     };
     r.summary = summary;
 
-    // Page footer: the legend's box at the left; company, date, notice and page beside it.
-    ReportBand footer(QStringLiteral("PageFooterBand1"), 17);
-    footer.add(ReportItem::line(QRectF(0, 0.5, width, 0), 0.3));
-    footer.add(ReportItem::box(QRectF(0, 2, 62, 14)));
-    footer
-        .add(ReportItem::label(QStringLiteral("QRLabelObservacoes"), QRectF(1.5, 2.4, 58, 3.6),
-                               QStringLiteral("Observações")))
-        .withBold()
-        .withSize(CaptionPt);
-    const std::pair<const char*, const char*> legend[] = {{"T.I", "Tipo de Ruvovovided"},
-                                                          {"T.Rei", "Totalmente Reintegrados?"}};
-    for (int i = 0; i < 2; ++i) {
-        const double top = 6.6 + i * 4.4;
-        footer
-            .add(ReportItem::label(QStringLiteral("QRLabelAbrev%1").arg(i + 1), QRectF(3, top, 9, 3.6),
-                                   QString::fromUtf8(legend[i].first)))
-            .withSize(CaptionPt);
-        footer
-            .add(ReportItem::label(QStringLiteral("QRLabelTraco%1").arg(i + 1), QRectF(12.5, top, 3, 3.6),
-                                   QStringLiteral("-")))
-            .withSize(CaptionPt);
-        footer
-            .add(ReportItem::label(QStringLiteral("QRLabelLegenda%1").arg(i + 1), QRectF(16, top, 45, 3.6),
-                                   QString::fromUtf8(legend[i].second)))
-            .withSize(CaptionPt);
-    }
-    const double infoX = 66, infoW = width - infoX;
-    footer
-        .add(ReportItem::label(QStringLiteral("QRLabelEmpresa"), QRectF(infoX, 3, infoW * 0.62, 4.5),
-                               QStringLiteral("Empresa : ") + frame.companyName))
-        .withSize(LinePt)
-        .clip = true;
-    footer
-        .add(ReportItem::label(QStringLiteral("QRSysDataData"),
-                               QRectF(infoX + infoW * 0.62, 3, infoW * 0.38, 4.5),
-                               QStringLiteral("Data : ") + frame.formatter.dateTime(frame.printedAt),
-                               Qt::AlignRight | Qt::AlignVCenter))
-        .withSize(LinePt);
-    footer
-        .add(ReportItem::label(QStringLiteral("QRa"), QRectF(infoX, 9.5, infoW * 0.75, 4.5),
-                               frame.reportNotice))
-        .withSize(6.5)
-        .clip = true;
-    footer
-        .add(ReportItem::label(QStringLiteral("QRSysDataPagina"),
-                               QRectF(infoX + infoW * 0.75, 9.5, infoW * 0.25, 4.5), QString(),
-                               Qt::AlignRight | Qt::AlignVCenter))
-        .withSize(LinePt);
-    footer.beforePrint = [](BandContext& c) {
-        c.setText(QStringLiteral("QRSysDataPagina"), QStringLiteral("Página : %1").arg(c.pageNumber()));
-    };
-    r.pageFooter = footer;
+    r.pageFooter = footerBand(frame, legend, legendColumnMm, width);
 
     r.onStart = [sums](BandContext&) {
         std::fill(sums->group.begin(), sums->group.end(), 0.0);

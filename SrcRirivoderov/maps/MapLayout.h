@@ -41,6 +41,19 @@ struct MapLayout
     std::vector<MapColumn> columns;
     SelectionBreak breakBy = SelectionBreak::Account; // the groups; None: no groups and no partial totals
     QString totalCaption = QStringLiteral("Totais Gerais : ");
+    QString groupTotalCaption = QStringLiteral("Total Parcial : "); // the group footer's caption
+    bool groupOnNewPage = false;                                    // each group begins a new page
+
+    // One abbreviation of the footer's legend and what it stands for.
+    struct LegendEntry
+    {
+        QString abbreviation;
+        QString meaning;
+    };
+    // The legend in the "Observações" box, two entries to a column of legendColumnMm.
+    std::vector<LegendEntry> legend{{QStringLiteral("T.I"), QStringLiteral("Tipo de Ruvovovided")},
+                                    {QStringLiteral("T.Rei"), QStringLiteral("Totalmente Reintegrados?")}};
+    double legendColumnMm = 62;
 
     // What a map prints besides its lines.
     struct Frame
@@ -66,6 +79,14 @@ struct MapLayout
     QString groupField() const;
     // The group header's caption: "Conta Nº : " or "Centro de Custo : ".
     QString groupCaption() const;
+
+    // The page header: the title and its value centred as one line, "Ordenação : " with the order in force,
+    // the ranges of the echo in two columns and its flags in one row.
+    static ReportBand headerBand(const QString& title, const Heading& heading, double widthMm,
+                                 const QString& fontFamily);
+    // The page footer: the legend's box (none without a legend), company, date, notice and page number.
+    static ReportBand footerBand(const Frame& frame, const std::vector<LegendEntry>& legend,
+                                 double legendColumnMm, double widthMm);
 
     // The report of one run; its sums start from 0 at every layout run.
     Report build(const Frame& frame, const Heading& heading) const;

@@ -84,10 +84,15 @@ SqlCondition historyRows(ManagementMap map, const MapOptions& options)
 
 QString orderBy(const MapOptions& options, const QString& qualifier)
 {
+    return orderBy(options.breakBy, options.order, qualifier);
+}
+
+QString orderBy(SelectionBreak breakBy, SelectionOrder order, const QString& qualifier)
+{
     QStringList columns;
-    columns << (options.breakBy == SelectionBreak::CostCentre ? QStringLiteral("CCUSTO")
-                                                              : QStringLiteral("AGRUPACONTA"));
-    switch (options.order) {
+    columns << (breakBy == SelectionBreak::CostCentre ? QStringLiteral("CCUSTO")
+                                                      : QStringLiteral("AGRUPACONTA"));
+    switch (order) {
     case SelectionOrder::Numeric:
         columns << QStringLiteral("CODIGO");
         break;

@@ -31,6 +31,8 @@ SqlCondition historyRows(ManagementMap map, const MapOptions& options);
 // The ordering of the records: the break's column (AGRUPACONTA without a break), then the order's column;
 // equal designations or official codes by CODIGO, so that both engines print the same. Qualified as asked.
 QString orderBy(const MapOptions& options, const QString& qualifier = {});
+// The same ordering for a break and an order (the asset listing's too).
+QString orderBy(SelectionBreak breakBy, SelectionOrder order, const QString& qualifier = {});
 
 // A map's records as read: each record's values in the columns' order, in the map's order, and their codes
 // sorted (for reading their history rows by code).
