@@ -3,6 +3,8 @@
 
 #include "SrcRirivoderov/data/AppContext.h"
 #include "SrcRirivoderov/legalmaps/LegalMapPrint.h"
+#include "SrcRirivoderov/listings/AssetListing.h"
+#include "SrcRirivoderov/listings/ListingPrint.h"
 #include "SrcRirivoderov/maps/ManagementMapPrint.h"
 #include "SrcRirivoderov/tables/IMBPR002.h"
 #include "SrcRirivoderov/tables/IMBPR003.h"
@@ -70,6 +72,24 @@ CatalogueEntry managementMap(ManagementMap map, SelectionBreak breakBy, const ch
     return e;
 }
 
+// One of the asset listing's print forms: printed with its window's defaults on the session (its working
+// date), the form's kind and break; the listing's program guards it.
+CatalogueEntry listing(ListingReport report, const char* key, const char* subject, const char* title)
+{
+    CatalogueEntry e;
+    e.key = QString::fromLatin1(key);
+    e.subject = QString::fromUtf8(subject);
+    e.title = QString::fromUtf8(title);
+    e.kind = ReportKind::Listing;
+    e.chapter = AssetListing::Chapter;
+    e.program = AssetListing::Program;
+    e.printForm = AssetListing::printForm(report);
+    e.build = [report](const AppContext& ctx) {
+        return ListingPrint::print(ctx, ListingOptions::forReport(report, ctx.session));
+    };
+    return e;
+}
+
 } // namespace
 
 const QList<CatalogueEntry>& ReportCatalogue::all()
@@ -96,6 +116,11 @@ const QList<CatalogueEntry>& ReportCatalogue::all()
                       "Mapa de Alienações"),
         managementMap(ManagementMap::Disposals, SelectionBreak::CostCentre, "alien-cc",
                       "mapa de alienações por centro de custo", "Mapa de Alienações por C.Custo"),
+        listing(ListingReport::Complete, "listagem", "listagem completa de bens", "Listagem de Bens"),
+        listing(ListingReport::Account, "listagem-conta", "listagem de bens por conta",
+                "Listagem de Bens (Quebra por Conta)"),
+        listing(ListingReport::CostCentre, "listagem-cc", "listagem de bens por centro de custo",
+                "Listagem de Bens (Quebra p/ C.Custo)"),
         legalMap(LegalMaps::info(LegalMap::Map32_1Tangible), "mapa 32.1 do activo corpóreo"),
         legalMap(LegalMaps::info(LegalMap::Map32_1Intangible), "mapa 32.1 do activo incorpóreo"),
         legalMap(LegalMaps::info(LegalMap::Map33_6), "mapa 33.6"),

@@ -60,18 +60,41 @@ TEST(ReportCatalogue, FindsAnEntryByItsKeyOrPrintFormAndNothingElse)
     for (const char* form : {"TIMBF002", "timbfpr002", "taxas", ""})
         EXPECT_EQ(ReportCatalogue::byForm(QString::fromUtf8(form)), nullptr) << form;
 
-    QList<const CatalogueEntry*> references, managementMaps, legalMaps;
+    QList<const CatalogueEntry*> references, managementMaps, legalMaps, listings;
     for (const CatalogueEntry& e : ReportCatalogue::all())
         (e.kind == ReportKind::LegalMap        ? legalMaps
          : e.kind == ReportKind::ManagementMap ? managementMaps
+         : e.kind == ReportKind::Listing       ? listings
                                                : references)
             << &e;
     EXPECT_EQ(ReportCatalogue::ofKind(ReportKind::ReferenceTable), references);
     EXPECT_EQ(ReportCatalogue::ofKind(ReportKind::ManagementMap), managementMaps);
     EXPECT_EQ(ReportCatalogue::ofKind(ReportKind::LegalMap), legalMaps);
+    EXPECT_EQ(ReportCatalogue::ofKind(ReportKind::Listing), listings);
     for (const CatalogueEntry* e : references)
         EXPECT_EQ(e->kind, ReportKind::ReferenceTable) << e->key.toStdString();
-    EXPECT_TRUE(ReportCatalogue::ofKind(ReportKind::Listing).isEmpty());
+}
+
+TEST(ReportCatalogue, RegistersTheListingsThreePrintFormsWithTheListingsGuard)
+{
+    const char* expected[][3] = {
+        {"listagem", "Listagem de Bens", "TIMBFPR023"},
+        {"listagem-conta", "Listagem de Bens (Quebra por Conta)", "TIMBFPR023A"},
+        {"listagem-cc", "Listagem de Bens (Quebra p/ C.Custo)", "TIMBFPR023B"},
+    };
+    const QList<const CatalogueEntry*> listings = ReportCatalogue::ofKind(ReportKind::Listing);
+    ASSERT_EQ(listings.size(), std::size(expected));
+    for (qsizetype i = 0; i < listings.size(); ++i) {
+        const CatalogueEntry& e = *listings[i];
+        SCOPED_TRACE(expected[i][0]);
+        EXPECT_EQ(e.key, QString::fromUtf8(expected[i][0]));
+        EXPECT_EQ(e.title, QString::fromUtf8(expected[i][1]));
+        EXPECT_EQ(e.chapter, QStringLiteral("Fichas do Ruvovovided"));
+        EXPECT_EQ(e.program, QStringLiteral("Listagem de Bens"));
+        EXPECT_EQ(e.printForm, QString::fromUtf8(expected[i][2]));
+        EXPECT_TRUE(bool(e.build));
+        EXPECT_FALSE(bool(e.fillWorkTables)) << "the listing reads the asset tables";
+    }
 }
 
 TEST(ReportCatalogue, RegistersTheSixLegalMapsWithTheirFillsAndGuards)
@@ -219,6 +242,36 @@ TEST_P(CatalogueOnACompany, EachManagementMapEntryPrintsItsOwnFormWithTheWindows
         ASSERT_EQ(r.pageCount(), 1);
         const QStringList page = r.pageTexts(0);
         EXPECT_EQ(page.value(0), QString::fromUtf8(x.title));
+        EXPECT_EQ(lines(r).size(), 1u);
+        EXPECT_EQ(bandTexts(r, 0, BandKind::GroupHeader).value(0), QString::fromUtf8(x.group));
+    }
+}
+
+TEST_P(CatalogueOnACompany, EachListingEntryPrintsItsOwnFormWithTheWindowsDefaults)
+{
+    const QVariant started = SqlDialect::of(db->db()).dayValue(QDate(2024, 2, 1));
+    insert(
+        "INSERT INTO IMBIMOBMAS (CODIGO, DESIGN, TIPOIMOB, ESTADO, CODOFIC, TAXAACTUAL, INIUTIL, SUCURSAL, "
+        "FORNEC, CCUSTO, AGRUPACONTA, REAVALIAVEL, TOTREINT, ALIENADO) VALUES (1, 'Torno', 'C', 'N', 2100, "
+        "10, ?, 1, '2211', '10', '432', 'S', 'N', 'N')",
+        {started});
+    const struct
+    {
+        const char* key;
+        const char* title;
+        const char* group; // the group header's caption; empty for the complete listing
+    } expected[] = {
+        {"listagem", "Listagem de Bens do Ruvovovided", ""},
+        {"listagem-conta", "Listagem de Bens do Ruvovovided (Quebra por Conta)", "Conta Nº : "},
+        {"listagem-cc", "Listagem de Bens do Ruvovovided (Quebra p/ C.Custo)", "Centro de Custo : "},
+    };
+    for (const auto& x : expected) {
+        const CatalogueEntry* e = ReportCatalogue::byKey(QString::fromLatin1(x.key));
+        ASSERT_NE(e, nullptr) << x.key;
+        SCOPED_TRACE(x.key);
+        const LaidOutReport r = succeeded(e->build(ctx));
+        ASSERT_EQ(r.pageCount(), 1);
+        EXPECT_EQ(r.pageTexts(0).value(0), QString::fromUtf8(x.title));
         EXPECT_EQ(lines(r).size(), 1u);
         EXPECT_EQ(bandTexts(r, 0, BandKind::GroupHeader).value(0), QString::fromUtf8(x.group));
     }
