@@ -35,11 +35,11 @@ const CriterionOption criterionOptions[] = {
     {"disposed", "Alienados: S, N ou A (N por omissão).", SelectionField::Alienado},
 };
 
-// The help of an option for a variant: the table's names the calculation run's defaults; the maps differ
-// in the start-of-use end and the fully-depreciated flag.
+// The help of an option for a variant: the table's names the calculation run's defaults; the maps and the
+// listing differ in the start-of-use end, the first report-grouping account and the fully-depreciated flag.
 QString descriptionOf(const CriterionOption& o, SelectionVariant variant)
 {
-    if (variant == SelectionVariant::Map) {
+    if (variant == SelectionVariant::Map || variant == SelectionVariant::Listing) {
         if (o.field == SelectionField::IniUtilTo)
             return QStringLiteral("Início de utilização (até), DD/MM/AAAA; a data de trabalho por omissão.");
         if (o.field == SelectionField::QuebraFrom)
