@@ -106,20 +106,24 @@ ReportSubDetail detailList(const QString& name, const std::vector<Column>& colum
     double x = 0;
     for (size_t i = 0; i < columns.size(); ++i) {
         const Column& c = columns[i];
+        // Left-aligned text after a right-aligned amount keeps some room from it.
+        const bool afterRight = i > 0 && (columns[i - 1].alignment & Qt::AlignRight) &&
+                                !(c.alignment & (Qt::AlignRight | Qt::AlignHCenter));
+        const double pad = afterRight ? 2.5 : 0.5;
         // A title spans the columns after it that have none.
         double titleW = c.widthMm;
         for (size_t j = i + 1; j < columns.size() && columns[j].title.isEmpty(); ++j)
             titleW += columns[j].widthMm;
         if (!c.title.isEmpty()) {
             ReportItem& title = header.add(ReportItem::label(QStringLiteral("%1Titulo%2").arg(name).arg(i),
-                                                             QRectF(x + 0.5, 3.3, titleW - 1, 7), c.title,
-                                                             c.alignment | Qt::AlignVCenter));
+                                                             QRectF(x + pad, 3.3, titleW - pad - 0.5, 7),
+                                                             c.title, c.alignment | Qt::AlignVCenter));
             title.withSize(CaptionPt).withBold();
             title.wordWrap = true;
         }
         if (!c.field.isEmpty())
             line.add(ReportItem::fieldItem(QStringLiteral("%1Campo%2").arg(name).arg(i),
-                                           QRectF(x + 0.5, 0, c.widthMm - 1, RowH), c.field, c.format,
+                                           QRectF(x + pad, 0, c.widthMm - pad - 0.5, RowH), c.field, c.format,
                                            c.alignment | Qt::AlignVCenter))
                 .withSize(ValuePt)
                 .clip = true;
@@ -433,7 +437,7 @@ Report TIMBFPR023::build(const MapLayout::Frame& frame, const MapLayout::Heading
         detailList(QStringLiteral("Movimentos"),
                    {{QStringLiteral("Data"), QStringLiteral("DATA"), 18, D, Centre},
                     {QStringLiteral("Diário"), QStringLiteral("DIARIO"), 14, ValueFormat::Plain, Centre},
-                    {QStringLiteral("Doc. Nº"), QStringLiteral("DOCNRO"), 18, ValueFormat::Integer, Right},
+                    {QStringLiteral("Doc. Nº"), QStringLiteral("DOCNRO"), 18, ValueFormat::Integer, Centre},
                     {QStringLiteral("Tipo de Documento"), QStringLiteral("CODDES"), 10, ValueFormat::Integer},
                     {QString(), QStringLiteral("CODDESCRI"), 52},
                     {QStringLiteral("Valor Líquido"), QStringLiteral("VALLIQUIDO"), 27, C, Right},
