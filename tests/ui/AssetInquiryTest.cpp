@@ -14,6 +14,7 @@
 #include "SrcRirivoderov/assets/ui/IMBP022A.h"
 #include "SrcRirivoderov/data/DataModules.h"
 #include "platform/forms/ui/DataGrid.h"
+#include "platform/forms/ui/LookupDialog.h"
 #include "platform/report/ValueFormatter.h"
 
 #include <QLabel>
@@ -355,6 +356,46 @@ TEST_P(AssetInquiry, TheSelectionStartsWithTheDefaultsOnlyOnTheFirstShowing)
     form->close();
     EXPECT_EQ(form->activationCounter(), 0);
     EXPECT_EQ(assets().sql(), TDTFILES::AllAssets);
+}
+
+// "&Numer" and "&Alfab." list every asset, as the card's searches do, and show the one picked when the
+// selection in force holds it; one it leaves out keeps the record that was shown.
+TEST_P(AssetInquiry, SearchesListEveryAssetAndFindOnlyWhatTheSelectionHolds)
+{
+    seed();
+    openInquiry();
+    select([](TIMBF022A&) {}); // the defaults: the disposed asset 3 is left out
+    ASSERT_EQ(listed(), (QList<int>{1, 2}));
+    struct Case
+    {
+        Command command;
+        QStringList firstColumn;
+        int pick;
+        int shown;
+    };
+    const QStringList byCode{"1", "2", "3"};
+    const QStringList byName{"Secretária", "Torno mecânico", "Viatura ligeira"};
+    for (const Case& c : {Case{Command::Numer, byCode, 1, 2}, Case{Command::Alfab, byName, 1, 1},
+                          Case{Command::Alfab, byName, 0, 1}, Case{Command::Numer, byCode, 2, 1},
+                          Case{Command::Alfab, byName, 2, 2}}) {
+        SCOPED_TRACE(form->button(c.command)->text().toStdString() + " row " + std::to_string(c.pick));
+        QStringList first;
+        ModalAnswer<LookupDialog> answer([&](LookupDialog& dialog) {
+            const DataSetModel* model = dialog.grid()->dataModel();
+            for (int r = 0; r < model->rowCount(); ++r)
+                first << model->index(r, 0).data().toString();
+            dialog.grid()->selectRow(c.pick);
+            dialog.accept();
+        });
+        const int activations = form->activationCount();
+        form->button(c.command)->click();
+        ASSERT_EQ(answer.answered(), 1);
+        ASSERT_TRUE(waitFor([&] { return form->activationCount() > activations; }));
+        EXPECT_EQ(first, c.firstColumn);
+        EXPECT_EQ(form->codeEdit()->text(), QString::number(c.shown));
+        EXPECT_EQ(focused(), form->grid());
+    }
+    EXPECT_EQ(listed(), (QList<int>{1, 2}));
 }
 
 // Without the general parameters' row the inquiry beeps, says so and opens nothing; only Terminar works.
