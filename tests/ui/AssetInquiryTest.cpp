@@ -12,15 +12,18 @@
 #include "SrcRirivoderov/assets/ui/IMBP021.h"
 #include "SrcRirivoderov/assets/ui/IMBP022.h"
 #include "SrcRirivoderov/assets/ui/IMBP022A.h"
+#include "SrcRirivoderov/assets/ui/PhotoView.h"
 #include "SrcRirivoderov/data/DataModules.h"
 #include "platform/forms/ui/DataGrid.h"
 #include "platform/forms/ui/LookupDialog.h"
 #include "platform/report/ValueFormatter.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -238,6 +241,33 @@ TEST_P(AssetInquiry, ShowsTheRecordWithItsOwnCaptionsNamesAndCommands)
     EXPECT_EQ(form->button(Command::Seleccione)->toolTip(), QStringLiteral("Seleccione a sua Consulta"));
     EXPECT_TRUE(session.dialogs.messages.isEmpty()) << session.dialogs.messages.join('|').toStdString();
     EXPECT_TRUE(session.dialogs.errors.isEmpty()) << session.dialogs.errors.join('|').toStdString();
+}
+
+// The photograph of the record shown, from the parameters' folder; a record without one shows an empty view.
+TEST_P(AssetInquiry, ShowsEachRecordsPhotograph)
+{
+    seed();
+    QTemporaryDir photos;
+    ASSERT_TRUE(photos.isValid());
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(photos.filePath(QStringLiteral("1.Bmp"))));
+    QSqlQuery q(session.db());
+    q.prepare(QStringLiteral("UPDATE IMBPARGER SET PATHFOTO = ? WHERE REGISTO = 1"));
+    q.addBindValue(photos.path());
+    ASSERT_TRUE(q.exec());
+    session.exec(QStringLiteral("UPDATE IMBIMOBMAS SET NOMEFOTO = '1.Bmp' WHERE CODIGO = 1"));
+    session.exec(QStringLiteral("UPDATE IMBIMOBMAS SET NOMEFOTO = '2.Bmp' WHERE CODIGO = 2")); // no such file
+    openInquiry();
+    const PhotoView* viewer = form->photoPanel()->viewer();
+    EXPECT_TRUE(viewer->hasPhoto());
+    EXPECT_EQ(viewer->photoSize(), QSize(16, 12));
+    for (int asset : {2, 3}) {
+        ASSERT_TRUE(assets().locate({{QStringLiteral("CODIGO"), asset}}));
+        EXPECT_FALSE(viewer->hasPhoto()) << asset;
+    }
+    ASSERT_TRUE(assets().locate({{QStringLiteral("CODIGO"), 1}}));
+    EXPECT_TRUE(viewer->hasPhoto());
 }
 
 // Typing into a field, the record list and each page's list, and their command keys, change nothing: the
