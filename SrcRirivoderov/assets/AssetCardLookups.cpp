@@ -67,14 +67,16 @@ QString AssetCardLookups::column(Field field)
 }
 
 AssetCardLookups::AssetCardLookups(QSqlDatabase company, const QString& workingYear, DataSet& codOfic,
-                                   DataSet& sucursal, DataSet& ccusto)
+                                   DataSet& sucursal, DataSet& ccusto, Owner owner)
     : m_db(std::move(company)), m_codOfic(codOfic), m_sucursal(sucursal), m_ccusto(ccusto)
 {
+    const bool inquiry = owner == Owner::Inquiry;
     const QString byAccount = QStringLiteral("ANO, CONTA");
     prepareAccounts(PLANOIDENT, m_db, workingYear, "42", "49999999999999", "L", byAccount);
     prepareAccounts(PLANOIDENT_I, m_db, workingYear, "42", "49999999999999", "I", byAccount);
-    prepareAccounts(PLANOIDENT66, m_db, workingYear, "64", "64999999999999", "L", byAccount);
-    prepareAccounts(PLANOIDENTFORN, m_db, workingYear, "22", "27999999999999", "L",
+    prepareAccounts(PLANOIDENT66, m_db, workingYear, inquiry ? "66" : "64",
+                    inquiry ? "66999999999999" : "64999999999999", "L", byAccount);
+    prepareAccounts(PLANOIDENTFORN, m_db, workingYear, "22", inquiry ? "26999999999999" : "27999999999999", "L",
                     QStringLiteral("ANO, NOME"));
     search.setDatabase(m_db);
 }

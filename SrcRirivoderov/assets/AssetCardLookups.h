@@ -13,7 +13,8 @@
 #include <optional>
 
 // Contract: no widgets. The four account queries select one year's accounts (the working year) between two
-// bounds compared as text and of one type; every value is bound, never written into the statement. The
+// bounds compared as text and of one type; every value is bound, never written into the statement. The card
+// and the inquiry each have their own four, which differ in two bounds (see Owner). The
 // official codes, branches and cost centres are the data module's sets (TDTTABELAS.CODOFIC, SUCURSAL and
 // CCUSTO), which the card opens. Finding a code moves that set to its row (the lookup window starts there).
 class AssetCardLookups
@@ -40,14 +41,24 @@ public:
         ByName
     };
 
-    AssetCardLookups(QSqlDatabase company, const QString& workingYear, DataSet& codOfic, DataSet& sucursal,
-                     DataSet& ccusto);
+    // Whose account queries these are: the asset card's (TIMBF021) or the asset inquiry's (TIMBF022), which
+    // names the depreciation debit account among "66" to "66999999999999" and suppliers only up to
+    // "26999999999999".
+    enum class Owner
+    {
+        Card,
+        Inquiry
+    };
 
-    // The card's own queries over PLANOIDENT for the working year:
+    AssetCardLookups(QSqlDatabase company, const QString& workingYear, DataSet& codOfic, DataSet& sucursal,
+                     DataSet& ccusto, Owner owner = Owner::Card);
+
+    // The owner's own queries over PLANOIDENT for the working year:
     DataSet PLANOIDENT;     // "42" to "49999999999999", TIPO "L", by ANO, CONTA
     DataSet PLANOIDENT_I;   // "42" to "49999999999999", TIPO "I", by ANO, CONTA
-    DataSet PLANOIDENT66;   // "64" to "64999999999999", TIPO "L", by ANO, CONTA
-    DataSet PLANOIDENTFORN; // "22" to "27999999999999", TIPO "L", by ANO, NOME
+    DataSet PLANOIDENT66;   // card "64" to "64999999999999", inquiry "66" to "66999999999999"; TIPO "L", by ANO,
+                            // CONTA
+    DataSet PLANOIDENTFORN; // "22" to card "27999999999999", inquiry "26999999999999"; TIPO "L", by ANO, NOME
     // The records' codes and designations, for the search by number or name.
     DataSet search;
 

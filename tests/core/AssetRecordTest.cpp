@@ -331,6 +331,53 @@ TEST_P(AssetCardData, NamesAndChecksOfTheCodedFields)
               QStringLiteral("'x' não é um número inteiro válido"));
 }
 
+// The inquiry names the depreciation debit account among 66... instead of 64..., and suppliers only up to
+// 26999999999999; its other two queries are the card's.
+TEST_P(AssetCardData, TheInquiryNamesDebitAccountsAndSuppliersFromItsOwnRanges)
+{
+    using F = AssetCardLookups::Field;
+    exec("INSERT INTO PLANOIDENT (ANO, CONTA, NOME, TIPO) VALUES "
+         "('2008', '66', 'Amortizações 66', 'L'), ('2008', '6623', 'Amort. 66 equipamento', 'L'), "
+         "('2008', '66999999999999', 'Último 66', 'L'), ('2008', '669999999999999', 'Além 66', 'L'), "
+         "('2008', '6624', 'Agregado 66', 'I'), ('2008', '2611', 'Gama Lda', 'L'), "
+         "('2008', '26999999999999', 'Último 26', 'L'), ('2008', '269999999999999', 'Além 26', 'L')");
+    AssetCardLookups card(db(), QStringLiteral("2008"), codOfic, sucursal, ccusto);
+    AssetCardLookups inquiry(db(), QStringLiteral("2008"), codOfic, sucursal, ccusto,
+                             AssetCardLookups::Owner::Inquiry);
+    ASSERT_TRUE(succeeded(card.openAccounts()));
+    ASSERT_TRUE(succeeded(inquiry.openAccounts()));
+
+    struct Case
+    {
+        F field;
+        const char* stored;
+        const char* card;    // the name beside the card's field
+        const char* inquiry; // the name beside the inquiry's
+    };
+    const Case cases[] = {
+        {F::POCAMORDEB, "6423", "Amort. equipamento", ""},
+        {F::POCAMORDEB, "64", "Amortizações", ""},
+        {F::POCAMORDEB, "66", "", "Amortizações 66"},
+        {F::POCAMORDEB, "6623", "", "Amort. 66 equipamento"},
+        {F::POCAMORDEB, "66999999999999", "", "Último 66"},
+        {F::POCAMORDEB, "669999999999999", "", ""}, // past the bound, compared as text
+        {F::POCAMORDEB, "6624", "", ""},            // type I
+        {F::FORNEC, "2211", "Zeta Lda", "Zeta Lda"},
+        {F::FORNEC, "2611", "Gama Lda", "Gama Lda"},
+        {F::FORNEC, "26999999999999", "Último 26", "Último 26"},
+        {F::FORNEC, "269999999999999", "Além 26", ""},
+        {F::FORNEC, "2799", "Acréscimos", ""},
+        {F::POCAQUI, "4231", "Máquinas", "Máquinas"},
+        {F::AGRUPACONTA, "423", "Equipamento básico", "Equipamento básico"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(AssetCardLookups::column(c.field).toStdString() + " '" + c.stored + "'");
+        const QString stored = QString::fromLatin1(c.stored);
+        EXPECT_EQ(card.nameOf(c.field, stored), QString::fromUtf8(c.card));
+        EXPECT_EQ(inquiry.nameOf(c.field, stored), QString::fromUtf8(c.inquiry));
+    }
+}
+
 TEST_P(AssetCardData, SearchListsTheRecordsByCodeOrByName)
 {
     using O = AssetCardLookups::SearchOrder;

@@ -217,18 +217,24 @@ TEST(MainWindow, MenuEntriesFollowTheRightsAndTheFormsThatExist)
     EXPECT_EQ(menus, MainMenu::groups());
 }
 
-// With the program's own forms, "Abertura de Bens" and its toolbar button open the asset card modally.
-TEST(MainWindow, TheAssetCardOpensFromItsMenuEntry)
+// With the program's own forms, "Abertura de Bens" and "Consulta de Bens" and their toolbar buttons open the
+// asset card and the asset inquiry modally.
+TEST(MainWindow, TheAssetCardAndInquiryOpenFromTheirMenuEntries)
 {
     TestInstallation inst(Backend::Sqlite);
-    grant(inst, QStringLiteral("Fichas do Ruvovovided"), QStringLiteral("Abertura de Bens"),
-          QStringLiteral("S"));
+    for (const char* program : {"Abertura de Bens", "Consulta de Bens"})
+        grant(inst, QStringLiteral("Fichas do Ruvovovided"), QString::fromUtf8(program), QStringLiteral("S"));
     RecordingDialogs dialogs;
     TIMBFMENU window(optionsFor(inst, dialogs, QStringLiteral("POSTO1")));
     showActive(window);
     ASSERT_TRUE(waitFor([&] { return window.context() != nullptr || !window.isVisible(); }));
     ASSERT_NE(window.context(), nullptr) << dialogs.messages.join(QLatin1Char('|')).toStdString();
-    for (const char* name : {"FICHAS001", "BotFichasImobil"}) {
+    const QPair<const char*, const char*> entries[] = {
+        {"FICHAS001", "TIMBF021 Abertura de Bens"},
+        {"BotFichasImobil", "TIMBF021 Abertura de Bens"},
+        {"FICHAS002", "TIMBF022 Consulta de Bens do Ruvovovided"},
+        {"BotConsFichas", "TIMBF022 Consulta de Bens do Ruvovovided"}};
+    for (const auto& [name, form] : entries) {
         SCOPED_TRACE(name);
         QAction* entry = window.action(QString::fromLatin1(name));
         ASSERT_TRUE(entry->isEnabled());
@@ -246,7 +252,7 @@ TEST(MainWindow, TheAssetCardOpensFromItsMenuEntry)
         poll.start();
         entry->trigger();
         poll.stop();
-        EXPECT_EQ(opened, QStringLiteral("TIMBF021 Abertura de Bens"));
+        EXPECT_EQ(opened, QString::fromUtf8(form));
     }
 }
 

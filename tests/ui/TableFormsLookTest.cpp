@@ -13,6 +13,7 @@
 #include "platform/forms/ui/DataGrid.h"
 
 #include "SrcRirivoderov/assets/ui/IMBP021.h"
+#include "SrcRirivoderov/assets/ui/IMBP022.h"
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
@@ -207,6 +208,42 @@ TEST(TableFormsLook, TheAssetCardShowsEachPageOfTheSessionsData)
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('|').toStdString();
     card.close();
+}
+
+// The asset inquiry on the session's data, each page pictured: it opens its data without a message, shows the
+// first asset and every page can be shown.
+TEST(TableFormsLook, TheAssetInquiryShowsEachPageOfTheSessionsData)
+{
+    PortugueseLocale portuguese;
+    FormSession small;
+    small.exec(QStringLiteral("INSERT INTO IMBPARGER (REGISTO, ANOARRANQUE, DIFPERC) VALUES (1, '2000', 0)"));
+    small.exec(QStringLiteral("INSERT INTO IMBIMOBMAS (CODIGO, DESIGN, SIGLA, TIPOIMOB, ALIENADO, TOTREINT) "
+                              "VALUES (1, 'Torno mecânico', 'TORNO', 'C', 'N', 'N')"));
+    RecordingDialogs dialogs;
+    const std::unique_ptr<AppContext> ctx = lookSession(small, dialogs);
+    ASSERT_NE(ctx, nullptr);
+    TIMBF022 inquiry(*ctx, &dialogs);
+    inquiry.resize(1280, 800);
+    ASSERT_TRUE(showActive(inquiry));
+    ASSERT_TRUE(inquiry.dataOpen());
+    EXPECT_FALSE(inquiry.codeEdit()->text().isEmpty());
+    // It can be made small enough for a 1366×768 screen.
+    EXPECT_LE(inquiry.minimumSizeHint().width(), 1366);
+    EXPECT_LE(inquiry.minimumSizeHint().height(), 768);
+    for (int page = 0; page < inquiry.notebook()->count(); ++page) {
+        inquiry.notebook()->setCurrentIndex(page);
+        QTest::qWait(20);
+        EXPECT_EQ(inquiry.notebook()->currentIndex(), page);
+        for (QLabel* label : inquiry.findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty() && label->wordWrap() == false) {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
+        }
+        picture(inquiry, QStringLiteral("TIMBF022-%1").arg(page));
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('|').toStdString();
+    inquiry.close();
 }
 
 } // namespace

@@ -117,17 +117,24 @@ AssetHistoryPage::AssetHistoryPage(AssetCardHost& host, QWidget* parent) : QWidg
         double d = 0;
         return v.isNull() || !ValueFormatter::toNumber(v, &d) ? QString() : money.general(d);
     };
-    m_grid->setColumns({{QStringLiteral("ANO"), QStringLiteral("Ano")},
-                        {QStringLiteral("DETAIL"), QStringLiteral("Det")},
-                        {QStringLiteral("NORMLEG"), QStringLiteral("Cód.Lei")},
-                        {QStringLiteral("EXERC_TAXA"), QStringLiteral("Taxa %"), false, rate},
-                        {QStringLiteral("DUODECIMOS"), QStringLiteral("Duod.")},
-                        {QStringLiteral("VALORACTUAL"), QStringLiteral("ValorActual"), false, amount},
-                        {QStringLiteral("EXERC_VALOR"), QStringLiteral("Val.Exercício"), false, amount},
-                        {QStringLiteral("ACUM_VALOR"), QStringLiteral("Amort. Acum."), false, amount},
-                        {QStringLiteral("ACUM_VALLIQ"), QStringLiteral("Valor Líquido"), false, amount},
-                        {QStringLiteral("NORMLEG_DESCRI"), QStringLiteral("Legislação")},
-                        {QStringLiteral("EXERC_NEWTAXA"), QStringLiteral("N.Taxa%"), false, rate}});
+    QList<DataSetModel::Column> columns{
+        {QStringLiteral("ANO"), QStringLiteral("Ano")},
+        {QStringLiteral("DETAIL"), QStringLiteral("Det")},
+        {QStringLiteral("NORMLEG"), QStringLiteral("Cód.Lei")},
+        {QStringLiteral("EXERC_TAXA"), QStringLiteral("Taxa %"), false, rate},
+        {QStringLiteral("DUODECIMOS"), QStringLiteral("Duod.")},
+        {QStringLiteral("VALORACTUAL"), QStringLiteral("ValorActual"), false, amount},
+        {QStringLiteral("EXERC_VALOR"), QStringLiteral("Val.Exercício"), false, amount},
+        {QStringLiteral("ACUM_VALOR"), QStringLiteral("Amort. Acum."), false, amount},
+        {QStringLiteral("ACUM_VALLIQ"), QStringLiteral("Valor Líquido"), false, amount},
+        {QStringLiteral("NORMLEG_DESCRI"), QStringLiteral("Legislação")},
+        {QStringLiteral("EXERC_NEWTAXA"), QStringLiteral("N.Taxa%"), false, rate}};
+    if (host.readOnly()) {
+        // The inquiry's list leaves the row's value out and titles the new rate its own way.
+        columns.removeAt(5);
+        columns.last().title = QStringLiteral("Nov.Taxa%");
+    }
+    m_grid->setColumns(columns);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {

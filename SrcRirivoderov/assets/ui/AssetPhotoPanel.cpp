@@ -64,6 +64,7 @@ AssetPhotoPanel::AssetPhotoPanel(AssetCardHost& host, QWidget* parent) : QWidget
 
 void AssetPhotoPanel::applyRights()
 {
+    m_locate->setVisible(!m_host.readOnly());
     m_scan->setVisible(m_host.mayScan());
     m_selectScanner->setVisible(m_host.mayScan());
     m_delete->setVisible(m_host.mayDelete());

@@ -30,7 +30,7 @@ public:
 
     // Shows the current record's photograph (an empty view when it has none or the file is missing).
     void showPhoto();
-    // Scanner buttons by the SCANNER right, "Eliminar Foto" by ELIMINAR.
+    // Scanner buttons by the SCANNER right, "Eliminar Foto" by ELIMINAR; "&Loc" unless the host is read-only.
     void applyRights();
     // The card disables the buttons while a new record is being inserted.
     void setActionsEnabled(bool enabled);

@@ -6,7 +6,10 @@
 #include "SrcRirivoderov/assets/ui/AssetCostCentresPage.h"
 #include "SrcRirivoderov/assets/ui/AssetHistoryPage.h"
 #include "SrcRirivoderov/assets/ui/AssetMovementsPage.h"
+#include "SrcRirivoderov/assets/ui/AssetMasterLayout.h"
 #include "SrcRirivoderov/assets/ui/AssetPhotoPanel.h"
+#include "SrcRirivoderov/assets/ui/DateBinding.h"
+#include "SrcRirivoderov/assets/ui/EventHook.h"
 #include "SrcRirivoderov/data/AppContext.h"
 #include "SrcRirivoderov/data/DataModules.h"
 #include "SrcRirivoderov/data/Schema.h"
@@ -46,97 +49,6 @@ using Order = AssetCardLookups::SearchOrder;
 
 const QString Codigo = QStringLiteral("CODIGO");
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
-
-// Runs a function for the events of the objects it is installed on; true swallows the event.
-class EventHook : public QObject
-{
-public:
-    EventHook(QObject* parent, std::function<bool(QObject*, QEvent*)> hook)
-        : QObject(parent), m_hook(std::move(hook))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override { return m_hook(watched, event); }
-
-private:
-    std::function<bool(QObject*, QEvent*)> m_hook;
-};
-
-// A line edit on a date column of a data set, shown as day/month/year. Typed text is written by commit()
-// once converted (the card converts it when the field is left).
-class DateBinding : public QObject
-{
-public:
-    DateBinding(QLineEdit* editor, DataSet* dataSet, const QString& field)
-        : QObject(editor), m_editor(editor), m_dataSet(dataSet), m_field(field)
-    {
-        const auto follow = [this] { refresh(); };
-        connect(dataSet, &DataSet::currentChanged, this, follow);
-        connect(dataSet, &DataSet::rowsReset, this, follow);
-        connect(dataSet, &DataSet::stateChanged, this, follow);
-        connect(dataSet, &DataSet::rowChanged, this, [this](int row) {
-            if (row == m_dataSet->currentRow())
-                refresh();
-        });
-        connect(editor, &QLineEdit::textEdited, this, [this] { m_modified = true; });
-        refresh();
-    }
-
-    void refresh()
-    {
-        if (m_writing)
-            return;
-        const QDate d = ValueFormatter::toDate(m_dataSet->value(m_field));
-        const QString text = d.isValid() ? d.toString(DateFormat) : QString();
-        if (m_editor->text() != text)
-            m_editor->setText(text);
-        m_modified = false;
-    }
-
-    // Writes the converted date (a null date empties the column) when the text was typed.
-    Expected<void> commit(const QDate& date)
-    {
-        if (!m_modified || m_dataSet->currentRow() < 0)
-            return {};
-        m_writing = true;
-        Expected<void> written = m_dataSet->isEditing() ? Expected<void>() : m_dataSet->edit();
-        if (written)
-            written = m_dataSet->setValue(m_field, date.isValid() ? QVariant(date) : QVariant());
-        m_writing = false;
-        if (written)
-            refresh();
-        return written;
-    }
-
-private:
-    QLineEdit* m_editor;
-    DataSet* m_dataSet;
-    QString m_field;
-    bool m_modified = false;
-    bool m_writing = false;
-};
-
-QLabel* sunkenLabel(QWidget* parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* l = new QLabel(parent);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(alignment);
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    l->setPalette(pal);
-    return l;
-}
-
-QFrame* panel(QWidget* parent)
-{
-    auto* f = new QFrame(parent);
-    f->setFrameShape(QFrame::StyledPanel);
-    f->setFrameShadow(QFrame::Raised);
-    return f;
-}
 
 bool isDate(const QString& column)
 {
@@ -257,33 +169,8 @@ void TIMBF021::buildToolBar()
 QWidget* TIMBF021::buildTop()
 {
     auto* top = new QWidget(this);
-    auto* row = new QHBoxLayout(top);
-    row->setContentsMargins(0, 2, 0, 2);
-    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int letter = fontMetrics().averageCharWidth();
-
-    m_codeCaption = new QLabel(QStringLiteral("Código : "), top);
-    m_codeEdit = new QLineEdit(top);
-    m_codeEdit->setObjectName(QStringLiteral("EditCODIGO"));
-    m_codeEdit->setFixedWidth(digit * 10);
-    m_codeEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_codeEdit->setEnabled(false);
-    m_codeCaption->setBuddy(m_codeEdit);
-    row->addWidget(m_codeCaption);
-    row->addWidget(m_codeEdit);
-    row->addSpacing(12);
-
-    Field& design = addRecordField(QStringLiteral("DESIGN"), QStringLiteral("Descrição : "), -1,
-                                   FieldKind::Text, QString(), 50);
-    design.editor->setMinimumWidth(letter * 46);
-    row->addWidget(design.caption);
-    row->addWidget(design.editor, 1);
-    row->addSpacing(12);
-    Field& sigla = addRecordField(QStringLiteral("SIGLA"), QStringLiteral("Descr.Reduzida : "), -1,
-                                  FieldKind::Text, QString(), 20);
-    sigla.editor->setFixedWidth(letter * 24);
-    row->addWidget(sigla.caption);
-    row->addWidget(sigla.editor);
+    AssetMasterLayout::buildTop(top, &m_codeCaption, &m_codeEdit,
+                                [this](AssetMasterLayout::Field& f) { bindRecordField(f); });
     return top;
 }
 
@@ -296,40 +183,7 @@ QWidget* TIMBF021::buildMiddle()
     // The record list with its navigator.
     auto* listSide = new QVBoxLayout;
     DataSet* ds = &master();
-    m_grid = new DataGrid(ds, middle);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setColumns({{Codigo, QStringLiteral("Código Bem")},
-                        {QStringLiteral("DESIGN"), QStringLiteral("Designação do Bem")},
-                        {QStringLiteral("TIPOIMOB"), QStringLiteral("T.I.")},
-                        {QStringLiteral("TOTREINT"), QStringLiteral("T.R")},
-                        {QStringLiteral("ANOAQUI"), QStringLiteral("Aquis.")}});
-    const QFontMetrics fm = m_grid->fontMetrics();
-    const int pad = 16;
-    m_grid->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("Código Bem")) + pad);
-    m_grid->setColumnWidth(1, fm.averageCharWidth() * 40);
-    m_grid->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("T.I.")) + pad);
-    m_grid->setColumnWidth(3, fm.horizontalAdvance(QStringLiteral("T.R")) + pad);
-    m_grid->setColumnWidth(4, fm.horizontalAdvance(QStringLiteral("Aquis.")) + pad);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setMinimumWidth(fm.averageCharWidth() * 40 +
-                            fm.horizontalAdvance(QStringLiteral("Código BemT.I.T.RAquis.")) + 5 * pad + 40);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("Localização Numérica"), this, [this] { search(Order::ByCode); });
-        menu.addAction(QStringLiteral("Localização Alfabética"), this, [this] { search(Order::ByName); });
-        menu.exec(m_grid->viewport()->mapToGlobal(pos));
-    });
-    m_grid->installEventFilter(new EventHook(this, [this](QObject*, QEvent* e) {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        const auto* k = static_cast<QKeyEvent*>(e);
-        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
-        if (k->key() != Qt::Key_Insert || (mods != Qt::NoModifier && mods != Qt::ControlModifier))
-            return false;
-        search(mods == Qt::ControlModifier ? Order::ByName : Order::ByCode);
-        return true;
-    }));
+    m_grid = AssetMasterLayout::buildRecordList(ds, middle, [this](Order order) { search(order); });
     listSide->addWidget(m_grid, 1);
     m_navigator = new DataNavigator(ds, middle);
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
@@ -337,25 +191,11 @@ QWidget* TIMBF021::buildMiddle()
     row->addLayout(listSide, 1);
 
     // Value panels: the movements' sums, the record's accumulated values and its dates.
-    const auto addValues = [this, middle](QGridLayout* grid, int column,
-                                          const QList<QPair<const char*, const char*>>& items,
-                                          bool currency) {
-        int r = 0;
-        for (const auto& [key, caption] : items) {
-            auto* c = new QLabel(QString::fromUtf8(caption), middle);
-            QLabel* v = sunkenLabel(middle, currency ? Qt::AlignRight | Qt::AlignVCenter
-                                                     : Qt::AlignCenter | Qt::AlignVCenter);
-            v->setObjectName(QStringLiteral("Value") + QLatin1String(key));
-            const QString sample =
-                currency ? QStringLiteral("999 999 999,99 €") : QStringLiteral("99/99/9999");
-            v->setMinimumWidth(v->fontMetrics().horizontalAdvance(sample) + 12);
-            grid->addWidget(c, r, column);
-            grid->addWidget(v, r, column + 1);
-            m_panelValues.insert(QLatin1String(key), v);
-            ++r;
-        }
+    const auto addValues = [this](QGridLayout* grid, int column,
+                                  const QList<QPair<const char*, const char*>>& items, bool currency) {
+        AssetMasterLayout::addValues(grid, column, items, currency, m_panelValues);
     };
-    auto* values = panel(middle);
+    auto* values = AssetMasterLayout::panel(middle);
     values->setObjectName(QStringLiteral("PanelValores"));
     auto* valueGrid = new QGridLayout(values);
     valueGrid->setVerticalSpacing(3);
@@ -373,7 +213,7 @@ QWidget* TIMBF021::buildMiddle()
                {"VALAREINT", "Val. p/ Reint. : "}},
               true);
     valueGrid->setHorizontalSpacing(6);
-    auto* dates = panel(middle);
+    auto* dates = AssetMasterLayout::panel(middle);
     dates->setObjectName(QStringLiteral("PanelDatas"));
     auto* dateGrid = new QGridLayout(dates);
     dateGrid->setVerticalSpacing(3);
@@ -403,25 +243,23 @@ QWidget* TIMBF021::buildMiddle()
     return middle;
 }
 
-TIMBF021::Field& TIMBF021::addRecordField(const QString& column, const QString& caption, int page,
-                                          FieldKind kind, const QString& hint, int maxLength)
+void TIMBF021::bindRecordField(AssetMasterLayout::Field& laid)
 {
     Field f;
-    f.column = column;
-    f.page = page;
-    f.caption = new QLabel(caption, this);
-    f.editor = new QLineEdit(this);
-    f.editor->setObjectName(QStringLiteral("Edit") + column);
-    if (maxLength > 0)
-        f.editor->setMaxLength(maxLength);
-    f.caption->setBuddy(f.editor);
+    f.column = laid.column;
+    f.page = laid.page;
+    f.caption = laid.caption;
+    f.editor = laid.editor;
+    f.name = laid.name;
+    f.lookup = laid.lookup;
     m_fields.push_back(f);
     Field& added = m_fields.back();
 
+    const QString column = laid.column;
     FieldSetup setup;
     setup.caption = added.caption;
-    setup.hint = hint;
-    setup.kind = kind;
+    setup.hint = laid.hint;
+    setup.kind = laid.kind;
     setup.onLeave = [this, column](const QString& text) {
         Field* fld = field(column);
         return fld ? leaveField(*fld, text) : LeaveStep::Proceed;
@@ -434,51 +272,14 @@ TIMBF021::Field& TIMBF021::addRecordField(const QString& column, const QString& 
     } else {
         added.link = bindField(added.editor, &master(), column, setup);
     }
-    return added;
 }
 
 QWidget* TIMBF021::buildPage0()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("Page0"));
-    auto* outer = new QVBoxLayout(page);
-    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int letter = fontMetrics().averageCharWidth();
-    const QString find = QStringLiteral("Tecla <INS> Procurar ...");
-
-    // The coded fields, each with its name and, for two of them, the button of its table.
-    auto* coded = new QGridLayout;
-    coded->setHorizontalSpacing(8);
-    coded->setVerticalSpacing(4);
-    struct CodedSpec
-    {
-        const char* column;
-        const char* caption;
-        FieldKind kind;
-        int width; // characters
-        Lookup lookup;
-    };
-    const CodedSpec codedSpecs[] = {
-        {"FORNEC", "Fornecedor : ", FieldKind::Text, 20, Lookup::FORNEC},
-        {"CODOFIC", "Cód.Oficial : ", FieldKind::WholeNumber, 8, Lookup::CODOFIC},
-        {"SUCURSAL", "Sucursal : ", FieldKind::WholeNumber, 8, Lookup::SUCURSAL},
-        {"CCUSTO", "Centro de Custo : ", FieldKind::Text, 10, Lookup::CCUSTO},
-    };
-    int r = 0;
-    for (const CodedSpec& s : codedSpecs) {
-        const QString column = QLatin1String(s.column);
-        Field& f = addRecordField(column, QString::fromUtf8(s.caption), 0, s.kind, find,
-                                  s.kind == FieldKind::Text ? s.width : 0);
-        f.editor->setFixedWidth(letter * (s.width + 3));
-        f.lookup = s.lookup;
-        f.name = sunkenLabel(page);
-        f.name->setObjectName(QStringLiteral("Name") + column);
-        f.name->setMinimumWidth(letter * 52); // an official code's designation runs to 60 characters
-        coded->addWidget(f.caption, r, 0);
-        coded->addWidget(f.editor, r, 1);
-        coded->addWidget(f.name, r, 2);
-        ++r;
-    }
+    const AssetMasterLayout::Page0 built =
+        AssetMasterLayout::buildPage0([this](AssetMasterLayout::Field& f) { bindRecordField(f); });
+    // Beside the official code and the branch, the buttons of their tables.
+    QWidget* page = built.page;
     const auto tableButton = [this, page](Command c, const char* caption, const char* name) {
         auto* b = new QToolButton(page);
         b->setText(QString::fromUtf8(caption));
@@ -489,110 +290,17 @@ QWidget* TIMBF021::buildPage0()
         connect(b, &QToolButton::clicked, this, [this, c] { openReferenceTable(c); });
         return b;
     };
-    coded->addWidget(tableButton(Command::CodigosOficiais, "Abertura de Códigos Oficiais", "BotCodOfic"), 1,
-                     3);
-    coded->addWidget(tableButton(Command::Sucursais, "Abertura de Sucursais", "BotSucursal"), 2, 3,
-                     Qt::AlignLeft);
-    coded->setColumnStretch(4, 1);
-    outer->addLayout(coded);
-
-    // Classification, rates and disposal in three columns.
-    struct Spec
-    {
-        const char* column;
-        const char* caption;
-        FieldKind kind;
-        const char* hint;
-        int width; // characters
-    };
-    const QList<QList<Spec>> columns = {
-        {{"NROUNI", "Nº Unidades : ", FieldKind::WholeNumber, "", 6},
-         {"TIPOIMOB", "Tipo Imob. : ", FieldKind::Flag, "[C]-Corpóreo [I]-Incorpóreo", 1},
-         {"ESTADO", "Estado : ", FieldKind::Flag, "[N]-Novo [U]-Usado", 1},
-         {"INIUTIL", "Inicio Utilização : ", FieldKind::Text, "", 10},
-         {"VIDAUTIL", "Vida Util : ", FieldKind::WholeNumber, "", 6},
-         {"UTILPREVISTA", "Anos Prev.Utiliz. : ", FieldKind::WholeNumber, "", 6}},
-        {{"TAXASATE89", "Taxa até 89 : ", FieldKind::Number, "", 10},
-         {"TAXAACTUAL", "Taxa Actual : ", FieldKind::Number, "", 10},
-         {"QUOMIN", "Quo.Mínima : ", FieldKind::Number, "", 10},
-         {"ALIENADO", "Alienado ? ", FieldKind::Flag, "[S]-Sim [N]-Não", 1},
-         {"DATALIENA", "em : ", FieldKind::Text, "", 10},
-         {"VALORALIENA", "por : ", FieldKind::Amount, "", 14}},
-        {{"VALRESIDUAL", "Valor Residual : ", FieldKind::Amount, "", 14},
-         {"TOTREINT", "Total.Reint. ? ", FieldKind::Flag, "[S]-Sim [N]-Não", 1},
-         {"REAVALIAVEL", "Reavaliável? : ", FieldKind::Flag, "[S]-Sim [N]-Não", 1}},
-    };
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(4);
-    for (int c = 0; c < columns.size(); ++c) {
-        int row = 0;
-        for (const Spec& s : columns.at(c)) {
-            Field& f = addRecordField(QLatin1String(s.column), QString::fromUtf8(s.caption), 0, s.kind,
-                                      QString::fromUtf8(s.hint));
-            const int chars = s.kind == FieldKind::Flag ? 3 : s.width + 2;
-            f.editor->setFixedWidth(std::max(digit * chars, letter * 4));
-            grid->addWidget(f.caption, row, c * 3);
-            grid->addWidget(f.editor, row, c * 3 + 1, Qt::AlignLeft);
-            ++row;
-        }
-        grid->setColumnMinimumWidth(c * 3 + 2, 24);
-    }
-    grid->setColumnStretch(columns.size() * 3, 1);
-    outer->addLayout(grid);
-
-    auto* remarks = new QGridLayout;
-    remarks->setHorizontalSpacing(8);
-    remarks->setVerticalSpacing(4);
-    Field& obs1 = addRecordField(QStringLiteral("OBSERV1"), QStringLiteral("Observações : "), 0,
-                                 FieldKind::Text, QString(), 60);
-    Field& obs2 = addRecordField(QStringLiteral("OBSERV2"), QString(), 0, FieldKind::Text, QString(), 60);
-    obs2.caption->hide();
-    for (Field* f : {&obs1, &obs2})
-        f->editor->setFixedWidth(letter * 64);
-    remarks->addWidget(obs1.caption, 0, 0, Qt::AlignTop);
-    remarks->addWidget(obs1.editor, 0, 1);
-    remarks->addWidget(obs2.editor, 1, 1);
-    remarks->setColumnStretch(2, 1);
-    outer->addLayout(remarks);
-    outer->addStretch(1);
+    built.coded->addWidget(tableButton(Command::CodigosOficiais, "Abertura de Códigos Oficiais", "BotCodOfic"),
+                           1, 3);
+    built.coded->addWidget(tableButton(Command::Sucursais, "Abertura de Sucursais", "BotSucursal"), 2, 3,
+                           Qt::AlignLeft);
     return page;
 }
 
 QWidget* TIMBF021::buildPage1()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("Page1"));
-    auto* outer = new QVBoxLayout(page);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
-    const int letter = fontMetrics().averageCharWidth();
-    const QString find = QStringLiteral("Tecla <INS> Procurar");
-    const QList<QPair<Lookup, const char*>> accounts = {
-        {Lookup::AGRUPACONTA, "Quebra em Relatórios : "},
-        {Lookup::POCAQUI, "POC - Aquisicão : "},
-        {Lookup::POCAMORDEB, "POC - Amortizações (Deb)  : "},
-        {Lookup::POCAMORCRE, "POC - Amortizações (Cre) : "},
-    };
-    int r = 0;
-    for (const auto& [lookup, caption] : accounts) {
-        const QString column = AssetCardLookups::column(lookup);
-        Field& f = addRecordField(column, QString::fromUtf8(caption), 1, FieldKind::Text, find, 20);
-        f.editor->setFixedWidth(letter * 23);
-        f.lookup = lookup;
-        f.name = sunkenLabel(page);
-        f.name->setObjectName(QStringLiteral("Name") + column);
-        f.name->setMinimumWidth(letter * 40);
-        grid->addWidget(f.caption, r, 0);
-        grid->addWidget(f.editor, r, 1);
-        grid->addWidget(f.name, r, 2);
-        ++r;
-    }
-    grid->setColumnStretch(3, 1);
-    outer->addLayout(grid);
-    outer->addStretch(1);
-    return page;
+    return AssetMasterLayout::buildPage1(AssetMasterLayout::cardAccounts(),
+                                         [this](AssetMasterLayout::Field& f) { bindRecordField(f); });
 }
 
 void TIMBF021::buildExportGrid()

@@ -4,6 +4,7 @@
 
 #include "SrcRirivoderov/assets/AssetCardLookups.h"
 #include "SrcRirivoderov/assets/AssetRecord.h"
+#include "SrcRirivoderov/assets/ui/AssetMasterLayout.h"
 #include "SrcRirivoderov/assets/ui/AssetCardHost.h"
 #include "platform/forms/ui/BaseForm.h"
 #include "platform/forms/ui/GridToSpreadsheet.h"
@@ -143,8 +144,8 @@ private:
     QWidget* buildPage0();
     QWidget* buildPage1();
     void buildExportGrid();
-    Field& addRecordField(const QString& column, const QString& caption, int page, FieldKind kind,
-                          const QString& hint, int maxLength = 0);
+    // Registers a field the layout made: its enter and leave steps, bound to the master set.
+    void bindRecordField(AssetMasterLayout::Field& laid);
     void setUpFieldSteps();
     void setTabOrders();
     // The detail pages and the photograph panel (movements, history, cost centres; photograph).

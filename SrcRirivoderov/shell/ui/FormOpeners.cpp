@@ -2,6 +2,7 @@
 #include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
 
 #include "SrcRirivoderov/assets/ui/IMBP021.h"
+#include "SrcRirivoderov/assets/ui/IMBP022.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP041.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP042.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP043.h"
@@ -39,6 +40,7 @@ QHash<QString, FormOpener> formOpeners()
     forms.insert(QStringLiteral("TIMBF004"), modal<TIMBF004>());
     forms.insert(QStringLiteral("TIMBF005"), modal<TIMBF005>());
     forms.insert(QStringLiteral("TIMBF021"), modal<TIMBF021>());
+    forms.insert(QStringLiteral("TIMBF022"), modal<TIMBF022>());
     forms.insert(QStringLiteral("TIMBF041"), modal<TIMBF041>());
     forms.insert(QStringLiteral("TIMBF042"), modal<TIMBF042>());
     forms.insert(QStringLiteral("TIMBF043"), modal<TIMBF043>());
