@@ -93,17 +93,23 @@ int runRights(const QStringList& args)
         return 0;
     }
     out << "Utilizador " << user << ", empresa " << companyNumber << "\n";
-    out << QStringLiteral("Capítulo").leftJustified(24) << " "
-        << QStringLiteral("Programa").leftJustified(26);
+    // Columns padded to their width; a line ends at its last letter.
+    auto line = [&out](QString text) {
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        out << text << "\n";
+    };
+    QString heading =
+        QStringLiteral("Capítulo").leftJustified(24) + " " + QStringLiteral("Programa").leftJustified(26);
     for (const QString& r : UserRightsGateway::rightColumns())
-        out << " " << AccessLevels::caption(r).left(8).leftJustified(8);
-    out << "\n";
+        heading += " " + AccessLevels::caption(r).left(8).leftJustified(8);
+    line(heading);
     for (const RowValues& r : *rows) {
-        out << r.value("CAPITULO").toString().leftJustified(24) << " "
-            << r.value("PROGRAMA").toString().leftJustified(26);
+        QString text = r.value("CAPITULO").toString().leftJustified(24) + " " +
+                       r.value("PROGRAMA").toString().leftJustified(26);
         for (const QString& c : UserRightsGateway::rightColumns())
-            out << " " << r.value(c).toString().leftJustified(8);
-        out << "\n";
+            text += " " + r.value(c).toString().leftJustified(8);
+        line(text);
     }
     return 0;
 }
