@@ -153,3 +153,39 @@ Expected<void> GeneralUserRightsGateway::replaceDatabaseLogin(const RowValues& r
     Q_ASSERT(&row.columns() == &columns(GeneralUserRightsTable::UTILPASSWORD));
     return replace(row);
 }
+
+QString GeneralUserRightsGateway::companiesSql()
+{
+    return empresas().selectSql({}, QStringLiteral("EMPNRO"));
+}
+
+QString GeneralUserRightsGateway::countSuiteGrantSql()
+{
+    const TableColumns& sod = columns(GeneralUserRightsTable::SOD_APLICACAODET);
+    return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+        .arg(sod.tableName(), keyCondition(sod, {QStringLiteral("EMPNRO"), QStringLiteral("APLICACAO"),
+                                                 QStringLiteral("CAPITULO"), QStringLiteral("PROGRAMA")}));
+}
+
+Expected<bool> GeneralUserRightsGateway::hasSuiteGrant(int company, const QString& application,
+                                                       const QString& chapter, const QString& program)
+{
+    const Expected<int> n =
+        TableGateway::number(countSuiteGrantSql(), {company, application, chapter, program});
+    if (!n)
+        return unexpected(n.error());
+    return *n > 0;
+}
+
+Expected<void> GeneralUserRightsGateway::addSuiteGrant(int company, const QString& user,
+                                                       const QString& application, const QString& chapter,
+                                                       const QString& program)
+{
+    RowValues row = newRow(GeneralUserRightsTable::SOD_APLICACAODET);
+    row.set("EMPNRO", company)
+        .set("UTIL", user)
+        .set("APLICACAO", application)
+        .set("CAPITULO", chapter)
+        .set("PROGRAMA", program);
+    return insert(row);
+}

@@ -58,4 +58,15 @@ public:
     Expected<std::optional<RowValues>> databaseLoginOf(const QString& user, int company);
     // Writes a whole UTILPASSWORD row in place of the one with its UTIL and EMPRESA.
     Expected<void> replaceDatabaseLogin(const RowValues& row);
+
+    // --- What the administration program reads and writes here ---
+    // Every company, every column, by number: the company choice's list (a data set statement).
+    static QString companiesSql();
+    static QString countSuiteGrantSql();
+    // Whether SOD_APLICACAODET holds a row of the company's program, for any user.
+    Expected<bool> hasSuiteGrant(int company, const QString& application, const QString& chapter,
+                                 const QString& program);
+    // Adds a SOD_APLICACAODET row.
+    Expected<void> addSuiteGrant(int company, const QString& user, const QString& application,
+                                 const QString& chapter, const QString& program);
 };

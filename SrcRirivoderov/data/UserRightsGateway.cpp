@@ -117,3 +117,128 @@ Expected<std::optional<RowValues>> UserRightsGateway::sessionRow(const QString& 
 {
     return firstRow(columns(UserRightsTable::IMBPARAMTMP), sessionRowSql(), {user, application});
 }
+
+const QStringList& UserRightsGateway::rightColumns()
+{
+    static const QStringList names{
+        QStringLiteral("ACEDER"),   QStringLiteral("INSERIR"),  QStringLiteral("ALTERAR"),
+        QStringLiteral("ELIMINAR"), QStringLiteral("IMPORTAR"), QStringLiteral("IMPRIMIR"),
+        QStringLiteral("ARQUIVAR"), QStringLiteral("MAIL"),     QStringLiteral("SCANNER")};
+    return names;
+}
+
+QString UserRightsGateway::usersByCodeSql()
+{
+    return columns(UserRightsTable::IMBUTILIZADORES).selectSql({}, QStringLiteral("NRO"));
+}
+
+QString UserRightsGateway::usersByNameSql()
+{
+    return columns(UserRightsTable::IMBUTILIZADORES).selectSql({}, QStringLiteral("NOM, NRO"));
+}
+
+QString UserRightsGateway::chaptersSql()
+{
+    return columns(UserRightsTable::APLICACAOCAP)
+        .selectSql(QStringLiteral("APLICACAO = :WAplicacao"), QStringLiteral("CAPITULO"));
+}
+
+QString UserRightsGateway::chapterRightsSql()
+{
+    return columns(UserRightsTable::APLICACAODET)
+        .selectSql(QStringLiteral("APLICACAO = :WAplicacao AND CAPITULO = :WCapitulo AND EMPNRO = :WEmpNro "
+                                  "AND UTIL = :WUtil"),
+                   QStringLiteral("PROGRAMA"));
+}
+
+QString UserRightsGateway::countUserSql()
+{
+    const TableColumns& users = columns(UserRightsTable::IMBUTILIZADORES);
+    return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(users.tableName(), keyCondition(users));
+}
+
+QString UserRightsGateway::userSql()
+{
+    return findSql(columns(UserRightsTable::IMBUTILIZADORES));
+}
+
+QString UserRightsGateway::deleteUserSql()
+{
+    return columns(UserRightsTable::IMBUTILIZADORES).deleteSql();
+}
+
+QString UserRightsGateway::deleteRightsOfUserSql()
+{
+    return columns(UserRightsTable::APLICACAODET).deleteSql({QStringLiteral("UTIL")});
+}
+
+QString UserRightsGateway::programsSql()
+{
+    const TableColumns& mst = columns(UserRightsTable::APLICACAOMST);
+    return mst.selectSql(keyCondition(mst, {Application}), QStringLiteral("CAPITULO, PROGRAMA"));
+}
+
+QString UserRightsGateway::grantedRightsSql()
+{
+    const TableColumns& det = columns(UserRightsTable::APLICACAODET);
+    return det.selectSql(QStringLiteral("ACEDER = ?"), det.table().primaryKey.join(QStringLiteral(", ")));
+}
+
+Expected<bool> UserRightsGateway::hasUser(const QString& user)
+{
+    const Expected<int> n = number(countUserSql(), {user});
+    if (!n)
+        return unexpected(n.error());
+    return *n > 0;
+}
+
+Expected<std::optional<RowValues>> UserRightsGateway::user(const QString& user)
+{
+    return firstRow(columns(UserRightsTable::IMBUTILIZADORES), userSql(), {user});
+}
+
+Expected<std::vector<RowValues>> UserRightsGateway::users()
+{
+    return rows(columns(UserRightsTable::IMBUTILIZADORES), usersByCodeSql());
+}
+
+Expected<bool> UserRightsGateway::deleteUser(const QString& user)
+{
+    Expected<QSqlQuery*> q = run(deleteUserSql(), {user});
+    if (!q)
+        return unexpected(q.error());
+    return (*q)->numRowsAffected() > 0;
+}
+
+Expected<int> UserRightsGateway::deleteRightsOf(const QString& user)
+{
+    Expected<QSqlQuery*> q = run(deleteRightsOfUserSql(), {user});
+    if (!q)
+        return unexpected(q.error());
+    return (*q)->numRowsAffected();
+}
+
+Expected<std::vector<RowValues>> UserRightsGateway::programs(const QString& application)
+{
+    return rows(columns(UserRightsTable::APLICACAOMST), programsSql(), {application});
+}
+
+Expected<std::vector<RowValues>> UserRightsGateway::grantedRights()
+{
+    return rows(columns(UserRightsTable::APLICACAODET), grantedRightsSql(), {QStringLiteral("S")});
+}
+
+Expected<bool> UserRightsGateway::setRight(const QString& application, const QString& chapter,
+                                           const QString& program, int company, const QString& user,
+                                           const QString& column, const QString& value)
+{
+    // The column name reaches the statement only from the fixed list.
+    const qsizetype at = rightColumns().indexOf(column.toUpper());
+    if (at < 0)
+        return unexpected(QStringLiteral("Direito desconhecido: %1").arg(column));
+    const TableColumns one(Schema::table(QStringLiteral("APLICACAODET")), {rightColumns().at(at)});
+    Expected<QSqlQuery*> q = run(one.updateSql(), {value, application, chapter, program, company, user});
+    if (!q)
+        return unexpected(q.error());
+    return (*q)->numRowsAffected() > 0;
+}
