@@ -91,7 +91,9 @@ AssetSelectionPanel::AssetSelectionPanel(BaseForm& host, AppContext& ctx, AssetS
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
     grid->setColumnStretch(4, 1);
-    const bool listing = selection.variant() == SelectionVariant::Listing;
+    // The listing and the maps name the start-of-use and rate ranges their own way.
+    const bool reportCaptions =
+        selection.variant() == SelectionVariant::Listing || selection.variant() == SelectionVariant::Map;
 
     int row = 0;
     addRange(row++, F::CodigoFrom, F::CodigoTo, 10, HintCodes);
@@ -100,7 +102,7 @@ AssetSelectionPanel::AssetSelectionPanel(BaseForm& host, AppContext& ctx, AssetS
     addRange(row++, F::FornecFrom, F::FornecTo, 21, HintList);
     addRange(row++, F::CCustoFrom, F::CCustoTo, 11, HintList);
     addRange(row, F::IniUtilFrom, F::IniUtilTo, 11, QString());
-    if (listing)
+    if (reportCaptions)
         m_captions[F::IniUtilFrom]->setText(QStringLiteral("Inicio Util. a partir de  : "));
     // The end date has a caption of its own between the two fields.
     auto* until = new QLabel(QStringLiteral("Até  : "), this);
@@ -109,7 +111,7 @@ AssetSelectionPanel::AssetSelectionPanel(BaseForm& host, AppContext& ctx, AssetS
     m_captions[F::IniUtilTo] = until;
     ++row;
     addRange(row++, F::TaxaFrom, F::TaxaTo, 8, QString());
-    if (listing)
+    if (reportCaptions)
         m_captions[F::TaxaFrom]->setText(QStringLiteral("Limite Taxas  : "));
     addRange(row++, F::QuebraFrom, F::QuebraTo, 21, HintList);
     addFlag(row++, F::TipoImob, QStringLiteral("C-Corporeo, I-Incorpóreo, A-Ambos"));
@@ -254,10 +256,28 @@ void AssetSelectionPanel::clearFields()
         edit->clear();
 }
 
+void AssetSelectionPanel::dropCriterion(SelectionField f)
+{
+    for (QWidget* w : {static_cast<QWidget*>(m_fields.value(f)), static_cast<QWidget*>(m_captions.value(f))})
+        if (w)
+            w->hide();
+}
+
+bool AssetSelectionPanel::hasCriterion(SelectionField f) const
+{
+    const QLineEdit* edit = m_fields.value(f);
+    return edit && !edit->isHidden();
+}
+
 Expected<void> AssetSelectionPanel::runQuery()
 {
-    if (Expected<void> opened = SelectionMasterSet::reopen(m_selection, *m_master, m_details); !opened)
+    if (m_runner) {
+        if (Expected<void> ran = m_runner(); !ran)
+            return ran;
+    } else if (Expected<void> opened = SelectionMasterSet::reopen(m_selection, *m_master, m_details);
+               !opened) {
         return opened;
+    }
     emit queryRan();
     return {};
 }
