@@ -91,7 +91,7 @@ TEST(MapWindowLook, EachWindowFitsTheScreenAndPreviewsEachBreak)
             EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(title) + 4)
                 << title.toStdString();
         }
-        EXPECT_GE(w->grid()->viewport()->height(), 5 * w->grid()->verticalHeader()->defaultSectionSize());
+        EXPECT_GE(w->grid()->viewport()->height(), 4 * w->grid()->verticalHeader()->defaultSectionSize());
         picture(*w, name);
 
         // The accounts from "42", where the demo keeps its tangible assets: a fuller list and map.

@@ -73,7 +73,8 @@ signals:
 private:
     struct Lists;
     QLineEdit* addRange(int row, SelectionField from, SelectionField to, int width, const QString& hint);
-    void addFlag(int row, SelectionField f, const QString& hint);
+    // toColumn: in the "to" fields' column, with its caption before it.
+    void addFlag(int row, SelectionField f, const QString& hint, bool toColumn = false);
     LeaveStep leave(SelectionField f);
 
     BaseForm& m_host;

@@ -94,7 +94,9 @@ CriteriaPrintWindow::CriteriaPrintWindow(const CriteriaPrintSetup& setup, AppCon
     }
     m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    m_grid->setMinimumHeight(m_grid->verticalHeader()->defaultSectionSize() * 7);
+    // The column titles and four lines at least: at 150 % on a 1366x768 screen the window still fits.
+    m_grid->setMinimumHeight(m_grid->verticalHeader()->defaultSectionSize() * 5 + 2 * m_grid->frameWidth() +
+                             4);
     body()->addWidget(m_grid, 1);
 
     connect(m_print, &QToolButton::clicked, this, &CriteriaPrintWindow::BotPrintClick);
