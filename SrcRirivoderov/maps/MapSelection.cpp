@@ -26,43 +26,66 @@ namespace MapSelection {
 
 SqlCondition records(ManagementMap map, const MapOptions& options, const SqlDialect& dialect)
 {
-    const SelectionCriteria criteria = comparedCriteria(map, options);
     const SqlDialect* d = &dialect; // dialects live as long as the program
-    const QString from = options.acquisitionFrom, to = options.acquisitionTo;
-    const int disposalYear = ManagementMaps::disposalYear(options.disposalYear).value_or(0);
-    return {[map, criteria, d](const QString& q) {
-                QString where = SelectionQuery::where(criteria, q);
-                switch (map) {
-                case ManagementMap::Depreciation:
-                    break;
-                case ManagementMap::Acquisitions:
-                case ManagementMap::Revaluations:
-                    where +=
-                        QStringLiteral(" and %1ANOAQUI >= :WAnoAqui1 and %1ANOAQUI <= :WAnoAqui2").arg(q);
-                    break;
-                case ManagementMap::Disposals:
-                    where += QStringLiteral(" and %1 = :WAnoAliena and %2ALIENADO = :WAlienado")
-                                 .arg(d->yearOf(q + QStringLiteral("DATALIENA")), q);
-                    break;
-                }
-                return where;
-            },
-            [map, criteria, d, from, to, disposalYear](QSqlQuery& query) {
-                SelectionQuery::bind(query, criteria, *d);
-                switch (map) {
-                case ManagementMap::Depreciation:
-                    break;
-                case ManagementMap::Acquisitions:
-                case ManagementMap::Revaluations:
-                    query.bindValue(QStringLiteral(":WAnoAqui1"), from);
-                    query.bindValue(QStringLiteral(":WAnoAqui2"), to);
-                    break;
-                case ManagementMap::Disposals:
-                    query.bindValue(QStringLiteral(":WAnoAliena"), disposalYear);
-                    query.bindValue(QStringLiteral(":WAlienado"), QStringLiteral("S"));
-                    break;
-                }
+    const QList<QPair<QString, QVariant>> values = parameters(map, options, dialect);
+    return {[map, options, d](const QString& q) { return where(map, options, *d, q); },
+            [values](QSqlQuery& query) {
+                for (const auto& [name, value] : values)
+                    query.bindValue(QLatin1Char(':') + name, value);
             }};
+}
+
+QString where(ManagementMap map, const MapOptions& options, const SqlDialect& dialect, const QString& q)
+{
+    QString conditions = SelectionQuery::where(comparedCriteria(map, options), q);
+    switch (map) {
+    case ManagementMap::Depreciation:
+        break;
+    case ManagementMap::Acquisitions:
+    case ManagementMap::Revaluations:
+        conditions += QStringLiteral(" and %1ANOAQUI >= :WAnoAqui1 and %1ANOAQUI <= :WAnoAqui2").arg(q);
+        break;
+    case ManagementMap::Disposals:
+        conditions += QStringLiteral(" and %1 = :WAnoAliena and %2ALIENADO = :WAlienado")
+                          .arg(dialect.yearOf(q + QStringLiteral("DATALIENA")), q);
+        break;
+    }
+    return conditions;
+}
+
+QList<QPair<QString, QVariant>> parameters(ManagementMap map, const MapOptions& options,
+                                           const SqlDialect& dialect)
+{
+    QList<QPair<QString, QVariant>> values =
+        SelectionQuery::parameters(comparedCriteria(map, options), dialect);
+    switch (map) {
+    case ManagementMap::Depreciation:
+        break;
+    case ManagementMap::Acquisitions:
+    case ManagementMap::Revaluations:
+        values.append({QStringLiteral("WAnoAqui1"), options.acquisitionFrom});
+        values.append({QStringLiteral("WAnoAqui2"), options.acquisitionTo});
+        break;
+    case ManagementMap::Disposals:
+        values.append(
+            {QStringLiteral("WAnoAliena"), ManagementMaps::disposalYear(options.disposalYear).value_or(0)});
+        values.append({QStringLiteral("WAlienado"), QStringLiteral("S")});
+        break;
+    }
+    return values;
+}
+
+QString listStatement(ManagementMap map, const MapOptions& options, const SqlDialect& dialect)
+{
+    if (map != ManagementMap::Revaluations)
+        return QStringLiteral("Select * From IMBIMOBMAS Where %1 Order By %2")
+            .arg(where(map, options, dialect, QString()), orderBy(options));
+    return QStringLiteral(
+               "Select m.AGRUPACONTA, m.CODIGO, m.DESIGN, m.TIPOIMOB, m.TOTREINT, m.ALIENADO, d.ANO, "
+               "d.NORMLEG_DESCRI, d.EXERC_VALOR From IMBIMOBMAS m Join IMBIMOBREINT d On d.CODIGO = "
+               "m.CODIGO Where %1 and %2 Order By %3, d.ANO, d.DETAIL")
+        .arg(where(map, options, dialect, QStringLiteral("m.")),
+             historyRows(map, options).sql(QStringLiteral("d.")), orderBy(options, QStringLiteral("m.")));
 }
 
 SqlCondition historyRows(ManagementMap map, const MapOptions& options)

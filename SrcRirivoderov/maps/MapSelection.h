@@ -8,7 +8,9 @@
 #include "platform/data/SqlCondition.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <vector>
 
@@ -22,6 +24,17 @@ namespace MapSelection {
 // conditions (acquisition years; the disposal year and ALIENADO "S"), every value bound. The years must
 // have passed MapOptions::checkYears. Columns qualified as the caller asks ("m." or empty).
 SqlCondition records(ManagementMap map, const MapOptions& options, const SqlDialect& dialect);
+// The same conditions as text with named placeholders, columns qualified with q, and their values by name
+// (without the colon).
+QString where(ManagementMap map, const MapOptions& options, const SqlDialect& dialect, const QString& q = {});
+QList<QPair<QString, QVariant>> parameters(ManagementMap map, const MapOptions& options,
+                                           const SqlDialect& dialect);
+
+// What a map's window lists of the selection, as a data set's statement whose placeholders parameters()
+// fills: the chosen asset records, every column, in the map's order; for the revaluations map one row per
+// revaluation row of a chosen asset (the record's AGRUPACONTA, CODIGO, DESIGN, TIPOIMOB, TOTREINT and
+// ALIENADO with the row's ANO, NORMLEG_DESCRI and EXERC_VALOR), in the order its map prints them.
+QString listStatement(ManagementMap map, const MapOptions& options, const SqlDialect& dialect);
 
 // The history rows a map reads, on the rows' alias d: the depreciation map's yearly rows of its year
 // (NORMLEG below 1), the revaluation rows (NORMLEG above 0), the disposals map's yearly rows (NORMLEG 0).

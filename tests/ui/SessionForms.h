@@ -8,6 +8,7 @@
 
 #include "SrcRirivoderov/data/AppContext.h"
 #include "SrcRirivoderov/shell/SessionOpener.h"
+#include "SrcRirivoderov/shell/WorkstationFiles.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -35,17 +36,19 @@ public:
     QSqlDatabase db() const { return inst.company->db(); }
     void exec(const QString& sql) const { execOrFail(db(), sql); }
 
-    // A rights row of user ANA in company 1 for a program of chapter "Tabelas"; before open().
-    void grant(const QString& program, const Rights& r = {})
+    // A rights row of user ANA in company 1 for a program of a chapter ("Tabelas" unless given); before
+    // open().
+    void grant(const QString& program, const Rights& r = {},
+               const QString& chapter = QStringLiteral("Tabelas"))
     {
         QSqlQuery q(db());
         q.prepare(
             QStringLiteral("INSERT INTO APLICACAODET (APLICACAO, CAPITULO, PROGRAMA, EMPNRO, UTIL, ACEDER, "
                            "INSERIR, ALTERAR, ELIMINAR, IMPORTAR, IMPRIMIR, ARQUIVAR, MAIL, SCANNER) "
-                           "VALUES ('RIRIVODEROV', 'Tabelas', ?, 1, 'ANA', ?, ?, 'N', ?, 'N', ?, 'N', "
+                           "VALUES ('RIRIVODEROV', ?, ?, 1, 'ANA', ?, ?, 'N', ?, 'N', ?, 'N', "
                            "'N', 'N')"));
         for (const QVariant& v :
-             {QVariant(program), QVariant(QString::fromUtf8(r.aceder)),
+             {QVariant(chapter), QVariant(program), QVariant(QString::fromUtf8(r.aceder)),
               QVariant(QString::fromUtf8(r.inserir)), QVariant(QString::fromUtf8(r.eliminar)),
               QVariant(QString::fromUtf8(r.imprimir))})
             q.addBindValue(v);
@@ -97,6 +100,27 @@ public:
     UpdateAction updateAnswer = UpdateAction::Abort;
     std::unique_ptr<AppContext> ctx;
 };
+
+// The session of the installation RUVO_DEMO_CONFIG names (a demo company, for pictures of the forms), opened
+// for its workstation; nullptr when the variable is not set or the session does not open.
+inline std::unique_ptr<AppContext> demoSession(RecordingDialogs& dialogs)
+{
+    const QString demo = qEnvironmentVariable("RUVO_DEMO_CONFIG");
+    if (demo.isEmpty())
+        return nullptr;
+    const Expected<InstallationConfig> config = InstallationConfig::load(demo);
+    EXPECT_TRUE(config) << config.error().toStdString();
+    if (!config)
+        return nullptr;
+    const Expected<Workstation> ws =
+        WorkstationFiles::read(config->workstationNameFile, config->workstationTypeFile);
+    EXPECT_TRUE(ws) << ws.error().toStdString();
+    if (!ws)
+        return nullptr;
+    SessionOpenResult r = SessionOpener::open(*config, ws->name, ws->type, &dialogs);
+    EXPECT_TRUE(r.ok()) << r.failure.toStdString();
+    return std::move(r.context);
+}
 
 // Runs inspect on the modal window that opens during action, then closes that window.
 inline void onModal(const std::function<void()>& action, const std::function<void(QWidget*)>& inspect)

@@ -101,18 +101,7 @@ std::unique_ptr<AppContext> lookSession(FormSession& small, RecordingDialogs& di
         EXPECT_TRUE(small.open());
         return std::move(small.ctx);
     }
-    const Expected<InstallationConfig> config = InstallationConfig::load(demo);
-    EXPECT_TRUE(config) << config.error().toStdString();
-    if (!config)
-        return nullptr;
-    const Expected<Workstation> ws =
-        WorkstationFiles::read(config->workstationNameFile, config->workstationTypeFile);
-    EXPECT_TRUE(ws) << ws.error().toStdString();
-    if (!ws)
-        return nullptr;
-    SessionOpenResult r = SessionOpener::open(*config, ws->name, ws->type, &dialogs);
-    EXPECT_TRUE(r.ok()) << r.failure.toStdString();
-    return std::move(r.context);
+    return demoSession(dialogs);
 }
 
 // Saves the form's picture into RUVO_SCREENSHOT_DIR when it is set.

@@ -10,6 +10,7 @@
 #include "platform/forms/ui/LookupDialog.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,7 +92,9 @@ AssetSelectionPanel::AssetSelectionPanel(BaseForm& host, AppContext& ctx, AssetS
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
     grid->setColumnStretch(4, 1);
-    const bool listing = selection.variant() == SelectionVariant::Listing;
+    // The listing and the maps name the start-of-use and rate ranges their own way.
+    const bool reportCaptions =
+        selection.variant() == SelectionVariant::Listing || selection.variant() == SelectionVariant::Map;
 
     int row = 0;
     addRange(row++, F::CodigoFrom, F::CodigoTo, 10, HintCodes);
@@ -100,7 +103,7 @@ AssetSelectionPanel::AssetSelectionPanel(BaseForm& host, AppContext& ctx, AssetS
     addRange(row++, F::FornecFrom, F::FornecTo, 21, HintList);
     addRange(row++, F::CCustoFrom, F::CCustoTo, 11, HintList);
     addRange(row, F::IniUtilFrom, F::IniUtilTo, 11, QString());
-    if (listing)
+    if (reportCaptions)
         m_captions[F::IniUtilFrom]->setText(QStringLiteral("Inicio Util. a partir de  : "));
     // The end date has a caption of its own between the two fields.
     auto* until = new QLabel(QStringLiteral("Até  : "), this);
@@ -109,15 +112,25 @@ AssetSelectionPanel::AssetSelectionPanel(BaseForm& host, AppContext& ctx, AssetS
     m_captions[F::IniUtilTo] = until;
     ++row;
     addRange(row++, F::TaxaFrom, F::TaxaTo, 8, QString());
-    if (listing)
+    if (reportCaptions)
         m_captions[F::TaxaFrom]->setText(QStringLiteral("Limite Taxas  : "));
     addRange(row++, F::QuebraFrom, F::QuebraTo, 21, HintList);
-    addFlag(row++, F::TipoImob, QStringLiteral("C-Corporeo, I-Incorpóreo, A-Ambos"));
-    addFlag(row++, F::Reavaliavel, QStringLiteral("S-Reavaliaveis, N-Não Reavaliáveis, A-Ambos"));
-    addFlag(row++, F::Estado, QStringLiteral("N-Novos, U-Usados, A-Ambos"));
-    addFlag(row++, F::TotReint,
-            QStringLiteral("S-Totalmente Reintegrados, N-Não Totalmente Reintegrados, A-Ambos"));
-    addFlag(row++, F::Alienado, QStringLiteral("S-Alienados, N-Não Alienados, A-Ambos"));
+    // The report forms keep two flags to a row, under the "from" and the "to" fields, so that their options
+    // and list fit beside and below the criteria on a small screen.
+    const bool paired = reportCaptions;
+    const std::pair<F, QString> flags[] = {
+        {F::TipoImob, QStringLiteral("C-Corporeo, I-Incorpóreo, A-Ambos")},
+        {F::Reavaliavel, QStringLiteral("S-Reavaliaveis, N-Não Reavaliáveis, A-Ambos")},
+        {F::Estado, QStringLiteral("N-Novos, U-Usados, A-Ambos")},
+        {F::TotReint, QStringLiteral("S-Totalmente Reintegrados, N-Não Totalmente Reintegrados, A-Ambos")},
+        {F::Alienado, QStringLiteral("S-Alienados, N-Não Alienados, A-Ambos")},
+    };
+    for (size_t i = 0; i < std::size(flags); ++i) {
+        const bool second = paired && i % 2 == 1;
+        addFlag(row, flags[i].first, flags[i].second, second);
+        if (!paired || second)
+            ++row;
+    }
 
     // Tab order: the fields in the order of the criteria.
     QWidget* previous = nullptr;
@@ -171,12 +184,19 @@ QLineEdit* AssetSelectionPanel::addRange(int row, F from, F to, int width, const
     return m_fields[from];
 }
 
-void AssetSelectionPanel::addFlag(int row, F f, const QString& hint)
+void AssetSelectionPanel::addFlag(int row, F f, const QString& hint, bool toColumn)
 {
     m_widestHint = std::max(m_widestHint, fontMetrics().horizontalAdvance(hint));
     auto* grid = static_cast<QGridLayout*>(layout());
     auto* label = new QLabel(AssetSelection::caption(f), this);
-    grid->addWidget(label, row, 0);
+    QHBoxLayout* beside = nullptr;
+    if (toColumn) {
+        beside = new QHBoxLayout;
+        beside->addWidget(label);
+        grid->addLayout(beside, row, 3);
+    } else {
+        grid->addWidget(label, row, 0);
+    }
     m_captions[f] = label;
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("Edit_%1").arg(int(f)));
@@ -189,7 +209,12 @@ void AssetSelectionPanel::addFlag(int row, F f, const QString& hint)
     setup.kind = FieldKind::Flag;
     setup.onLeave = [this, f](const QString&) { return leave(f); };
     m_host.addField(edit, setup);
-    grid->addWidget(edit, row, 1, Qt::AlignLeft);
+    if (beside) {
+        beside->addWidget(edit);
+        beside->addStretch(1);
+    } else {
+        grid->addWidget(edit, row, 1, Qt::AlignLeft);
+    }
 }
 
 LeaveStep AssetSelectionPanel::leave(F f)
@@ -254,10 +279,28 @@ void AssetSelectionPanel::clearFields()
         edit->clear();
 }
 
+void AssetSelectionPanel::dropCriterion(SelectionField f)
+{
+    for (QWidget* w : {static_cast<QWidget*>(m_fields.value(f)), static_cast<QWidget*>(m_captions.value(f))})
+        if (w)
+            w->hide();
+}
+
+bool AssetSelectionPanel::hasCriterion(SelectionField f) const
+{
+    const QLineEdit* edit = m_fields.value(f);
+    return edit && !edit->isHidden();
+}
+
 Expected<void> AssetSelectionPanel::runQuery()
 {
-    if (Expected<void> opened = SelectionMasterSet::reopen(m_selection, *m_master, m_details); !opened)
+    if (m_runner) {
+        if (Expected<void> ran = m_runner(); !ran)
+            return ran;
+    } else if (Expected<void> opened = SelectionMasterSet::reopen(m_selection, *m_master, m_details);
+               !opened) {
         return opened;
+    }
     emit queryRan();
     return {};
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class AppContext;
@@ -46,7 +47,16 @@ public:
     // Every field empty (dates "  /  /    "); the criteria are kept.
     void clearFields();
 
-    // Rewrites the master set's query from the criteria and opens it and its details again.
+    // A criterion the form does not have: its caption and field are hidden (its value is never read).
+    void dropCriterion(SelectionField f);
+    bool hasCriterion(SelectionField f) const;
+
+    // Who runs the query instead of the master set's rewrite: a form whose list is built from more than the
+    // criteria (a map's years and ordering). The runner reads the criteria from selection().
+    void setQueryRunner(std::function<Expected<void>()> runner) { m_runner = std::move(runner); }
+
+    // Rewrites the master set's query from the criteria and opens it and its details again (or runs the
+    // form's runner); queryRan follows a query that ran.
     Expected<void> runQuery();
     // Runs the query, showing a failure on the error display.
     void runQueryShown();
@@ -63,7 +73,8 @@ signals:
 private:
     struct Lists;
     QLineEdit* addRange(int row, SelectionField from, SelectionField to, int width, const QString& hint);
-    void addFlag(int row, SelectionField f, const QString& hint);
+    // toColumn: in the "to" fields' column, with its caption before it.
+    void addFlag(int row, SelectionField f, const QString& hint, bool toColumn = false);
     LeaveStep leave(SelectionField f);
 
     BaseForm& m_host;
@@ -75,4 +86,5 @@ private:
     QMap<SelectionField, QLineEdit*> m_fields;
     QMap<SelectionField, QLabel*> m_captions;
     int m_widestHint = 0;
+    std::function<Expected<void>()> m_runner;
 };

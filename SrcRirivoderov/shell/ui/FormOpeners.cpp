@@ -9,6 +9,10 @@
 #include "SrcRirivoderov/legalmaps/ui/IMBP044.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP045.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP046.h"
+#include "SrcRirivoderov/maps/ui/IMBP032.h"
+#include "SrcRirivoderov/maps/ui/IMBP033.h"
+#include "SrcRirivoderov/maps/ui/IMBP034.h"
+#include "SrcRirivoderov/maps/ui/IMBP035.h"
 #include "SrcRirivoderov/shell/ui/GERP002.h"
 #include "SrcRirivoderov/tables/ui/IMBP001.h"
 #include "SrcRirivoderov/tables/ui/IMBP002.h"
@@ -41,6 +45,10 @@ QHash<QString, FormOpener> formOpeners()
     forms.insert(QStringLiteral("TIMBF005"), modal<TIMBF005>());
     forms.insert(QStringLiteral("TIMBF021"), modal<TIMBF021>());
     forms.insert(QStringLiteral("TIMBF022"), modal<TIMBF022>());
+    forms.insert(QStringLiteral("TIMBF032"), modal<TIMBF032>());
+    forms.insert(QStringLiteral("TIMBF033"), modal<TIMBF033>());
+    forms.insert(QStringLiteral("TIMBF034"), modal<TIMBF034>());
+    forms.insert(QStringLiteral("TIMBF035"), modal<TIMBF035>());
     forms.insert(QStringLiteral("TIMBF041"), modal<TIMBF041>());
     forms.insert(QStringLiteral("TIMBF042"), modal<TIMBF042>());
     forms.insert(QStringLiteral("TIMBF043"), modal<TIMBF043>());
