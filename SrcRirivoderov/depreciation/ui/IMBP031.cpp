@@ -1,0 +1,442 @@
+// The calculation window: layout, rate drop-down, selection dialog, actions through the calculation run.
+#include "SrcRirivoderov/depreciation/ui/IMBP031.h"
+
+#include "SrcRirivoderov/assets/SelectionMasterSet.h"
+#include "SrcRirivoderov/assets/ui/IMBP022A.h"
+#include "SrcRirivoderov/data/AppContext.h"
+#include "SrcRirivoderov/data/DataModules.h"
+#include "SrcRirivoderov/data/ReferenceTablesGateway.h"
+#include "SrcRirivoderov/shell/AccessRights.h"
+#include "platform/data/DataSet.h"
+#include "platform/forms/ui/DataGrid.h"
+#include "platform/forms/ui/DataNavigator.h"
+#include "platform/forms/ui/FormButtonBar.h"
+#include "platform/report/ValueFormatter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+enum GridColumn
+{
+    ColCodigo,
+    ColDesign,
+    ColTipo,
+    ColTaxa,
+    ColExercicio,
+    ColLiquido
+};
+
+QString plainNumber(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+// The "Taxa" cell: a drop-down of the rates table's rates (10 rows shown).
+class RateDelegate : public QStyledItemDelegate
+{
+public:
+    RateDelegate(const QList<double>* rates, QObject* parent) : QStyledItemDelegate(parent), m_rates(rates) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setMaxVisibleItems(10);
+        for (double r : *m_rates)
+            combo->addItem(plainNumber(r));
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* combo = static_cast<QComboBox*>(editor);
+        combo->setCurrentText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        QString text = static_cast<QComboBox*>(editor)->currentText().trimmed();
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double rate = text.toDouble(&ok);
+        if (ok)
+            model->setData(index, rate, Qt::EditRole);
+    }
+
+private:
+    const QList<double>* m_rates;
+};
+
+// A grid over a detail set of the current asset, read only.
+DataGrid* pageGrid(DataSet* set, const QList<DataSetModel::Column>& columns, QWidget* parent)
+{
+    auto* grid = new DataGrid(set, parent);
+    grid->setColumns(columns);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+QString gaugeStyle(const QString& colour)
+{
+    return QStringLiteral(
+               "QProgressBar { border: 1px solid #808080; background: white; text-align: center; } "
+               "QProgressBar::chunk { background-color: %1; }")
+        .arg(colour);
+}
+
+} // namespace
+
+TIMBF031::TIMBF031(AppContext& ctx, Dialogs* dialogs, QWidget* parent)
+    : BaseForm(FormEnvironment{dialogs, ctx.session.productTag}, parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("TIMBF031"));
+    setWindowTitle(QStringLiteral("Cálculo e Simulação de Amortizações"));
+    setHintPanel(HintPanel::First);
+    TDTFILES& files = ctx.modules->files;
+    const ValueFormatter money = ValueFormatter::forLocaleName(ctx.config.currencyLocale);
+    const auto amount = [money](const QVariant& v) {
+        return v.isNull() ? QString() : money.number(v.toDouble());
+    };
+
+    auto* buttons = new FormButtonBar(this);
+    m_process = buttons->addCustomButton(QStringLiteral("&Processar"), QStringLiteral("Processar"));
+    m_process->setObjectName(QStringLiteral("BotProcessa"));
+    m_process->hide(); // until the rights check shows it
+    m_select = buttons->addCustomButton(QStringLiteral("&Seleccione"), QStringLiteral("Selecção de Bens"));
+    m_select->setObjectName(QStringLiteral("BotSelect"));
+    m_close = buttons->addButton(StandardButton::Close);
+    m_close->setObjectName(QStringLiteral("BotTerminar"));
+    body()->addWidget(buttons);
+
+    // Year, months, action and "Só Reconstrução".
+    auto* settings = new QGroupBox(this);
+    auto* row = new QHBoxLayout(settings);
+    auto* yearCaption = new QLabel(QStringLiteral("Exercício de : "), settings);
+    m_year = new QSpinBox(settings);
+    m_year->setObjectName(QStringLiteral("Edit_Exerc_Ano"));
+    m_year->setRange(1900, CalculationRun::MaximumYear);
+    yearCaption->setBuddy(m_year);
+    auto* monthsCaption = new QLabel(QStringLiteral("Duodecimos : "), settings);
+    m_months = new QSpinBox(settings);
+    m_months->setObjectName(QStringLiteral("Edit_RDuodecimos"));
+    m_months->setRange(0, 11);
+    monthsCaption->setBuddy(m_months);
+    row->addWidget(yearCaption);
+    row->addWidget(m_year);
+    row->addSpacing(12);
+    row->addWidget(monthsCaption);
+    row->addWidget(m_months);
+    row->addSpacing(12);
+    const char* names[3] = {"RadVisualizar", "RadSimula", "RadElimina"};
+    const QString captions[3] = {QStringLiteral("Visualizar"), QStringLiteral("Simulação"),
+                                 QStringLiteral("Eliminação")};
+    for (int i = 0; i < 3; ++i) {
+        m_actions[i] = new QRadioButton(captions[i], settings);
+        m_actions[i]->setObjectName(QString::fromLatin1(names[i]));
+        row->addWidget(m_actions[i]);
+    }
+    m_actions[0]->setChecked(true);
+    row->addSpacing(12);
+    m_rebuildOnly = new QCheckBox(QStringLiteral("Só Reconstrução"), settings);
+    m_rebuildOnly->setObjectName(QStringLiteral("RadReconstroi"));
+    row->addWidget(m_rebuildOnly);
+    row->addStretch(1);
+    body()->addWidget(settings);
+
+    // The grid with the gauge and its legend beside it.
+    auto* middle = new QHBoxLayout;
+    m_grid = new DataGrid(&files.IMOBMAS, this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código Bem")},
+                        {QStringLiteral("DESIGN"), QStringLiteral("Designação do Bem")},
+                        {QStringLiteral("TIPOIMOB"), QStringLiteral("T.Imo")},
+                        {QStringLiteral("TAXAACTUAL"), QStringLiteral("Taxa"), true},
+                        {QStringLiteral("SUMUL_EXERC"), QStringLiteral("Amort.Exercício"), false, amount},
+                        {QStringLiteral("SUMUL_VALLIQ"), QStringLiteral("Valor Líquido"), false, amount}});
+    auto* rateDelegate = new RateDelegate(&m_rates, m_grid);
+    m_grid->setItemDelegateForColumn(ColTaxa, rateDelegate);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::SelectedClicked);
+    // Leaving the cell saves the asset record at once.
+    connect(rateDelegate, &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (Expected<void> saved = saveRecord(); !saved)
+            this->dialogs()->error(saved.error());
+    });
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int widths[6] = {10, 34, 5, 7, 16, 16};
+    for (int c = 0; c < 6; ++c)
+        m_grid->setColumnWidth(c, digit * widths[c] + 12);
+    m_grid->horizontalHeader()->setSectionResizeMode(ColDesign, QHeaderView::Stretch);
+    middle->addWidget(m_grid, 1);
+
+    auto* side = new QVBoxLayout;
+    m_gauge = new QProgressBar(this);
+    m_gauge->setObjectName(QStringLiteral("Gauge1"));
+    m_gauge->setOrientation(Qt::Vertical);
+    m_gauge->setRange(0, 100);
+    m_gauge->setMinimumWidth(digit * 4);
+    QSizePolicy keep = m_gauge->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_gauge->setSizePolicy(keep);
+    m_gauge->hide();
+    side->addWidget(m_gauge, 1, Qt::AlignHCenter);
+    const std::pair<const char*, const char*> legend[4] = {{"black", "Preparação Base Dados"},
+                                                           {"red", "Simulação Amortizações"},
+                                                           {"yellow", "Reconstrucção Valores"},
+                                                           {"blue", "Gravação Amortizações"}};
+    for (const auto& [colour, text] : legend) {
+        auto* line = new QHBoxLayout;
+        auto* swatch = new QLabel(this);
+        swatch->setFixedSize(digit * 2, digit * 2);
+        swatch->setStyleSheet(
+            QStringLiteral("background-color: %1; border: 1px solid gray;").arg(QString::fromLatin1(colour)));
+        line->addWidget(swatch);
+        line->addWidget(new QLabel(QString::fromUtf8(text), this));
+        side->addLayout(line);
+    }
+    middle->addLayout(side);
+    body()->addLayout(middle, 3);
+
+    // Navigator, count and totals.
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(new DataNavigator(&files.IMOBMAS, this));
+    foot->addSpacing(12);
+    foot->addWidget(new QLabel(QStringLiteral("Nº de Bens : "), this));
+    m_count = new QLabel(QStringLiteral("0"), this);
+    m_count->setObjectName(QStringLiteral("LabelNBens"));
+    m_count->setMinimumWidth(digit * 8);
+    foot->addWidget(m_count);
+    foot->addStretch(1);
+    foot->addWidget(new QLabel(QStringLiteral("Totais : "), this));
+    for (QLabel** total : {&m_totalExercicio, &m_totalValorLiquido}) {
+        *total = new QLabel(this);
+        (*total)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        (*total)->setMinimumWidth(digit * 18 + 8);
+        (*total)->setFrameShape(QFrame::Panel);
+        (*total)->setFrameShadow(QFrame::Sunken);
+        foot->addWidget(*total);
+    }
+    body()->addLayout(foot);
+
+    // The current asset's pages.
+    m_pages = new QTabWidget(this);
+    m_pages->addTab(
+        pageGrid(&files.IMOBAQUIS,
+                 {{QStringLiteral("DATA"), QStringLiteral("Data")},
+                  {QStringLiteral("CODDESCRI"), QStringLiteral("Descrição")},
+                  {QStringLiteral("VALLIQUIDO"), QStringLiteral("Valor Líquido"), false, amount},
+                  {QStringLiteral("VALIVADED"), QStringLiteral("IVA Dedutível"), false, amount},
+                  {QStringLiteral("VALIVANDED"), QStringLiteral("IVA não Dedutível"), false, amount}},
+                 m_pages),
+        QStringLiteral(" Valores Aquisição "));
+    m_pages->addTab(pageGrid(&files.IMOBREINT,
+                             {{QStringLiteral("ANO"), QStringLiteral("Ano")},
+                              {QStringLiteral("EXERC_TAXA"), QStringLiteral("Tx %")},
+                              {QStringLiteral("DUODECIMOS"), QStringLiteral("Duod.")},
+                              {QStringLiteral("VALORACTUAL"), QStringLiteral("Valor Actual"), false, amount},
+                              {QStringLiteral("EXERC_VALOR"), QStringLiteral("Exercicio"), false, amount},
+                              {QStringLiteral("ACUM_VALOR"), QStringLiteral("Amort. Acum."), false, amount},
+                              {QStringLiteral("ACUM_VALLIQ"), QStringLiteral("Valor Líquido"), false, amount},
+                              {QStringLiteral("NORMLEG_DESCRI"), QStringLiteral("Legislação")}},
+                             m_pages),
+                    QStringLiteral(" Amortizações/Reavaliações "));
+    m_pages->addTab(pageGrid(&files.IMOBCCUSTO,
+                             {{QStringLiteral("CCUSTO"), QStringLiteral("C.Custo")},
+                              {QStringLiteral("DESIGN"), QStringLiteral("Designação")},
+                              {QStringLiteral("PERC"), QStringLiteral("%")}},
+                             m_pages),
+                    QStringLiteral(" Distribuição por C.Custo"));
+    m_pages->setCurrentIndex(1);
+    // The history page stands on the asset's last row.
+    connect(&files.IMOBREINT, &DataSet::opened, this, [&files] { files.IMOBREINT.last(); });
+    body()->addWidget(m_pages, 2);
+
+    setTabOrder(m_year, m_months);
+    setTabOrder(m_months, m_grid);
+    connect(m_process, &QToolButton::clicked, this, &TIMBF031::BotProcessaClick);
+    connect(m_select, &QToolButton::clicked, this, &TIMBF031::BotSelectClick);
+    connect(m_close, &QToolButton::clicked, this, &QDialog::close);
+    resize(digit * 120, fontMetrics().height() * 40);
+}
+
+TIMBF031::~TIMBF031() = default;
+
+QRadioButton* TIMBF031::actionButton(CalculationRun::Action a) const
+{
+    return m_actions[int(a)];
+}
+
+void TIMBF031::rightsCheck()
+{
+    const AccessRights rights =
+        AccessRights::fromDataSet(m_ctx.modules->empresas.APLICACAODET, m_ctx.session);
+    m_process->setVisible(rights.formRights(objectName()).processar);
+}
+
+Expected<void> TIMBF031::openData()
+{
+    m_run = std::make_unique<CalculationRun>(m_ctx.accounting(), m_ctx.session, m_selection, dialogs());
+    m_run->setProgressHandler([this](const CalculationRun::Progress& p) { onProgress(p); });
+    // From the start year on; the working year is always reachable.
+    m_year->setMinimum(m_run->minimumYear());
+    TDTTABELAS& tabelas = m_ctx.modules->tabelas;
+    for (DataSet* d : {&tabelas.CODOFIC, &tabelas.SUCURSAL, &tabelas.CCUSTO})
+        if (!d->isOpen())
+            if (Expected<void> opened = d->open(); !opened)
+                return opened;
+    if (!m_firstDone) {
+        m_firstDone = true;
+        Expected<QList<double>> rates = ReferenceTablesGateway(m_ctx.accounting()).rates();
+        if (!rates)
+            return unexpected(rates.error());
+        m_rates = *rates;
+        m_year->setValue(m_ctx.session.workingYear.toInt());
+        // The selection dialog is modal: it is shown once this activation has ended.
+        QTimer::singleShot(0, this, [this] {
+            showSelection(true);
+            showingPass();
+            m_grid->setFocus(Qt::OtherFocusReason);
+        });
+    }
+    return {};
+}
+
+void TIMBF031::focusStart()
+{
+    m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+void TIMBF031::showSelection(bool first)
+{
+    TIMBF022A dialog(m_ctx, m_selection, TIMBF022A::startFor(SelectionVariant::CalculationRun, first),
+                     dialogs(), this);
+    dialog.exec();
+}
+
+Expected<void> TIMBF031::reopenSelection()
+{
+    TDTFILES& files = m_ctx.modules->files;
+    return SelectionMasterSet::reopen(m_selection, files.IMOBMAS,
+                                      {&files.IMOBAQUIS, &files.IMOBREINT, &files.IMOBCCUSTO});
+}
+
+void TIMBF031::showingPass()
+{
+    if (!m_run)
+        return;
+    m_running = true;
+    const CalculationRun::Outcome outcome =
+        m_run->visualizar(QString::number(m_year->value()).rightJustified(4, QLatin1Char('0')));
+    m_running = false;
+    if (outcome == CalculationRun::Outcome::Failed)
+        dialogs()->error(m_run->lastError());
+    if (Expected<void> opened = reopenSelection(); !opened)
+        dialogs()->error(opened.error());
+    showTotals();
+}
+
+void TIMBF031::showTotals()
+{
+    const ValueFormatter money = ValueFormatter::forLocaleName(m_ctx.config.currencyLocale);
+    const CalculationRun::Totals& t = m_run->totals();
+    m_count->setText(QString::number(t.count));
+    m_totalExercicio->setText(money.currency(t.exercicio).rightJustified(18));
+    m_totalValorLiquido->setText(money.currency(t.valorLiquido).rightJustified(18));
+    m_ctx.modules->files.IMOBMAS.first();
+}
+
+void TIMBF031::onProgress(const CalculationRun::Progress& p)
+{
+    static const char* colours[3] = {"black", "red", "yellow"};
+    m_gauge->setStyleSheet(gaugeStyle(QString::fromLatin1(colours[int(p.pass)])));
+    m_gauge->setValue(p.percent);
+    m_gauge->setVisible(p.visible);
+    setStatusText(0, p.status);
+    // The window repaints between assets; the user's input waits for the end of the run.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+Expected<void> TIMBF031::saveRecord()
+{
+    DataSet& assets = m_ctx.modules->files.IMOBMAS;
+    if (assets.isEditing())
+        if (Expected<void> posted = assets.post(); !posted)
+            return posted;
+    if (!assets.updatesPending())
+        return {};
+    return assets.applyUpdates();
+}
+
+void TIMBF031::BotProcessaClick()
+{
+    if (m_running || !m_run)
+        return;
+    if (Expected<void> saved = saveRecord(); !saved) {
+        dialogs()->error(saved.error());
+        return;
+    }
+    CalculationRun::Action action = CalculationRun::Action::Visualizar;
+    if (m_actions[1]->isChecked())
+        action = CalculationRun::Action::Simulacao;
+    else if (m_actions[2]->isChecked())
+        action = CalculationRun::Action::Eliminacao;
+    m_year->interpretText();
+    const QString year = QString::number(m_year->value()).rightJustified(4, QLatin1Char('0'));
+    const bool rebuildOnly = m_rebuildOnly->isChecked();
+    m_pages->setCurrentIndex(1);
+
+    m_running = true;
+    const CalculationRun::Outcome outcome = m_run->processar(action, year, m_months->value(), rebuildOnly);
+    m_running = false;
+    m_gauge->hide();
+    setStatusText(0, QString());
+    if (outcome == CalculationRun::Outcome::Failed)
+        dialogs()->error(m_run->lastError());
+    const bool ran = outcome == CalculationRun::Outcome::Done ||
+                     outcome == CalculationRun::Outcome::Cancelled ||
+                     outcome == CalculationRun::Outcome::Failed;
+    // A rebuild alone leaves the grid's amounts and count as they were.
+    if (ran && !(action == CalculationRun::Action::Simulacao && rebuildOnly)) {
+        if (Expected<void> opened = reopenSelection(); !opened)
+            dialogs()->error(opened.error());
+        showTotals();
+    }
+    m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+void TIMBF031::BotSelectClick()
+{
+    if (m_running)
+        return;
+    showSelection(false);
+    showingPass();
+    m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+void TIMBF031::done(int result)
+{
+    if (m_running)
+        return;
+    TDTFILES& files = m_ctx.modules->files;
+    for (DataSet* d : {&files.IMOBAQUIS, &files.IMOBREINT, &files.IMOBCCUSTO, &files.IMOBMAS})
+        d->close();
+    files.IMOBMAS.setSql(TDTFILES::AllAssets);
+    TDTTABELAS& tabelas = m_ctx.modules->tabelas;
+    for (DataSet* d : {&tabelas.CODOFIC, &tabelas.SUCURSAL, &tabelas.CCUSTO})
+        d->close();
+    m_firstDone = false;
+    BaseForm::done(result);
+}
