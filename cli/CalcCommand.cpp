@@ -4,6 +4,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliSession.h"
 #include "cli/ConsoleDialogs.h"
+#include "cli/CriteriaOptions.h"
 #include "platform/report/ValueFormatter.h"
 
 #include "SrcRirivoderov/assets/AssetSelection.h"
@@ -28,40 +29,6 @@ void onInterrupt(int)
 {
     g_interrupted = true;
 }
-
-// The criteria options, each the text a user would type into its field.
-struct CriterionOption
-{
-    const char* name;
-    const char* description;
-    AssetSelection::Field field;
-};
-
-const CriterionOption criterionOptions[] = {
-    {"code-from", "Do Bem Nº (de).", AssetSelection::Field::CodigoFrom},
-    {"code-to", "Do Bem Nº (até).", AssetSelection::Field::CodigoTo},
-    {"official-from", "Código oficial (de).", AssetSelection::Field::CodOficFrom},
-    {"official-to", "Código oficial (até).", AssetSelection::Field::CodOficTo},
-    {"branch-from", "Sucursal (de).", AssetSelection::Field::SucursalFrom},
-    {"branch-to", "Sucursal (até).", AssetSelection::Field::SucursalTo},
-    {"supplier-from", "Fornecedor (de).", AssetSelection::Field::FornecFrom},
-    {"supplier-to", "Fornecedor (até).", AssetSelection::Field::FornecTo},
-    {"cost-centre-from", "Centro de custo (de).", AssetSelection::Field::CCustoFrom},
-    {"cost-centre-to", "Centro de custo (até).", AssetSelection::Field::CCustoTo},
-    {"start-from", "Início de utilização (de), DD/MM/AAAA.", AssetSelection::Field::IniUtilFrom},
-    {"start-to", "Início de utilização (até), DD/MM/AAAA; 31/12 do ano de trabalho por omissão.",
-     AssetSelection::Field::IniUtilTo},
-    {"rate-from", "Taxa (de).", AssetSelection::Field::TaxaFrom},
-    {"rate-to", "Taxa (até).", AssetSelection::Field::TaxaTo},
-    {"account-from", "Conta de quebra (de).", AssetSelection::Field::QuebraFrom},
-    {"account-to", "Conta de quebra (até).", AssetSelection::Field::QuebraTo},
-    {"type", "Tipo de Ruvovovided: C, I ou A (ambos).", AssetSelection::Field::TipoImob},
-    {"revaluable", "Reavaliáveis: S, N ou A.", AssetSelection::Field::Reavaliavel},
-    {"state", "Estado: N (novos), U (usados) ou A.", AssetSelection::Field::Estado},
-    {"fully-depreciated", "Totalmente reintegrados: S, N ou A (N por omissão).",
-     AssetSelection::Field::TotReint},
-    {"disposed", "Alienados: S, N ou A (N por omissão).", AssetSelection::Field::Alienado},
-};
 
 // A progress bar on standard error, redrawn when the percentage or the second changes.
 class ProgressBar
@@ -117,9 +84,7 @@ int runCalc(const QStringList& args)
     parser.addOption({QStringLiteral("yes"), QStringLiteral("Não pede confirmação.")});
     parser.addOption({QStringLiteral("no-wait"),
                       QStringLiteral("Com um cálculo em curso noutro posto, termina em vez de esperar.")});
-    for (const CriterionOption& o : criterionOptions)
-        parser.addOption(
-            {QString::fromLatin1(o.name), QString::fromUtf8(o.description), QStringLiteral("valor")});
+    CriteriaOptions::add(parser, SelectionVariant::CalculationRun);
     parser.process(QStringList{QStringLiteral("ruvovovided-cli calc")} + args);
 
     QTextStream out(stdout), err(stderr);
@@ -172,23 +137,8 @@ int runCalc(const QStringList& args)
     // The criteria: the run's defaults, then each option as if typed into its field.
     AssetSelection selection(AssetSelection::Variant::CalculationRun);
     selection.applyDefaults(session);
-    for (const CriterionOption& o : criterionOptions) {
-        const QString name = QString::fromLatin1(o.name);
-        if (!parser.isSet(name))
-            continue;
-        const AssetSelection::FieldCheck check = selection.leaveField(o.field, parser.value(name));
-        if (!check.accepted) {
-            err << "--" << name << ": "
-                << (check.message.isEmpty() ? QStringLiteral("valor inválido \"%1\".").arg(parser.value(name))
-                                            : check.message)
-                << "\n";
-            return 2;
-        }
-    }
-    const QStringList faults = selection.validate();
-    if (!faults.isEmpty()) {
-        for (const QString& f : faults)
-            err << f << "\n";
+    if (const Expected<void> criteria = CriteriaOptions::apply(parser, selection); !criteria) {
+        err << criteria.error() << "\n";
         return 2;
     }
 

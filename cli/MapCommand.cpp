@@ -1,11 +1,13 @@
-// "map": the legal maps built for a year and written to files, on the session of this workstation with its
-// access rights, as the maps' windows print them.
+// "map": the legal maps built for a year, and the management maps over a selection of assets, written to
+// files on the session of this workstation with its access rights, as the maps' windows print them.
 #include "cli/CliCommand.h"
 #include "cli/CliSession.h"
 #include "cli/ConsoleDialogs.h"
+#include "cli/CriteriaOptions.h"
 
 #include "SrcRirivoderov/data/DataModules.h"
 #include "SrcRirivoderov/legalmaps/LegalMapPrint.h"
+#include "SrcRirivoderov/maps/ManagementMapPrint.h"
 #include "SrcRirivoderov/shell/AccessRights.h"
 #include "platform/report/ReportExport.h"
 
@@ -90,6 +92,147 @@ QString fileNameOf(const LegalMapInfo& m, const QString& year, ExportFormat form
     return QStringLiteral("Mapa_%1_%2.%3").arg(m.key, year, ReportExport::key(format));
 }
 
+QStringList managementKeys()
+{
+    QStringList keys;
+    for (const ManagementMapInfo& m : ManagementMaps::all())
+        keys << m.key;
+    return keys;
+}
+
+// The options only the management maps take: their years, listing options and criteria.
+QStringList managementOnlyOptions()
+{
+    return QStringList{QStringLiteral("from-year"), QStringLiteral("to-year"), QStringLiteral("order"),
+                       QStringLiteral("break")} +
+           CriteriaOptions::names();
+}
+
+// The format asked for by --format, or by the extension of --out; nullopt after saying what is wrong.
+std::optional<ExportFormat> formatOf(const QCommandLineParser& parser, const QString& path, QTextStream& err)
+{
+    const QString key = parser.isSet(QStringLiteral("format")) ? parser.value(QStringLiteral("format"))
+                                                               : QFileInfo(path).suffix();
+    const std::optional<ExportFormat> format = ReportExport::fromKey(key);
+    if (!format)
+        err << "Formato desconhecido: " << key << " (pdf, png, svg, txt, html, xml, csv, xlsx, rtf).\n";
+    return format;
+}
+
+// A management map with the session's defaults changed by the options, written to --out.
+int runManagementMap(const QCommandLineParser& parser, const ManagementMapInfo& info)
+{
+    QTextStream out(stdout), err(stderr);
+    const ManagementMap map = info.map;
+    const QString path = parser.value(QStringLiteral("out"));
+    if (path.isEmpty()) {
+        err << "Indique o ficheiro a gravar com --out.\n";
+        return 2;
+    }
+    const std::optional<ExportFormat> format = formatOf(parser, path, err);
+    if (!format)
+        return 2;
+    // The years each map takes: one (depreciation, disposals) or a range of acquisition years.
+    const bool range = map == ManagementMap::Acquisitions || map == ManagementMap::Revaluations;
+    if (range && parser.isSet(QStringLiteral("year"))) {
+        err << "O " << info.caption << " não tem --year: use --from-year e --to-year.\n";
+        return 2;
+    }
+    if (!range && (parser.isSet(QStringLiteral("from-year")) || parser.isSet(QStringLiteral("to-year")))) {
+        err << "--from-year e --to-year só se aplicam aos mapas de aquisições e de reavaliações.\n";
+        return 2;
+    }
+    if (map == ManagementMap::Disposals && parser.isSet(QStringLiteral("disposed"))) {
+        err << "O " << info.caption << " não tem o critério --disposed: lista os bens alienados no ano.\n";
+        return 2;
+    }
+    std::optional<SelectionOrder> order;
+    if (parser.isSet(QStringLiteral("order"))) {
+        const QString o = parser.value(QStringLiteral("order"));
+        if (o == QLatin1String("numeric"))
+            order = SelectionOrder::Numeric;
+        else if (o == QLatin1String("alpha"))
+            order = SelectionOrder::Alphabetic;
+        else if (o == QLatin1String("official"))
+            order = SelectionOrder::OfficialCode;
+        else {
+            err << "Ordem desconhecida: " << o << " (numeric, alpha ou official).\n";
+            return 2;
+        }
+    }
+    std::optional<SelectionBreak> breakBy;
+    if (parser.isSet(QStringLiteral("break"))) {
+        const QString b = parser.value(QStringLiteral("break"));
+        if (b == QLatin1String("account"))
+            breakBy = SelectionBreak::Account;
+        else if (b == QLatin1String("costcentre"))
+            breakBy = SelectionBreak::CostCentre;
+        else {
+            err << "Quebra desconhecida: " << b << " (account ou costcentre).\n";
+            return 2;
+        }
+    }
+
+    ConsoleDialogs dialogs;
+    auto opened = CliSession::open(parser, &dialogs);
+    if (!opened) {
+        err << opened.error() << "\n";
+        return 1;
+    }
+    const std::unique_ptr<AppContext> ctx = std::move(*opened);
+    const AccessRights rights = AccessRights::fromDataSet(ctx->modules->empresas.APLICACAODET, ctx->session);
+    const FormRights r = rights.formRights(info.window);
+    if (r.terminate || !r.aceder || !r.imprimir) {
+        err << "O utilizador " << ctx->session.userCode << " não tem acesso a \"" << info.caption
+            << "\" nesta empresa.\n";
+        return 1;
+    }
+
+    // The window's first activation, then each option as the user would have set it.
+    MapOptions options = MapOptions::defaults(map, ctx->session);
+    if (order)
+        options.order = *order;
+    if (breakBy)
+        options.breakBy = *breakBy;
+    if (parser.isSet(QStringLiteral("year"))) {
+        (map == ManagementMap::Disposals ? options.disposalYear : options.year) =
+            parser.value(QStringLiteral("year"));
+    }
+    if (parser.isSet(QStringLiteral("from-year")))
+        options.acquisitionFrom = parser.value(QStringLiteral("from-year"));
+    if (parser.isSet(QStringLiteral("to-year")))
+        options.acquisitionTo = parser.value(QStringLiteral("to-year"));
+    AssetSelection selection(AssetSelection::Variant::Map);
+    selection.applyDefaults(ctx->session);
+    if (const Expected<void> criteria = CriteriaOptions::apply(parser, selection); !criteria) {
+        err << criteria.error() << "\n";
+        return 2;
+    }
+    options.criteria = selection.criteria();
+    for (const Expected<void>& check : {options.checkListing(map), options.checkYears(map)}) {
+        if (!check) {
+            err << check.error() << "\n";
+            return 2;
+        }
+    }
+
+    const Expected<LaidOutReport> report = ManagementMapPrint::print(*ctx, map, options);
+    if (!report) {
+        err << report.error() << "\n";
+        return 1;
+    }
+    const Expected<QStringList> files = ReportExport::write(*report, *format, path);
+    if (!files) {
+        err << files.error() << "\n";
+        return 1;
+    }
+    for (const QString& f : *files)
+        out << f << "\n";
+    return 0;
+}
+
+int runLegalMaps(const QCommandLineParser& parser);
+
 int runMap(const QStringList& args)
 {
     QCommandLineParser parser;
@@ -102,13 +245,20 @@ int runMap(const QStringList& args)
         QStringLiteral(
             " (32.1i: incorpóreo).\n"
             "Com all, --out é uma pasta: um ficheiro por mapa, Mapa_<mapa>_<ano>.<formato>.\n"
+            "Mapas de gestão, sobre os bens seleccionados pelos critérios: reint (Reintegrações do ano "
+            "--year), aquis (Aquisições dos anos --from-year a --to-year), reav (Reavaliações dos bens "
+            "adquiridos de --from-year a --to-year) e alien (Alienações do ano --year); --order e --break "
+            "escolhem a ordem e a quebra, como as Opções de Listagem.\n"
             "Saída: 0 gravado; 1 erro ou sem acesso; 2 utilização errada; 3 sem bens para o mapa."));
     parser.addHelpOption();
     CliSession::addOptions(parser);
-    parser.addPositionalArgument(QStringLiteral("mapa"),
-                                 mapKeys().join(QStringLiteral(" | ")) + QStringLiteral(" | all"));
-    parser.addOption({QStringLiteral("year"), QStringLiteral("Exercício (o ano de trabalho por omissão)."),
-                      QStringLiteral("ano")});
+    parser.addPositionalArgument(QStringLiteral("mapa"), mapKeys().join(QStringLiteral(" | ")) +
+                                                             QStringLiteral(" | all | ") +
+                                                             managementKeys().join(QStringLiteral(" | ")));
+    parser.addOption(
+        {QStringLiteral("year"),
+         QStringLiteral("Exercício (o ano de trabalho por omissão). Em alien, o ano de alienação."),
+         QStringLiteral("ano")});
     parser.addOption(
         {QStringLiteral("format"),
          QStringLiteral("pdf, png, svg, txt, html, xml, csv, xlsx ou rtf (pela extensão de --out "
@@ -116,9 +266,36 @@ int runMap(const QStringList& args)
          QStringLiteral("formato")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Ficheiro a gravar (pasta com all)."),
                       QStringLiteral("ficheiro")});
+    parser.addOption(
+        {QStringLiteral("from-year"),
+         QStringLiteral("aquis, reav: ano de aquisição (de); o ano de trabalho em aquis, 1900 em "
+                        "reav, por omissão."),
+         QStringLiteral("ano")});
+    parser.addOption({QStringLiteral("to-year"),
+                      QStringLiteral("aquis, reav: ano de aquisição (até); o ano de trabalho por omissão."),
+                      QStringLiteral("ano")});
+    parser.addOption({QStringLiteral("order"),
+                      QStringLiteral("Mapas de gestão: numeric (Numérica), alpha (Alfabética) ou official "
+                                     "(Código Oficial, só em reint); por omissão official em reint, numeric "
+                                     "nos outros."),
+                      QStringLiteral("ordem")});
+    parser.addOption({QStringLiteral("break"),
+                      QStringLiteral("reint, aquis, alien: account (Quebra por Conta, por omissão) ou "
+                                     "costcentre (Quebra por C.Custo)."),
+                      QStringLiteral("quebra")});
+    CriteriaOptions::add(parser, SelectionVariant::Map);
     parser.process(QStringList{QStringLiteral("ruvovovided-cli map")} + args);
-    QTextStream out(stdout), err(stderr);
 
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() == 1)
+        if (const ManagementMapInfo* m = ManagementMaps::byKey(positional.first()))
+            return runManagementMap(parser, *m);
+    return runLegalMaps(parser);
+}
+
+int runLegalMaps(const QCommandLineParser& parser)
+{
+    QTextStream out(stdout), err(stderr);
     const QStringList positional = parser.positionalArguments();
     const QString name = positional.size() == 1 ? positional.first().toLower() : QString();
     const bool all = name == QLatin1String("all");
@@ -128,8 +305,16 @@ int runMap(const QStringList& args)
     else if (const LegalMapInfo* m = LegalMaps::byKey(name))
         maps << *m;
     if (maps.isEmpty()) {
-        err << "Indique um mapa: " << mapKeys().join(QStringLiteral(", ")) << " ou all.\n";
+        err << "Indique um mapa: " << mapKeys().join(QStringLiteral(", ")) << ", all ou "
+            << managementKeys().join(QStringLiteral(", ")) << ".\n";
         return 2;
+    }
+    for (const QString& option : managementOnlyOptions()) {
+        if (parser.isSet(option)) {
+            err << "--" << option << " só se aplica aos mapas de gestão ("
+                << managementKeys().join(QStringLiteral(", ")) << ").\n";
+            return 2;
+        }
     }
     const QString path = parser.value(QStringLiteral("out"));
     if (path.isEmpty()) {
@@ -140,13 +325,9 @@ int runMap(const QStringList& args)
         err << "Indique o formato com --format.\n";
         return 2;
     }
-    const QString key = parser.isSet(QStringLiteral("format")) ? parser.value(QStringLiteral("format"))
-                                                               : QFileInfo(path).suffix();
-    const std::optional<ExportFormat> format = ReportExport::fromKey(key);
-    if (!format) {
-        err << "Formato desconhecido: " << key << " (pdf, png, svg, txt, html, xml, csv, xlsx, rtf).\n";
+    const std::optional<ExportFormat> format = formatOf(parser, path, err);
+    if (!format)
         return 2;
-    }
     if (parser.isSet(QStringLiteral("year"))) {
         const Expected<int> y = LegalMaps::mapYear(parser.value(QStringLiteral("year")));
         if (!y) {

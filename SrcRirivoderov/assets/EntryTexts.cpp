@@ -3,30 +3,25 @@
 
 #include "SrcRirivoderov/assets/SelectionFieldCheck.h"
 #include "SrcRirivoderov/data/Money.h"
+#include "platform/base/FieldText.h"
 
-#include <cmath>
 #include <limits>
 
 namespace EntryTexts {
 
 Expected<double> number(const QString& text, const QLocale& locale)
 {
-    QLocale strict = locale;
-    strict.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = strict.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return unexpected(QStringLiteral("'%1' não é um número válido").arg(text));
-    return value;
+    return FieldText::parseNumber(text, locale);
 }
 
 Expected<int> wholeNumber(const QString& text)
 {
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok, 10);
-    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return unexpected(QStringLiteral("'%1' não é um número inteiro válido").arg(text));
-    return int(value);
+    const Expected<qint64> value = FieldText::parseWholeNumber(text);
+    if (!value)
+        return unexpected(value.error());
+    if (*value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return unexpected(FieldText::notAWholeNumberMessage(text));
+    return int(*value);
 }
 
 Expected<QDate> date(const QString& text)

@@ -7,8 +7,8 @@
 #include <QLocale>
 #include <QString>
 
-// Numbers are read in the default locale's notation, as the form kit reads its fields, and fail with the same
-// conversion errors, so a message is the same wherever a text is read.
+// Numbers are read by the form kit's own field conversions (FieldText), so a message is the same wherever a
+// text is read.
 namespace EntryTexts {
 
 // "'abc' não é um número válido".

@@ -5,9 +5,9 @@
 #include "SrcRirivoderov/assets/SelectionCriteria.h"
 #include "platform/data/SqlCondition.h"
 
-#include <QSqlDatabase>
 #include <QList>
 #include <QPair>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 

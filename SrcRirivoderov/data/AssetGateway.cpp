@@ -330,6 +330,80 @@ Expected<void> AssetGateway::readRecords(const TableColumns& columns, const SqlC
     return {};
 }
 
+Expected<void> AssetGateway::readHistoryOfCodes(const TableColumns& columns, const std::vector<int>& codes,
+                                                const SqlCondition& rows,
+                                                const std::function<void(const RowValues&)>& onRow)
+{
+    Q_ASSERT(columns.tableName() == history().tableName());
+    Q_ASSERT(columns.indexOf(QStringLiteral("CODIGO")) == 0);
+    if (codes.empty())
+        return {};
+    // Many codes filling most of their range (asset numbers are mostly consecutive) are read in one pass
+    // over the rows condition, which costs less than that many lookups by code; others by lists.
+    const size_t listed = 1000, chunk = 500;
+    const bool dense = qint64(codes.back()) - codes.front() + 1 <= 2 * qint64(codes.size());
+    const bool lists = codes.size() <= listed || !dense;
+    RowValues row(columns, SqlDialect::of(m_db));
+    for (size_t start = 0; start < (lists ? codes.size() : 1); start += chunk) {
+        const size_t end = lists ? std::min(codes.size(), start + chunk) : 0;
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT %1 FROM %2 d WHERE %3%4 ORDER BY d.CODIGO, d.ANO, d.DETAIL")
+                      .arg(columns.list(QStringLiteral("d.")), columns.tableName(),
+                           lists
+                               ? QStringLiteral("d.CODIGO IN (%1) AND ").arg(codeList(qsizetype(end - start)))
+                               : QString(),
+                           rows.sql(QStringLiteral("d."))));
+        if (lists)
+            bindCodeList(q, codes, start, end);
+        rows.bind(q);
+        if (!q.exec())
+            return failed(columns.tableName(), q.lastError());
+        // Both come in code order: walk the codes along the rows.
+        size_t next = 0;
+        while (q.next()) {
+            const int codigo = q.value(0).toInt();
+            if (!lists) {
+                while (next < codes.size() && codes[next] < codigo)
+                    ++next;
+                if (next == codes.size() || codes[next] != codigo)
+                    continue;
+            }
+            row.read(q);
+            onRow(row);
+        }
+    }
+    return {};
+}
+
+Expected<void> AssetGateway::readRecordsWithHistory(
+    const TableColumns& recordColumns, const TableColumns& historyColumns, const SqlCondition& selection,
+    const SqlCondition& rows, const QString& orderBy,
+    const std::function<void(const RowValues& record, const RowValues& row)>& onRow)
+{
+    Q_ASSERT(recordColumns.tableName() == records().tableName());
+    Q_ASSERT(historyColumns.tableName() == history().tableName());
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1, %2 FROM %3 m JOIN %4 d ON d.CODIGO = m.CODIGO WHERE %5 AND %6 "
+                             "ORDER BY %7")
+                  .arg(recordColumns.list(QStringLiteral("m.")), historyColumns.list(QStringLiteral("d.")),
+                       recordColumns.tableName(), historyColumns.tableName(),
+                       selection.sql(QStringLiteral("m.")), rows.sql(QStringLiteral("d.")), orderBy));
+    selection.bind(q);
+    rows.bind(q);
+    if (!q.exec())
+        return failed(historyColumns.tableName(), q.lastError());
+    const SqlDialect& dialect = SqlDialect::of(m_db);
+    RowValues record(recordColumns, dialect), row(historyColumns, dialect);
+    while (q.next()) {
+        record.read(q);
+        row.read(q, recordColumns.size());
+        onRow(record, row);
+    }
+    return {};
+}
+
 Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString&)>& where,
                                        const std::function<void(QSqlQuery&)>& bind, const Scope& scope,
                                        std::vector<AssetState>* out)
@@ -564,6 +638,19 @@ Expected<QDateTime> AssetGateway::firstMovementDate()
     if (!q.next() || q.value(0).isNull())
         return QDateTime();
     return SqlDialect::of(m_db).toDateTime(q.value(0));
+}
+
+Expected<QDateTime> AssetGateway::firstMovementDate(int codigo)
+{
+    Expected<QSqlQuery*> q = run(
+        QStringLiteral("SELECT MIN(DATA) FROM %1 WHERE CODIGO = ?").arg(movements().tableName()), {codigo});
+    if (!q)
+        return unexpected(q.error());
+    QDateTime first;
+    if ((*q)->next() && !(*q)->value(0).isNull())
+        first = SqlDialect::of(m_db).toDateTime((*q)->value(0));
+    (*q)->finish();
+    return first;
 }
 
 Expected<void> AssetGateway::begin()

@@ -75,10 +75,28 @@ public:
     Expected<void> readRecords(const TableColumns& columns, const SqlCondition* selection,
                                const QString& orderBy, const std::function<void(const RowValues&)>& onRow);
 
+    // The history rows (IMBIMOBREINT) of the assets of codes (ascending) that rows keeps (conditions on the
+    // alias "d."), the columns of the descriptor with CODIGO first, in key order (CODIGO, ANO, DETAIL); each
+    // row handed to onRow. A few codes, or codes scattered over a wide range, are read by lists of codes
+    // along the key; many codes filling their range in one query over the rows condition alone (best one
+    // that an index narrows, such as a year's), other assets' rows skipped here.
+    Expected<void> readHistoryOfCodes(const TableColumns& columns, const std::vector<int>& codes,
+                                      const SqlCondition& rows,
+                                      const std::function<void(const RowValues&)>& onRow);
+    // The history rows that rows keeps joined with their records that the selection chooses: each pair, the
+    // record's columns and the row's, handed to onRow in the order of orderBy (written over the aliases "m."
+    // and "d."). One query: the selection's conditions on the records' alias "m.", the rows' on "d.".
+    Expected<void>
+    readRecordsWithHistory(const TableColumns& recordColumns, const TableColumns& historyColumns,
+                           const SqlCondition& selection, const SqlCondition& rows, const QString& orderBy,
+                           const std::function<void(const RowValues& record, const RowValues& row)>& onRow);
+
     // How many asset records there are.
     Expected<int> recordCount();
     // The date of the earliest movement of any asset; null when there is none.
     Expected<QDateTime> firstMovementDate();
+    // The same for one asset (whether its record exists or not).
+    Expected<QDateTime> firstMovementDate(int codigo);
 
     Expected<void> begin();
     Expected<void> commit();

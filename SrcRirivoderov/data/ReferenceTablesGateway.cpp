@@ -75,6 +75,21 @@ ReferenceTablesGateway::accountNames(const QString& year, const QString& first, 
     return out;
 }
 
+Expected<QHash<QString, QString>> ReferenceTablesGateway::costCentreNames(const QString& year)
+{
+    static const TableColumns names(Schema::table(QStringLiteral("CCUSTO")),
+                                    {QStringLiteral("CODIGO"), QStringLiteral("DESIGN")});
+    static const QString sql = names.selectSql(QStringLiteral("ANO = ?"), QStringLiteral("CODIGO"));
+    Expected<QSqlQuery*> q = run(sql, {year});
+    if (!q)
+        return unexpected(q.error());
+    QHash<QString, QString> out;
+    while ((*q)->next())
+        out.insert((*q)->value(0).toString(), (*q)->value(1).toString());
+    (*q)->finish();
+    return out;
+}
+
 Expected<QHash<int, QString>> ReferenceTablesGateway::officialCodeNames()
 {
     static const TableColumns names(Schema::table(QStringLiteral("IMBCODOFIC")),

@@ -42,6 +42,8 @@ public:
     // inclusive, compared as text.
     Expected<QHash<QString, QString>> accountNames(const QString& year, const QString& first,
                                                    const QString& last);
+    // The designations (DESIGN) of the cost centres (CCUSTO) of one year by code.
+    Expected<QHash<QString, QString>> costCentreNames(const QString& year);
     // The designations (DESIGN) of IMBCODOFIC by code.
     Expected<QHash<int, QString>> officialCodeNames();
 };

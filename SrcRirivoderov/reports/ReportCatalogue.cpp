@@ -3,6 +3,7 @@
 
 #include "SrcRirivoderov/data/AppContext.h"
 #include "SrcRirivoderov/legalmaps/LegalMapPrint.h"
+#include "SrcRirivoderov/maps/ManagementMapPrint.h"
 #include "SrcRirivoderov/tables/IMBPR002.h"
 #include "SrcRirivoderov/tables/IMBPR003.h"
 #include "SrcRirivoderov/tables/IMBPR004.h"
@@ -47,6 +48,28 @@ CatalogueEntry legalMap(const LegalMapInfo& info, const char* subject)
     return e;
 }
 
+// A management map's print form: printed with its window's defaults on the session (its working year and
+// date), grouped by the form's break; the map's program guards it.
+CatalogueEntry managementMap(ManagementMap map, SelectionBreak breakBy, const char* key, const char* subject,
+                             const char* title)
+{
+    const ManagementMapInfo& info = ManagementMaps::info(map);
+    CatalogueEntry e;
+    e.key = QString::fromLatin1(key);
+    e.subject = QString::fromUtf8(subject);
+    e.title = QString::fromUtf8(title);
+    e.kind = ReportKind::ManagementMap;
+    e.chapter = ManagementMaps::Chapter;
+    e.program = info.program;
+    e.printForm = ManagementMapPrint::layoutOf(map, breakBy).printForm;
+    e.build = [map, breakBy](const AppContext& ctx) {
+        MapOptions options = MapOptions::defaults(map, ctx.session);
+        options.breakBy = breakBy;
+        return ManagementMapPrint::print(ctx, map, options);
+    };
+    return e;
+}
+
 } // namespace
 
 const QList<CatalogueEntry>& ReportCatalogue::all()
@@ -59,6 +82,20 @@ const QList<CatalogueEntry>& ReportCatalogue::all()
                        &TIMBFPR004::print),
         referenceTable("normativos", "normativos", "Normativos Legais", "TIMBFPR005",
                        TIMBFPR005::definition(), &TIMBFPR005::print),
+        managementMap(ManagementMap::Depreciation, SelectionBreak::Account, "reint", "mapa de reintegrações",
+                      "Mapa de Reintegrações"),
+        managementMap(ManagementMap::Depreciation, SelectionBreak::CostCentre, "reint-cc",
+                      "mapa de reintegrações por centro de custo", "Mapa de Reintegrações por C.Custo"),
+        managementMap(ManagementMap::Acquisitions, SelectionBreak::Account, "aquis", "mapa de aquisições",
+                      "Mapa de Aquisições"),
+        managementMap(ManagementMap::Acquisitions, SelectionBreak::CostCentre, "aquis-cc",
+                      "mapa de aquisições por centro de custo", "Mapa de Aquisições por C.Custo"),
+        managementMap(ManagementMap::Revaluations, SelectionBreak::None, "reav", "mapa de reavaliações",
+                      "Mapa de Reavaliações"),
+        managementMap(ManagementMap::Disposals, SelectionBreak::Account, "alien", "mapa de alienações",
+                      "Mapa de Alienações"),
+        managementMap(ManagementMap::Disposals, SelectionBreak::CostCentre, "alien-cc",
+                      "mapa de alienações por centro de custo", "Mapa de Alienações por C.Custo"),
         legalMap(LegalMaps::info(LegalMap::Map32_1Tangible), "mapa 32.1 do activo corpóreo"),
         legalMap(LegalMaps::info(LegalMap::Map32_1Intangible), "mapa 32.1 do activo incorpóreo"),
         legalMap(LegalMaps::info(LegalMap::Map33_6), "mapa 33.6"),

@@ -112,6 +112,7 @@ Expected<void> CompanyGenerator::generate(QSqlDatabase db, const CompanyShape& s
         DepreciationEngine::updateImobAqui(a, engine.calculaAqui(a));
         engine.calculaReint(a, true, workingYear);
 
+        const bool disposed = shape.disposedEvery > 0 && codigo % shape.disposedEvery == 0;
         record.set("CODIGO", codigo)
             .set("DESIGN", QStringLiteral("Bem gerado %1").arg(codigo))
             .set("TIPOIMOB", codigo % 5 ? QStringLiteral("C") : QStringLiteral("I"))
@@ -125,7 +126,11 @@ Expected<void> CompanyGenerator::generate(QSqlDatabase db, const CompanyShape& s
             .set("AGRUPACONTA", QStringLiteral("42%1").arg(codigo % 7 + 1))
             .set("REAVALIAVEL", QStringLiteral("S"))
             .set("TOTREINT", *a.totReint)
-            .set("ALIENADO", QStringLiteral("N"))
+            .set("ALIENADO", disposed ? QStringLiteral("S") : QStringLiteral("N"))
+            .set("DATALIENA", disposed
+                                  ? QVariant(QDate(shape.workingYear - 1, 1 + codigo % 12, 1 + codigo % 28))
+                                  : QVariant())
+            .set("VALORALIENA", disposed ? QVariant(round2(a.valAReint.value_or(0) * 0.8)) : QVariant())
             .set("VALAQUI", opt(a.valAqui))
             .set("VALORACTUAL", opt(a.valorActual))
             .set("VALAMORACUM", opt(a.valAmorAcum))

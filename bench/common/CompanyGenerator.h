@@ -18,6 +18,9 @@ struct CompanyShape
     int revaluationEvery = 10; // one asset in this many has a revaluation row (0: none)
     // The decrees of the revaluation rows, taken in turn by the revalued assets.
     QStringList revaluationDecrees{QStringLiteral("264/92")};
+    // One asset in this many is disposed of (ALIENADO "S") in the year before the working year, for some
+    // of its net value (0: none).
+    int disposedEvery = 0;
     quint32 seed = 1;
 };
 

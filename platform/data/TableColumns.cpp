@@ -179,10 +179,10 @@ void RowValues::bindKey(QSqlQuery& q, const QStringList& key) const
         q.bindValue(pos++, keyValue(name));
 }
 
-void RowValues::read(const QSqlQuery& q)
+void RowValues::read(const QSqlQuery& q, int first)
 {
     for (int i = 0; i < m_values.size(); ++i) {
-        const QVariant v = q.value(i);
+        const QVariant v = q.value(first + i);
         m_values[i] = m_columns.column(i).type == ColumnType::DateTime && !v.isNull()
                           ? QVariant(m_dialect.toDateTime(v))
                           : v;

@@ -63,6 +63,8 @@ public:
     RowValues& set(const char* column, const QVariant& value);
     RowValues& set(const QString& column, const QVariant& value);
     QVariant value(const QString& column) const;
+    // The value of column i of the descriptor, as read (hot loops resolve the position once).
+    const QVariant& valueAt(int i) const { return m_values.at(i); }
     // Every value back to unset.
     void clear();
 
@@ -72,8 +74,9 @@ public:
     void bindUpdate(QSqlQuery& q, const QStringList& key = {}) const;
     // Binds for deleteSql(key): the key columns.
     void bindKey(QSqlQuery& q, const QStringList& key = {}) const;
-    // Takes the values of a row selected with the descriptor's selectSql (dates read through the dialect).
-    void read(const QSqlQuery& q);
+    // Takes the values of a row selected with the descriptor's selectSql (dates read through the dialect);
+    // first is the query's column of the descriptor's first, for a statement that selects more than it.
+    void read(const QSqlQuery& q, int first = 0);
 
     const TableColumns& columns() const { return m_columns; }
     // The value of column i as it is bound.

@@ -1,7 +1,7 @@
 // The table-maintenance pattern's steps over the data set.
 #include "platform/forms/TableMaintenance.h"
 
-#include "platform/forms/FieldText.h"
+#include "platform/base/FieldText.h"
 
 TableMaintenance::TableMaintenance(TableMaintenanceSetup setup, Dialogs* dialogs, QObject* parent)
     : QObject(parent), m_setup(std::move(setup)), m_dialogs(dialogs)

@@ -1,5 +1,6 @@
 // "ruvovovided-cli map" on the demo installation: the six legal maps of a year written to a folder, one map
-// to a file, and the refusals (no right, a bad year, a bad map name).
+// to a file, the management maps with their options and criteria, and the refusals (no right, a bad year,
+// a bad map name, an option the map does not take).
 #include "tests/support/CliRunner.h"
 
 #include <QDir>
@@ -144,6 +145,99 @@ TEST_P(MapCommand, RefusesWhatTheUserMayNotOrCannotAsk)
     }
     // Another map stays open to USER.
     EXPECT_EQ(map({QStringLiteral("33.15"), QStringLiteral("--out"), file}, "UTIL\n").code, 0);
+}
+
+TEST_P(MapCommand, ManagementMapsGoToTheFileWithTheirOptionsAndCriteria)
+{
+    const QString file = out.filePath(QStringLiteral("gestao.txt"));
+    struct Case
+    {
+        QStringList args;
+        QStringList texts; // in the written file
+        int partials;      // "Total Parcial : " lines; -1: not counted
+    };
+    const Case cases[] = {
+        {{"reint"},
+         {"Mapa de Reintegrações do Ano :", "2008", "Código Oficial", "Conta Nº : ", "Totais Gerais : "},
+         -1},
+        {{"reint", "--year", "2007", "--break", "costcentre", "--order", "alpha"},
+         {"Mapa de Reintegrações por C.Custo do Ano : ", "2007", "Alfabética", "Centro de Custo : "},
+         -1},
+        {{"aquis", "--from-year", "2005", "--to-year", "2006"},
+         {"Mapa de Aquisições do Ano : ", "2005 a 2006"},
+         -1},
+        {{"reav", "--account-from", "42"},
+         {"Mapa de Reavaliações", "Total bens Reavaliados : ", "264/92"},
+         0},
+        {{"alien", "--year", "2007", "--account-from", "42"},
+         {"Mapa de Alienações do Ano : ", "(+/-) Valia", "Total Parcial : "},
+         -1},
+        // One asset chosen by the criteria: one group.
+        {{"reint", "--code-from", "5", "--code-to", "5", "--account-from", "42", "--disposed", "A"},
+         {"Do Bem Nº :"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliResult r = map(c.args + QStringList{QStringLiteral("--out"), file});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(file));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        for (const QString& t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString();
+        if (c.partials >= 0) {
+            EXPECT_EQ(text.count(QStringLiteral("Total Parcial : ")), c.partials);
+        }
+    }
+}
+
+TEST_P(MapCommand, ManagementMapsRefuseWhatTheirWindowsWouldNotTake)
+{
+    const QString file = out.filePath(QStringLiteral("m.txt"));
+    struct Case
+    {
+        QStringList args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"reav", "--break", "account"}, "não tem quebra"},
+        {{"aquis", "--order", "official"}, "não tem a ordem por código oficial"},
+        {{"aquis", "--year", "2008"}, "--from-year"},
+        {{"reint", "--from-year", "2005"}, "só se aplicam"},
+        {{"aquis", "--from-year", "2006", "--to-year", "2005"}, "Limites Anual Inválido ... <ENTER)"},
+        {{"aquis", "--to-year", "99"}, "Ano Inválido ... <ENTER)"},
+        {{"alien", "--year", "20x8"}, "Ano Inválido ... <ENTER)"},
+        {{"alien", "--disposed", "S"}, "--disposed"},
+        {{"reint", "--order", "size"}, "Ordem desconhecida"},
+        {{"reint", "--break", "branch"}, "Quebra desconhecida"},
+        {{"reint", "--rate-from", "10", "--rate-to", "5"}, "Lim.Taxas"},
+        {{"reint", "--code-from", "x"}, "--code-from"},
+        {{"33.6", "--order", "alpha"}, "só se aplica aos mapas de gestão"},
+        {{"33.6", "--code-from", "3"}, "só se aplica aos mapas de gestão"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliResult r = map(c.args + QStringList{QStringLiteral("--out"), file});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(file));
+    }
+    const CliResult noFile = map({QStringLiteral("reint")});
+    EXPECT_EQ(noFile.code, 2);
+    EXPECT_TRUE(noFile.err.contains(QStringLiteral("--out")));
+
+    // USER may not print the depreciation map; the acquisitions map stays open to USER.
+    onCompany(QStringLiteral("UPDATE APLICACAODET SET IMPRIMIR = 'N' WHERE UTIL = 'USER' AND PROGRAMA = "
+                             "'Mapa de Reintegracoes'"));
+    login(QStringLiteral("USER"), "UTIL");
+    const CliResult refused = map({QStringLiteral("reint"), QStringLiteral("--out"), file}, "UTIL\n");
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("não tem acesso a \"Mapa de Reintegrações\"")))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(map({QStringLiteral("aquis"), QStringLiteral("--out"), file}, "UTIL\n").code, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MapCommand, ::testing::ValuesIn(testBackends()), BackendName());

@@ -23,8 +23,9 @@ protected:
         m_temp = std::make_unique<TempDatabase>(GetParam(), QStringLiteral("recalc"));
         ASSERT_TRUE(succeeded(SchemaSteps::createCompany(db())));
         // Asset 1: 1,000.00 bought in 2019, 20 % a year, rows of 2019, 2020 and 2021 (the working year).
-        exec(QStringLiteral("INSERT INTO IMBIMOBMAS (CODIGO, DESIGN, TIPOIMOB, TAXAACTUAL, TOTREINT, ALIENADO) "
-                            "VALUES (1, 'Torno', 'C', 20, 'N', 'N')"));
+        exec(QStringLiteral(
+            "INSERT INTO IMBIMOBMAS (CODIGO, DESIGN, TIPOIMOB, TAXAACTUAL, TOTREINT, ALIENADO) "
+            "VALUES (1, 'Torno', 'C', 20, 'N', 'N')"));
         addMovement(1, QDate(2019, 2, 1), 1000, 0, 1);
         // The rows of 2019 and 2020 as the yearly runs of those years stored them; 2021's is to be computed.
         exec(QStringLiteral("INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG, EXERC_TAXA, DUODECIMOS, "
@@ -71,14 +72,15 @@ protected:
     }
     QString history(int detail) const
     {
-        return row(QStringLiteral("SELECT EXERC_VALOR, ACUM_VALOR, ACUM_VALLIQ, VALORACTUAL FROM IMBIMOBREINT "
-                                  "WHERE CODIGO = 1 AND DETAIL = %1")
-                       .arg(detail));
+        return row(
+            QStringLiteral("SELECT EXERC_VALOR, ACUM_VALOR, ACUM_VALLIQ, VALORACTUAL FROM IMBIMOBREINT "
+                           "WHERE CODIGO = 1 AND DETAIL = %1")
+                .arg(detail));
     }
     QString record() const
     {
-        return row(QStringLiteral(
-            "SELECT VALAQUI, VALORACTUAL, VALAMORACUM, VALAREINT, TOTREINT FROM IMBIMOBMAS WHERE CODIGO = 1"));
+        return row(QStringLiteral("SELECT VALAQUI, VALORACTUAL, VALAMORACUM, VALAREINT, TOTREINT FROM "
+                                  "IMBIMOBMAS WHERE CODIGO = 1"));
     }
 
     std::unique_ptr<TempDatabase> m_temp;
@@ -142,6 +144,7 @@ TEST_P(AssetRecalculationTest, AnAssetThatDoesNotExistIsAnErrorAndWritesNothing)
     EXPECT_EQ(record(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, AssetRecalculationTest, ::testing::ValuesIn(testBackends()), BackendName());
+INSTANTIATE_TEST_SUITE_P(Backends, AssetRecalculationTest, ::testing::ValuesIn(testBackends()),
+                         BackendName());
 
 } // namespace

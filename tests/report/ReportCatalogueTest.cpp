@@ -1,6 +1,7 @@
 // The report catalogue: what it registers, how it is looked up, and that every entry prints on a company.
 #include "SrcRirivoderov/reports/ReportCatalogue.h"
 #include "SrcRirivoderov/shell/AccessRights.h"
+#include "platform/data/SqlDialect.h"
 #include "tests/report/CompanyReportFixture.h"
 #include "tests/support/PrintQt.h"
 
@@ -59,13 +60,18 @@ TEST(ReportCatalogue, FindsAnEntryByItsKeyOrPrintFormAndNothingElse)
     for (const char* form : {"TIMBF002", "timbfpr002", "taxas", ""})
         EXPECT_EQ(ReportCatalogue::byForm(QString::fromUtf8(form)), nullptr) << form;
 
-    QList<const CatalogueEntry*> references, legalMaps;
+    QList<const CatalogueEntry*> references, managementMaps, legalMaps;
     for (const CatalogueEntry& e : ReportCatalogue::all())
-        (e.kind == ReportKind::LegalMap ? legalMaps : references) << &e;
+        (e.kind == ReportKind::LegalMap        ? legalMaps
+         : e.kind == ReportKind::ManagementMap ? managementMaps
+                                               : references)
+            << &e;
     EXPECT_EQ(ReportCatalogue::ofKind(ReportKind::ReferenceTable), references);
+    EXPECT_EQ(ReportCatalogue::ofKind(ReportKind::ManagementMap), managementMaps);
     EXPECT_EQ(ReportCatalogue::ofKind(ReportKind::LegalMap), legalMaps);
-    for (ReportKind k : {ReportKind::ManagementMap, ReportKind::Listing})
-        EXPECT_TRUE(ReportCatalogue::ofKind(k).isEmpty());
+    for (const CatalogueEntry* e : references)
+        EXPECT_EQ(e->kind, ReportKind::ReferenceTable) << e->key.toStdString();
+    EXPECT_TRUE(ReportCatalogue::ofKind(ReportKind::Listing).isEmpty());
 }
 
 TEST(ReportCatalogue, RegistersTheSixLegalMapsWithTheirFillsAndGuards)
@@ -87,6 +93,32 @@ TEST(ReportCatalogue, RegistersTheSixLegalMapsWithTheirFillsAndGuards)
         EXPECT_EQ(e.printForm, QString::fromUtf8(expected[i][3]));
         EXPECT_TRUE(bool(e.build));
         EXPECT_TRUE(bool(e.fillWorkTables));
+    }
+}
+
+TEST(ReportCatalogue, RegistersEachManagementMapPrintFormWithItsMapsGuard)
+{
+    const char* expected[][4] = {
+        {"reint", "Mapa de Reintegrações", "Mapa de Reintegracoes", "TIMBFPR032"},
+        {"reint-cc", "Mapa de Reintegrações por C.Custo", "Mapa de Reintegracoes", "TIMBFPR032A"},
+        {"aquis", "Mapa de Aquisições", "Mapa de Aquisicoes", "TIMBFPR033"},
+        {"aquis-cc", "Mapa de Aquisições por C.Custo", "Mapa de Aquisicoes", "TIMBFPR033A"},
+        {"reav", "Mapa de Reavaliações", "Mapa de Reavaliacoes", "TIMBFPR034"},
+        {"alien", "Mapa de Alienações", "Mapa de Alienacoes", "TIMBFPR035"},
+        {"alien-cc", "Mapa de Alienações por C.Custo", "Mapa de Alienacoes", "TIMBFPR035A"},
+    };
+    const QList<const CatalogueEntry*> maps = ReportCatalogue::ofKind(ReportKind::ManagementMap);
+    ASSERT_EQ(maps.size(), std::size(expected));
+    for (qsizetype i = 0; i < maps.size(); ++i) {
+        const CatalogueEntry& e = *maps[i];
+        SCOPED_TRACE(expected[i][0]);
+        EXPECT_EQ(e.key, QString::fromUtf8(expected[i][0]));
+        EXPECT_EQ(e.title, QString::fromUtf8(expected[i][1]));
+        EXPECT_EQ(e.chapter, QStringLiteral("Process/Relatorios"));
+        EXPECT_EQ(e.program, QString::fromUtf8(expected[i][2]));
+        EXPECT_EQ(e.printForm, QString::fromUtf8(expected[i][3]));
+        EXPECT_TRUE(bool(e.build));
+        EXPECT_FALSE(bool(e.fillWorkTables)) << "the management maps read the asset tables";
     }
 }
 
@@ -114,6 +146,13 @@ TEST(ReportCatalogue, EveryEntryIsUniqueAndGuardedByAKnownProgram)
 class CatalogueOnACompany : public CompanyReportFixture
 {
 protected:
+    // The management maps print for the session's working year and date.
+    void SetUp() override
+    {
+        CompanyReportFixture::SetUp();
+        ctx.session.chooseDay(QDate(2024, 6, 30));
+    }
+
     // One row in each reference table.
     void fillReferenceTables()
     {
@@ -139,6 +178,49 @@ TEST_P(CatalogueOnACompany, EveryEntryBuildsItsOwnReport)
         EXPECT_EQ(bandTexts(r, 0, BandKind::PageHeader), QStringList{e.title});
         EXPECT_EQ(lines(r).size(), 1u);
         EXPECT_EQ(bandTexts(r, 0, BandKind::PageFooter).value(0), "Empresa : Açores & Madeira, Lda.");
+    }
+}
+
+TEST_P(CatalogueOnACompany, EachManagementMapEntryPrintsItsOwnFormWithTheWindowsDefaults)
+{
+    const struct
+    {
+        const char* key;
+        const char* title;
+        const char* group; // the group header's caption; empty for a map without a break
+    } expected[] = {
+        {"reint", "Mapa de Reintegrações do Ano :", "Conta Nº : "},
+        {"reint-cc", "Mapa de Reintegrações por C.Custo do Ano : ", "Centro de Custo : "},
+        {"aquis", "Mapa de Aquisições do Ano : ", "Conta Nº : "},
+        {"aquis-cc", "Mapa de Aquisições por C.Custo do Ano : ", "Centro de Custo : "},
+        {"reav", "Mapa de Reavaliações", ""},
+        {"alien", "Mapa de Alienações do Ano : ", "Conta Nº : "},
+        {"alien-cc", "Mapa de Alienações por C.Custo do Ano : ", "Centro de Custo : "},
+    };
+    // One asset each map lists with its defaults: acquired and revalued in the working year; and one
+    // disposed of in it, which only the disposals map lists.
+    const QVariant started = SqlDialect::of(db->db()).dayValue(QDate(2024, 2, 1));
+    const QVariant disposed = SqlDialect::of(db->db()).dayValue(QDate(2024, 5, 1));
+    for (const auto& [codigo, alienado] : {std::pair{1, "N"}, std::pair{2, "S"}})
+        insert(
+            "INSERT INTO IMBIMOBMAS (CODIGO, DESIGN, TIPOIMOB, ESTADO, CODOFIC, TAXAACTUAL, INIUTIL, "
+            "SUCURSAL, FORNEC, CCUSTO, AGRUPACONTA, REAVALIAVEL, TOTREINT, ALIENADO, DATALIENA, VALORALIENA, "
+            "ANOAQUI) VALUES (?, 'Torno', 'C', 'N', 2100, 10, ?, 1, '2211', '10', '432', 'S', 'N', ?, ?, 50, "
+            "'2024')",
+            {codigo, started, alienado, disposed});
+    insert(
+        "INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG, EXERC_VALOR) VALUES (1, '2024', 1, 1, 10)",
+        {});
+    for (const auto& x : expected) {
+        const CatalogueEntry* e = ReportCatalogue::byKey(QString::fromLatin1(x.key));
+        ASSERT_NE(e, nullptr) << x.key;
+        SCOPED_TRACE(x.key);
+        const LaidOutReport r = succeeded(e->build(ctx));
+        ASSERT_EQ(r.pageCount(), 1);
+        const QStringList page = r.pageTexts(0);
+        EXPECT_EQ(page.value(0), QString::fromUtf8(x.title));
+        EXPECT_EQ(lines(r).size(), 1u);
+        EXPECT_EQ(bandTexts(r, 0, BandKind::GroupHeader).value(0), QString::fromUtf8(x.group));
     }
 }
 

@@ -14,7 +14,7 @@ public:
     bool confirm(const QString& text) override
     {
         confirmations << text;
-        return answer;
+        return answers.isEmpty() ? answer : answers.takeFirst();
     }
 
     int beeps = 0;
@@ -22,4 +22,5 @@ public:
     QStringList errors;
     QStringList confirmations;
     bool answer = true;
+    QList<bool> answers; // answers to the next confirmations in turn; answer once they are used up
 };

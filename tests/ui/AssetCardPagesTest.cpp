@@ -95,10 +95,10 @@ protected:
             .toDouble();
     }
 
-    // Saves a picture of the card when RUVO_PAGE_SHOTS names a folder (to look at the layout).
+    // Saves a picture of the card when RUVO_SCREENSHOT_DIR names a folder (to look at the layout).
     void shot(const QString& name)
     {
-        const QString dir = qEnvironmentVariable("RUVO_PAGE_SHOTS");
+        const QString dir = qEnvironmentVariable("RUVO_SCREENSHOT_DIR");
         if (!dir.isEmpty() && GetParam() == Backend::Sqlite)
             host->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }

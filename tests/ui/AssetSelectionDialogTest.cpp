@@ -120,6 +120,10 @@ TEST_P(SelectionDialog, FirstShowingOfTheInquiryPutsTheDefaultsAndRunsTheQuery)
     // No official code (3), disposed (4) and started after the working date (6) are not selected.
     EXPECT_EQ(shown(), (QList<int>{1, 2, 5}));
     EXPECT_TRUE(session.ctx->modules->files.IMOBREINT.isOpen());
+    // A picture of the dialog into RUVO_SCREENSHOT_DIR when it is set.
+    if (const QString dir = qEnvironmentVariable("RUVO_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        EXPECT_TRUE(dialog->grab().save(QDir(dir).filePath(QStringLiteral("TIMBF022A.png"))));
+    }
 }
 
 TEST_P(SelectionDialog, FlagsRunTheQueryUpperCasedAndRefuseOtherLetters)

@@ -1,5 +1,5 @@
 // Field texts: number conversion, amounts rounded to cents on their 15 significant digits, colours.
-#include "platform/forms/FieldText.h"
+#include "platform/base/FieldText.h"
 #include "platform/forms/FormColors.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -213,6 +215,39 @@ TEST(MainWindow, MenuEntriesFollowTheRightsAndTheFormsThatExist)
     for (QAction* m : window.menuBar()->actions())
         menus << m->text();
     EXPECT_EQ(menus, MainMenu::groups());
+}
+
+// With the program's own forms, "Abertura de Bens" and its toolbar button open the asset card modally.
+TEST(MainWindow, TheAssetCardOpensFromItsMenuEntry)
+{
+    TestInstallation inst(Backend::Sqlite);
+    grant(inst, QStringLiteral("Fichas do Ruvovovided"), QStringLiteral("Abertura de Bens"),
+          QStringLiteral("S"));
+    RecordingDialogs dialogs;
+    TIMBFMENU window(optionsFor(inst, dialogs, QStringLiteral("POSTO1")));
+    showActive(window);
+    ASSERT_TRUE(waitFor([&] { return window.context() != nullptr || !window.isVisible(); }));
+    ASSERT_NE(window.context(), nullptr) << dialogs.messages.join(QLatin1Char('|')).toStdString();
+    for (const char* name : {"FICHAS001", "BotFichasImobil"}) {
+        SCOPED_TRACE(name);
+        QAction* entry = window.action(QString::fromLatin1(name));
+        ASSERT_TRUE(entry->isEnabled());
+        EXPECT_NE(entry->toolTip(), TIMBFMENU::NotYetAvailable);
+        QString opened;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            opened = modal->objectName() + QLatin1Char(' ') + modal->windowTitle();
+            modal->close();
+        });
+        poll.start();
+        entry->trigger();
+        poll.stop();
+        EXPECT_EQ(opened, QStringLiteral("TIMBF021 Abertura de Bens"));
+    }
 }
 
 TEST(MainMenuTest, ChangesDocumentIsTheLocalFileWhenItExistsElseTheNetworkOne)

@@ -12,12 +12,15 @@
 #include "SrcRirivoderov/tables/ui/IMBP005.h"
 #include "platform/forms/ui/DataGrid.h"
 
+#include "SrcRirivoderov/assets/ui/IMBP021.h"
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
+
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -177,6 +180,33 @@ TEST(TableFormsLook, EachFormFitsTheScreenWithWholeCaptionsAndColumnTitles)
         }
         form->close();
     }
+}
+
+// The asset card on the session's data, each page pictured: it opens its data without a message and every
+// page can be shown.
+TEST(TableFormsLook, TheAssetCardShowsEachPageOfTheSessionsData)
+{
+    PortugueseLocale portuguese;
+    FormSession small;
+    small.exec(QStringLiteral("INSERT INTO IMBPARGER (REGISTO, ANOARRANQUE, DIFPERC) VALUES (1, '2000', 0)"));
+    small.exec(QStringLiteral("INSERT INTO IMBIMOBMAS (CODIGO, DESIGN, SIGLA, TIPOIMOB, ALIENADO, TOTREINT) "
+                              "VALUES (1, 'Torno mecânico', 'TORNO', 'C', 'N', 'N')"));
+    RecordingDialogs dialogs;
+    const std::unique_ptr<AppContext> ctx = lookSession(small, dialogs);
+    ASSERT_NE(ctx, nullptr);
+    TIMBF021 card(*ctx, &dialogs);
+    card.resize(1280, 800);
+    ASSERT_TRUE(showActive(card));
+    ASSERT_TRUE(card.dataOpen());
+    for (int page = 0; page < card.notebook()->count(); ++page) {
+        card.notebook()->setCurrentIndex(page);
+        QTest::qWait(20);
+        EXPECT_EQ(card.notebook()->currentIndex(), page);
+        picture(card, QStringLiteral("TIMBF021-%1").arg(page));
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('|').toStdString();
+    card.close();
 }
 
 } // namespace

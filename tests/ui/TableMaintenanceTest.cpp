@@ -4,7 +4,7 @@
 #include "tests/support/Succeeded.h"
 #include "tests/ui/FormTesting.h"
 
-#include "platform/forms/FieldText.h"
+#include "platform/base/FieldText.h"
 #include "platform/forms/FormColors.h"
 #include "platform/forms/TableMaintenance.h"
 #include "platform/forms/ui/DataGrid.h"

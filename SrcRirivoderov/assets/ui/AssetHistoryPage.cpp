@@ -5,7 +5,7 @@
 #include "SrcRirivoderov/assets/ui/AssetCardHost.h"
 #include "SrcRirivoderov/data/AppContext.h"
 #include "SrcRirivoderov/data/DataModules.h"
-#include "platform/forms/FieldText.h"
+#include "platform/base/FieldText.h"
 #include "platform/forms/FormColors.h"
 #include "platform/forms/ui/BaseForm.h"
 #include "platform/forms/ui/DataFieldLink.h"

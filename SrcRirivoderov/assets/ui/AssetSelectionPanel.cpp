@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <algorithm>
 
 namespace {
 
@@ -132,6 +133,7 @@ AssetSelectionPanel::~AssetSelectionPanel() = default;
 
 QLineEdit* AssetSelectionPanel::addRange(int row, F from, F to, int width, const QString& hint)
 {
+    m_widestHint = std::max(m_widestHint, fontMetrics().horizontalAdvance(hint));
     auto* grid = static_cast<QGridLayout*>(layout());
     auto* label = new QLabel(AssetSelection::caption(from), this);
     grid->addWidget(label, row, 0);
@@ -171,6 +173,7 @@ QLineEdit* AssetSelectionPanel::addRange(int row, F from, F to, int width, const
 
 void AssetSelectionPanel::addFlag(int row, F f, const QString& hint)
 {
+    m_widestHint = std::max(m_widestHint, fontMetrics().horizontalAdvance(hint));
     auto* grid = static_cast<QGridLayout*>(layout());
     auto* label = new QLabel(AssetSelection::caption(f), this);
     grid->addWidget(label, row, 0);

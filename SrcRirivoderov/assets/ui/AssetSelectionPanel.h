@@ -54,6 +54,9 @@ public:
     // Opens a field's lookup list (Ins; Ctrl+Ins gives the asset numbers by designation).
     void openLookup(SelectionField f, bool alphabetic = false);
 
+    // The width the longest of the fields' hints takes in the panel's font.
+    int widestHint() const { return m_widestHint; }
+
 signals:
     void queryRan();
 
@@ -71,4 +74,5 @@ private:
     std::unique_ptr<Lists> m_lists;
     QMap<SelectionField, QLineEdit*> m_fields;
     QMap<SelectionField, QLabel*> m_captions;
+    int m_widestHint = 0;
 };

@@ -47,6 +47,8 @@ TIMBF022A::TIMBF022A(AppContext& ctx, AssetSelection& selection, Start start, Di
                                       {&files.IMOBAQUIS, &files.IMOBREINT}, this);
     body()->addWidget(m_panel);
     body()->addStretch(1);
+    // Wide enough for the longest hint beside the product tag in the status bar.
+    setMinimumWidth(m_panel->widestHint() + 280);
 
     // Later showings of the inquiry start empty; the run's show the criteria as left.
     if (start == Start::AsLeft)

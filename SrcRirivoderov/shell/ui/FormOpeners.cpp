@@ -1,6 +1,7 @@
 // The forms the main window's menu opens, by form name. A form is listed here once it exists.
 #include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
 
+#include "SrcRirivoderov/assets/ui/IMBP021.h"
 #include "SrcRirivoderov/depreciation/ui/IMBP031.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP041.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP042.h"
@@ -38,6 +39,7 @@ QHash<QString, FormOpener> formOpeners()
     forms.insert(QStringLiteral("TIMBF003"), modal<TIMBF003>());
     forms.insert(QStringLiteral("TIMBF004"), modal<TIMBF004>());
     forms.insert(QStringLiteral("TIMBF005"), modal<TIMBF005>());
+    forms.insert(QStringLiteral("TIMBF021"), modal<TIMBF021>());
     forms.insert(QStringLiteral("TIMBF031"), modal<TIMBF031>());
     forms.insert(QStringLiteral("TIMBF041"), modal<TIMBF041>());
     forms.insert(QStringLiteral("TIMBF042"), modal<TIMBF042>());

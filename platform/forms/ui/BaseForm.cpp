@@ -1,7 +1,7 @@
 // The base of every form.
 #include "platform/forms/ui/BaseForm.h"
 
-#include "platform/forms/FieldText.h"
+#include "platform/base/FieldText.h"
 #include "platform/forms/FormColors.h"
 #include "platform/forms/ui/DataChoiceLink.h"
 #include "platform/forms/ui/DataFieldLink.h"
@@ -59,7 +59,7 @@ BaseForm::BaseForm(const FormEnvironment& env, QWidget* parent)
         m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         m_panels[i]->setFrameShape(QFrame::Panel);
         m_panels[i]->setFrameShadow(QFrame::Sunken);
-        m_statusBar->addWidget(m_panels[i], i == 0 ? 1 : 2);
+        m_statusBar->addWidget(m_panels[i]);
     }
     outer->addWidget(m_statusBar);
     setHintPanel(HintPanel::Second);
@@ -80,6 +80,15 @@ BaseForm::~BaseForm()
 void BaseForm::setHintPanel(HintPanel panel)
 {
     m_hintPanel = panel;
+    // The hints, whose texts are long and change, take the bar's free width; the product tag its own. The
+    // panels are added again, in their order, with their stretches.
+    const int hint = panel == HintPanel::First ? 0 : 1;
+    for (int i = 0; i < 2; ++i)
+        m_statusBar->removeWidget(m_panels[i]);
+    for (int i = 0; i < 2; ++i) {
+        m_statusBar->addWidget(m_panels[i], panel == HintPanel::None || i == hint ? 1 : 0);
+        m_panels[i]->show();
+    }
     m_panels[1]->setVisible(panel != HintPanel::None);
     for (QLabel* p : m_panels)
         p->clear();

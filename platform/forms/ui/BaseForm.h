@@ -87,6 +87,8 @@ public:
     // Writes a status panel (0 or 1) directly: a form's own messages, such as the item a pass is on.
     void setStatusText(int panel, const QString& text);
     QString hintText() const;
+    // Shows a text in the hint panel (a form's own status messages); the next field entered replaces it.
+    void showHint(const QString& text);
     void setProductTag(const QString& tag);
 
     // --- Fields ---
@@ -145,7 +147,6 @@ private:
     LeaveStep leave(QWidget* w);
     LeaveStep leaveField(Field& field);
     void paintCaption(const Field& field, bool focused);
-    void showHint(const QString& text);
     Field* fieldOf(QWidget* w);
     bool handleKey(QWidget* target, QKeyEvent* key);
 

@@ -1,8 +1,8 @@
 // A line edit bound to one field of a data set.
 #include "platform/forms/ui/DataFieldLink.h"
 
+#include "platform/base/FieldText.h"
 #include "platform/data/DataSet.h"
-#include "platform/forms/FieldText.h"
 
 #include <QLineEdit>
 #include <QLocale>

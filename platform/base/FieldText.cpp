@@ -1,5 +1,5 @@
 // Field texts: conversion of numbers and the rounding of amounts on their decimal expansion.
-#include "platform/forms/FieldText.h"
+#include "platform/base/FieldText.h"
 
 #include <cmath>
 #include <cstdio>
