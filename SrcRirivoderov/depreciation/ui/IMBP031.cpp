@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -28,6 +29,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -41,9 +43,22 @@ enum GridColumn
     ColLiquido
 };
 
+// A rate as a plain number in the workstation's notation ("12,5").
 QString plainNumber(double v)
 {
-    return QString::number(v, 'g', 15);
+    return QLocale().toString(v, 'g', 15);
+}
+
+// A typed or chosen rate, in the workstation's notation or with a point.
+std::optional<double> rateOf(QString text)
+{
+    text = text.trimmed();
+    bool ok = false;
+    const double rate = QLocale().toDouble(text, &ok);
+    if (ok)
+        return rate;
+    const double plain = text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok ? std::optional<double>(plain) : std::nullopt;
 }
 
 // The "Taxa" cell: a drop-down of the rates table's rates (10 rows shown).
@@ -64,16 +79,13 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         auto* combo = static_cast<QComboBox*>(editor);
-        combo->setCurrentText(index.data(Qt::EditRole).toString());
+        const QVariant rate = index.data(Qt::EditRole);
+        combo->setCurrentText(rate.isNull() ? QString() : plainNumber(rate.toDouble()));
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        QString text = static_cast<QComboBox*>(editor)->currentText().trimmed();
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool ok = false;
-        const double rate = text.toDouble(&ok);
-        if (ok)
-            model->setData(index, rate, Qt::EditRole);
+        if (const std::optional<double> rate = rateOf(static_cast<QComboBox*>(editor)->currentText()))
+            model->setData(index, *rate, Qt::EditRole);
     }
 
 private:
@@ -119,10 +131,15 @@ TIMBF031::TIMBF031(AppContext& ctx, Dialogs* dialogs, QWidget* parent)
     m_select->setObjectName(QStringLiteral("BotSelect"));
     m_close = buttons->addButton(StandardButton::Close);
     m_close->setObjectName(QStringLiteral("BotTerminar"));
+    // Shown while a pass runs, in place of the others.
+    m_stop = buttons->addCustomButton(QStringLiteral("&Parar"), QStringLiteral("Parar o Processamento"));
+    m_stop->setObjectName(QStringLiteral("BotParar"));
+    m_stop->hide();
     body()->addWidget(buttons);
 
     // Year, months, action and "Só Reconstrução".
     auto* settings = new QGroupBox(this);
+    m_settings = settings;
     auto* row = new QHBoxLayout(settings);
     auto* yearCaption = new QLabel(QStringLiteral("Exercício de : "), settings);
     m_year = new QSpinBox(settings);
@@ -212,7 +229,8 @@ TIMBF031::TIMBF031(AppContext& ctx, Dialogs* dialogs, QWidget* parent)
 
     // Navigator, count and totals.
     auto* foot = new QHBoxLayout;
-    foot->addWidget(new DataNavigator(&files.IMOBMAS, this));
+    m_navigator = new DataNavigator(&files.IMOBMAS, this);
+    foot->addWidget(m_navigator);
     foot->addSpacing(12);
     foot->addWidget(new QLabel(QStringLiteral("Nº de Bens : "), this));
     m_count = new QLabel(QStringLiteral("0"), this);
@@ -260,6 +278,7 @@ TIMBF031::TIMBF031(AppContext& ctx, Dialogs* dialogs, QWidget* parent)
                              m_pages),
                     QStringLiteral(" Distribuição por C.Custo"));
     m_pages->setCurrentIndex(1);
+    connect(m_pages, &QTabWidget::currentChanged, this, &TIMBF031::refreshPage);
     // The history page stands on the asset's last row.
     connect(&files.IMOBREINT, &DataSet::opened, this, [&files] { files.IMOBREINT.last(); });
     body()->addWidget(m_pages, 2);
@@ -268,6 +287,7 @@ TIMBF031::TIMBF031(AppContext& ctx, Dialogs* dialogs, QWidget* parent)
     setTabOrder(m_months, m_grid);
     connect(m_process, &QToolButton::clicked, this, &TIMBF031::BotProcessaClick);
     connect(m_select, &QToolButton::clicked, this, &TIMBF031::BotSelectClick);
+    connect(m_stop, &QToolButton::clicked, this, &TIMBF031::BotPararClick);
     connect(m_close, &QToolButton::clicked, this, &QDialog::close);
     resize(digit * 120, fontMetrics().height() * 40);
 }
@@ -337,14 +357,26 @@ void TIMBF031::showingPass()
 {
     if (!m_run)
         return;
-    m_running = true;
+    setRunning(true);
     const CalculationRun::Outcome outcome =
         m_run->visualizar(QString::number(m_year->value()).rightJustified(4, QLatin1Char('0')));
-    m_running = false;
-    if (outcome == CalculationRun::Outcome::Failed)
-        dialogs()->error(m_run->lastError());
+    setRunning(false);
+    if (outcome == CalculationRun::Outcome::Cancelled)
+        dialogs()->information(CalculationRun::CancelledMessage);
+    // A failure was told by the run.
+    showGrid(outcome == CalculationRun::Outcome::Done);
+}
+
+void TIMBF031::showGrid(bool totalsFresh)
+{
     if (Expected<void> opened = reopenSelection(); !opened)
         dialogs()->error(opened.error());
+    if (!totalsFresh) {
+        if (m_run->loadGrid())
+            m_run->calculaTotais();
+        else
+            dialogs()->error(m_run->lastError());
+    }
     showTotals();
 }
 
@@ -358,15 +390,53 @@ void TIMBF031::showTotals()
     m_ctx.modules->files.IMOBMAS.first();
 }
 
+void TIMBF031::setRunning(bool running)
+{
+    m_running = running;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_settings, m_grid, m_navigator, m_pages, m_process,
+                                                      m_select, m_close})
+        w->setEnabled(!running);
+    m_stop->setEnabled(running);
+    m_stop->setVisible(running);
+    m_shownPass = -1;
+    m_paintClock.invalidate();
+    if (!running) {
+        m_gauge->hide();
+        setStatusText(0, QString());
+    }
+}
+
 void TIMBF031::onProgress(const CalculationRun::Progress& p)
 {
-    static const char* colours[3] = {"black", "red", "yellow"};
-    m_gauge->setStyleSheet(gaugeStyle(QString::fromLatin1(colours[int(p.pass)])));
-    m_gauge->setValue(p.percent);
-    m_gauge->setVisible(p.visible);
+    // The screen and the user's input are taken care of now and then, not at every step of every asset: a
+    // pass over many assets spends its time on them. The end of a pass is always shown.
+    if (p.visible && m_paintClock.isValid() && m_paintClock.elapsed() < m_paintInterval)
+        return;
+    m_paintClock.start();
+    // A Simulação takes each asset through the rebuild, the computing and the showing in turn: the gauge
+    // has the colour of the step in hand.
+    const int pass = int(p.pass);
+    if (p.visible && pass != m_shownPass) {
+        static const char* colours[3] = {"black", "red", "yellow"};
+        m_gauge->setStyleSheet(gaugeStyle(QString::fromLatin1(colours[pass])));
+        m_shownPass = pass;
+    }
     setStatusText(0, p.status);
-    // The window repaints between assets; the user's input waits for the end of the run.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_gauge->setVisible(p.visible && !p.waiting);
+    m_gauge->setValue(p.percent);
+    // Paints, and lets "&Parar" be pressed.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TIMBF031::refreshPage(int index)
+{
+    TDTFILES& files = m_ctx.modules->files;
+    DataSet* sets[3] = {&files.IMOBAQUIS, &files.IMOBREINT, &files.IMOBCCUSTO};
+    if (index < 0 || index > 2 || m_running || !files.IMOBMAS.isOpen())
+        return;
+    sets[index]->close();
+    if (Expected<void> opened = sets[index]->open(); !opened)
+        dialogs()->error(opened.error());
 }
 
 Expected<void> TIMBF031::saveRecord()
@@ -396,24 +466,26 @@ void TIMBF031::BotProcessaClick()
     m_year->interpretText();
     const QString year = QString::number(m_year->value()).rightJustified(4, QLatin1Char('0'));
     const bool rebuildOnly = m_rebuildOnly->isChecked();
-    m_pages->setCurrentIndex(1);
 
-    m_running = true;
+    setRunning(true);
     const CalculationRun::Outcome outcome = m_run->processar(action, year, m_months->value(), rebuildOnly);
-    m_running = false;
-    m_gauge->hide();
-    setStatusText(0, QString());
-    if (outcome == CalculationRun::Outcome::Failed)
-        dialogs()->error(m_run->lastError());
-    const bool ran = outcome == CalculationRun::Outcome::Done ||
-                     outcome == CalculationRun::Outcome::Cancelled ||
-                     outcome == CalculationRun::Outcome::Failed;
-    // A rebuild alone leaves the grid's amounts and count as they were.
-    if (ran && !(action == CalculationRun::Action::Simulacao && rebuildOnly)) {
-        if (Expected<void> opened = reopenSelection(); !opened)
-            dialogs()->error(opened.error());
-        showTotals();
+    setRunning(false);
+    switch (outcome) {
+    case CalculationRun::Outcome::InvalidYear: // said by the run; nothing changed
+        return;
+    case CalculationRun::Outcome::Declined:
+        break;
+    case CalculationRun::Outcome::Cancelled:
+        dialogs()->information(CalculationRun::CancelledMessage);
+        [[fallthrough]];
+    case CalculationRun::Outcome::Done:
+    case CalculationRun::Outcome::Failed: // said by the run
+        // A rebuild alone leaves the grid's amounts and count as they were.
+        if (!(action == CalculationRun::Action::Simulacao && rebuildOnly))
+            showGrid(outcome == CalculationRun::Outcome::Done);
+        break;
     }
+    m_pages->setCurrentIndex(1);
     m_grid->setFocus(Qt::OtherFocusReason);
 }
 
@@ -424,6 +496,14 @@ void TIMBF031::BotSelectClick()
     showSelection(false);
     showingPass();
     m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+void TIMBF031::BotPararClick()
+{
+    if (!m_running)
+        return;
+    m_run->cancel();
+    m_stop->setEnabled(false);
 }
 
 void TIMBF031::done(int result)
