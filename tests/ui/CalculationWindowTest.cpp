@@ -46,6 +46,14 @@ bool waitFor(const std::function<bool()>& done, int ms = 20000)
     return done();
 }
 
+// The selection dialog of the window's first activation made the active window (the window's own
+// activation may come after the dialog showed), its first activation done.
+bool makeActive(QWidget& dialog)
+{
+    dialog.activateWindow();
+    return waitFor([&] { return QApplication::activeWindow() == &dialog; }, 3000);
+}
+
 // Every record's engine columns and every history row, one line each starting with the asset's code; the
 // records first.
 QStringList stored(QSqlDatabase company)
@@ -352,9 +360,7 @@ TEST_P(CalculationWindow, EmptySelectionShowsNoAssetsAndZeroTotalsAndRunsNothing
 {
     openWindow([](TIMBF022A& dialog) {
         AssetSelectionPanel* panel = dialog.panel();
-        dialog.activateWindow();
-        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &dialog; }, 3000))
-            << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "-");
+        ASSERT_TRUE(makeActive(dialog));
         for (const auto& [field, text] : {std::pair{SelectionField::CodigoFrom, QStringLiteral("900")},
                                           std::pair{SelectionField::CodigoTo, QStringLiteral("999")}}) {
             QLineEdit* e = panel->field(field);
@@ -579,15 +585,20 @@ TEST(CalculationWindowLook, BeforeDuringAndAfterASimulation)
     ASSERT_NE(ctx, nullptr);
     bool dialogSeen = false;
     ModalAnswer<TIMBF022A> answer([&](TIMBF022A& dialog) {
+        ASSERT_TRUE(makeActive(dialog));
+        QTest::qWait(50);
         EXPECT_EQ(dialog.objectName(), QStringLiteral("TIMBF031A"));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Selecção de Bens"));
+        // Shown with the run's defaults.
+        EXPECT_EQ(dialog.panel()->field(SelectionField::TotReint)->text(), QStringLiteral("N"));
         expectWholeCaptions(dialog);
         picture(dialog, QStringLiteral("TIMBF031A"));
         dialogSeen = true;
         dialog.closeButton()->click();
     });
     TIMBF031 window(*ctx, dialogs);
-    ASSERT_TRUE(showActive(window));
+    window.show();
+    window.activateWindow();
     ASSERT_TRUE(
         waitFor([&] { return dialogSeen && !window.running() && !window.countLabel()->text().isEmpty(); }));
     QTest::qWait(50);

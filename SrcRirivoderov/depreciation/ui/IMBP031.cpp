@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -173,8 +174,7 @@ TIMBF031::TIMBF031(AppContext& ctx, Dialogs* dialogs, QWidget* parent)
     row->addStretch(1);
     body()->addWidget(settings);
 
-    // The grid with the gauge and its legend beside it.
-    auto* middle = new QHBoxLayout;
+    // The grid of the selected assets.
     m_grid = new DataGrid(&files.IMOBMAS, this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código Bem")},
@@ -193,42 +193,19 @@ TIMBF031::TIMBF031(AppContext& ctx, Dialogs* dialogs, QWidget* parent)
             this->dialogs()->error(saved.error());
     });
     const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int widths[6] = {10, 34, 5, 7, 16, 16};
+    // The amount columns as wide as the totals under them (18 characters).
+    const int amountWidth = digit * 18 + 12;
+    const int widths[6] = {digit * 10 + 12, digit * 34 + 12, digit * 5 + 12,
+                           digit * 7 + 12,  amountWidth,     amountWidth};
     for (int c = 0; c < 6; ++c)
-        m_grid->setColumnWidth(c, digit * widths[c] + 12);
+        m_grid->setColumnWidth(c, widths[c]);
     m_grid->horizontalHeader()->setSectionResizeMode(ColDesign, QHeaderView::Stretch);
-    middle->addWidget(m_grid, 1);
+    // Always there, so that the totals stay under their columns.
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    auto* side = new QVBoxLayout;
-    m_gauge = new QProgressBar(this);
-    m_gauge->setObjectName(QStringLiteral("Gauge1"));
-    m_gauge->setOrientation(Qt::Vertical);
-    m_gauge->setRange(0, 100);
-    m_gauge->setMinimumWidth(digit * 4);
-    QSizePolicy keep = m_gauge->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_gauge->setSizePolicy(keep);
-    m_gauge->hide();
-    side->addWidget(m_gauge, 1, Qt::AlignHCenter);
-    const std::pair<const char*, const char*> legend[4] = {{"black", "Preparação Base Dados"},
-                                                           {"red", "Simulação Amortizações"},
-                                                           {"yellow", "Reconstrucção Valores"},
-                                                           {"blue", "Gravação Amortizações"}};
-    for (const auto& [colour, text] : legend) {
-        auto* line = new QHBoxLayout;
-        auto* swatch = new QLabel(this);
-        swatch->setFixedSize(digit * 2, digit * 2);
-        swatch->setStyleSheet(
-            QStringLiteral("background-color: %1; border: 1px solid gray;").arg(QString::fromLatin1(colour)));
-        line->addWidget(swatch);
-        line->addWidget(new QLabel(QString::fromUtf8(text), this));
-        side->addLayout(line);
-    }
-    middle->addLayout(side);
-    body()->addLayout(middle, 3);
-
-    // Navigator, count and totals.
+    // Under the grid: navigator, count and the totals beneath the amount columns.
     auto* foot = new QHBoxLayout;
+    foot->setSpacing(0);
     m_navigator = new DataNavigator(&files.IMOBMAS, this);
     foot->addWidget(m_navigator);
     foot->addSpacing(12);
@@ -239,15 +216,56 @@ TIMBF031::TIMBF031(AppContext& ctx, Dialogs* dialogs, QWidget* parent)
     foot->addWidget(m_count);
     foot->addStretch(1);
     foot->addWidget(new QLabel(QStringLiteral("Totais : "), this));
+    foot->addSpacing(4);
     for (QLabel** total : {&m_totalExercicio, &m_totalValorLiquido}) {
         *total = new QLabel(this);
         (*total)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        (*total)->setMinimumWidth(digit * 18 + 8);
+        (*total)->setFixedWidth(amountWidth);
         (*total)->setFrameShape(QFrame::Panel);
         (*total)->setFrameShadow(QFrame::Sunken);
         foot->addWidget(*total);
     }
-    body()->addLayout(foot);
+    foot->addSpacing(m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth());
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_grid, 1);
+    left->addLayout(foot);
+
+    // Beside the grid: the gauge (shown during a pass) above the legend of its colours.
+    auto* side = new QFrame(this);
+    side->setFrameShape(QFrame::StyledPanel);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(8, 8, 8, 8);
+    m_gauge = new QProgressBar(side);
+    m_gauge->setObjectName(QStringLiteral("Gauge1"));
+    m_gauge->setOrientation(Qt::Vertical);
+    m_gauge->setRange(0, 100);
+    m_gauge->setMinimumWidth(digit * 5);
+    QSizePolicy keep = m_gauge->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_gauge->setSizePolicy(keep);
+    m_gauge->hide();
+    sideLayout->addWidget(m_gauge, 1, Qt::AlignHCenter);
+    sideLayout->addSpacing(8);
+    const std::pair<const char*, const char*> legend[4] = {{"black", "Preparação Base Dados"},
+                                                           {"red", "Simulação Amortizações"},
+                                                           {"yellow", "Reconstrucção Valores"},
+                                                           {"blue", "Gravação Amortizações"}};
+    for (const auto& [colour, text] : legend) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(6);
+        auto* swatch = new QLabel(side);
+        swatch->setFixedSize(digit * 2, digit * 2);
+        swatch->setStyleSheet(
+            QStringLiteral("background-color: %1; border: 1px solid gray;").arg(QString::fromLatin1(colour)));
+        line->addWidget(swatch);
+        line->addWidget(new QLabel(QString::fromUtf8(text), side), 1);
+        sideLayout->addLayout(line);
+    }
+
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(left, 1);
+    middle->addWidget(side);
+    body()->addLayout(middle, 3);
 
     // The current asset's pages.
     m_pages = new QTabWidget(this);
@@ -289,7 +307,7 @@ TIMBF031::TIMBF031(AppContext& ctx, Dialogs* dialogs, QWidget* parent)
     connect(m_select, &QToolButton::clicked, this, &TIMBF031::BotSelectClick);
     connect(m_stop, &QToolButton::clicked, this, &TIMBF031::BotPararClick);
     connect(m_close, &QToolButton::clicked, this, &QDialog::close);
-    resize(digit * 120, fontMetrics().height() * 40);
+    resize(digit * 140, fontMetrics().height() * 46);
 }
 
 TIMBF031::~TIMBF031() = default;
