@@ -254,6 +254,30 @@ TEST_P(CalculationWindow, OpensOnTheWorkingYearWithTheRunsSelectionShown)
     EXPECT_TRUE(session.dialogs.errors.isEmpty()) << session.dialogs.errors.join('|').toStdString();
 }
 
+TEST_P(CalculationWindow, WithoutTheRightToProcessTheUserCanOnlySelectAndLook)
+{
+    session.exec(
+        QStringLiteral("UPDATE APLICACAODET SET ACEDER = 'N' WHERE PROGRAMA = 'Calculo de Amortizacoes'"));
+    DataSet& rights = session.ctx->modules->empresas.APLICACAODET;
+    rights.close();
+    ASSERT_TRUE(rights.open());
+    openWindow();
+    EXPECT_FALSE(window->processButton()->isVisible());
+    EXPECT_TRUE(window->selectButton()->isVisible());
+    EXPECT_EQ(shownCount(), 5);
+}
+
+TEST_P(CalculationWindow, ClosingPutsTheSharedAssetSetBackToEveryAsset)
+{
+    openWindow();
+    DataSet& assets = session.ctx->modules->files.IMOBMAS;
+    EXPECT_NE(assets.sql(), TDTFILES::AllAssets);
+    QTest::mouseClick(window->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(assets.sql(), TDTFILES::AllAssets);
+    EXPECT_FALSE(assets.isOpen());
+}
+
 TEST_P(CalculationWindow, YearOtherThanTheWorkingYearIsRefusedAndNothingRuns)
 {
     openWindow();
@@ -324,6 +348,23 @@ TEST_P(CalculationWindow, SimulationLeavesWhatTheCalculationRunLeavesOnAnIdentic
     EXPECT_EQ(historyRows(afterTwoRuns), historyRows(afterOneRun));
     EXPECT_EQ(window->totalExercicio()->text(), money(totalsOfOneRun.exercicio));
     EXPECT_EQ(window->totalValorLiquido()->text(), money(totalsOfOneRun.valorLiquido));
+}
+
+TEST_P(CalculationWindow, EliminationAfterASimulationLeavesWhatTheCalculationRunLeaves)
+{
+    openWindow();
+    process(Action::Simulacao);
+    process(Action::Eliminacao);
+    const QStringList afterRun = twinAfter([](CalculationRun& run) {
+        EXPECT_EQ(run.simulacao(QStringLiteral("2008"), 0, false), CalculationRun::Outcome::Done);
+        EXPECT_EQ(run.eliminacao(QStringLiteral("2008")), CalculationRun::Outcome::Done);
+    });
+    const QStringList afterWindow = stored(session.db());
+    EXPECT_EQ(afterWindow, afterRun);
+    // No yearly row of 2008 stays, asset 4's (rate 0, passed over by the Simulação) neither.
+    EXPECT_TRUE(historyRows(afterWindow).filter(QRegularExpression(QStringLiteral("^\\d+ 2008 "))).isEmpty());
+    EXPECT_EQ(shownCount(), twinRun->totals().count);
+    EXPECT_EQ(window->totalExercicio()->text(), money(twinRun->totals().exercicio));
 }
 
 TEST_P(CalculationWindow, RebuildAloneLeavesTheYearsRowsTheGridAndTheTotals)
