@@ -25,14 +25,14 @@
 // Simulação starts from the same state: the marks of earlier runs are removed first, so that every asset
 // is computed, as on a first run of the year.
 //
-//   Cli     what `ruvovovided-cli calc simulate --yes` does after opening its session: the run's default
-//           criteria, Simulação with a progress handler that draws nothing (output not a terminal), then the
-//           grid and totals read back;
-//   Window  "&Processar" with Simulação on the window opened on the same criteria: the same run, painted and
-//           taking input between steps, the shared asset set and the totals read again afterwards.
+//   command line  what `ruvovovided-cli calc simulate --yes` does after opening its session: the run's
+//                 default criteria, Simulação with a progress handler that draws nothing (output not a
+//                 terminal), then the grid and totals read back;
+//   window        "&Processar" with Simulação on the window opened on the same criteria: the same run,
+//                 painted and taking input between steps, the shared asset set and the totals read again.
 //
-// Reported: the time of each (median over the repetitions, RUVO_BENCH_REPETITIONS, default 3); the
-// window's figure should stay within 10 % of the command line's.
+// Reported per repetition (RUVO_BENCH_REPETITIONS, default 3) and as medians: both times and window/cli,
+// which should stay within 1.10.
 
 namespace {
 
@@ -57,37 +57,32 @@ Expected<void> forgetMarks()
     return {};
 }
 
-void Cli(benchmark::State& state)
+// What the command line does after opening its session; returns the assets shown, or -1.
+int cliSimulation(QString* error)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (const Expected<void> forgotten = forgetMarks(); !forgotten) {
-            state.SkipWithError(qPrintable(forgotten.error()));
-            return;
-        }
-        state.ResumeTiming();
-        AssetSelection selection(AssetSelection::Variant::CalculationRun);
-        selection.applyDefaults(g_ctx->session);
-        CalculationRun run(g_ctx->accounting(), g_ctx->session, selection, &g_dialogs);
-        // As the command line's handler when standard error is not a terminal: a stop request checked,
-        // nothing drawn.
-        const bool interrupted = false;
-        run.setProgressHandler([&](const CalculationRun::Progress& p) {
-            if (interrupted)
-                run.cancel();
-            benchmark::DoNotOptimize(p.percent);
-        });
-        if (run.processar(CalculationRun::Action::Simulacao, g_ctx->session.workingYear) !=
-            CalculationRun::Outcome::Done) {
-            state.SkipWithError(qPrintable(run.lastError()));
-            return;
-        }
-        benchmark::DoNotOptimize(run.totals());
-        state.counters["assets"] = run.totals().count;
+    AssetSelection selection(AssetSelection::Variant::CalculationRun);
+    selection.applyDefaults(g_ctx->session);
+    CalculationRun run(g_ctx->accounting(), g_ctx->session, selection, &g_dialogs);
+    // As the command line's handler when standard error is not a terminal: a stop request checked, nothing
+    // drawn.
+    const bool interrupted = false;
+    run.setProgressHandler([&](const CalculationRun::Progress& p) {
+        if (interrupted)
+            run.cancel();
+        benchmark::DoNotOptimize(p.percent);
+    });
+    if (run.processar(CalculationRun::Action::Simulacao, g_ctx->session.workingYear) !=
+        CalculationRun::Outcome::Done) {
+        *error = run.lastError();
+        return -1;
     }
+    return run.totals().count;
 }
 
-void Window(benchmark::State& state)
+// Each repetition runs the command line's Simulação and then the window's, back to back, so that both meet
+// the same load of a shared machine; the time reported is the window's, with both and their ratio as
+// counters.
+void WindowAgainstCli(benchmark::State& state)
 {
     // The window opens once (its selection dialog closed at once, on the run's defaults).
     QTimer closer;
@@ -104,23 +99,44 @@ void Window(benchmark::State& state)
     window.resize(1200, 760);
     window.show();
     window.activateWindow();
-    QElapsedTimer opening;
-    opening.start();
+    QElapsedTimer clock;
+    clock.start();
     // The showing pass after the dialog has ended when the event loop is back here.
     while (!dialogClosed || window.running())
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     closer.stop();
-    state.counters["open_ms"] = double(opening.elapsed());
+    state.counters["open_ms"] = double(clock.elapsed());
     window.actionButton(CalculationRun::Action::Simulacao)->setChecked(true);
     for (auto _ : state) {
-        state.PauseTiming();
+        QString error;
         if (const Expected<void> forgotten = forgetMarks(); !forgotten) {
             state.SkipWithError(qPrintable(forgotten.error()));
             return;
         }
-        state.ResumeTiming();
+        clock.restart();
+        const int cliAssets = cliSimulation(&error);
+        const double cliMs = double(clock.nsecsElapsed()) / 1e6;
+        if (cliAssets < 0) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        if (const Expected<void> forgotten = forgetMarks(); !forgotten) {
+            state.SkipWithError(qPrintable(forgotten.error()));
+            return;
+        }
+        clock.restart();
         window.BotProcessaClick();
-        state.counters["assets"] = window.countLabel()->text().toInt();
+        const double windowMs = double(clock.nsecsElapsed()) / 1e6;
+        const int windowAssets = window.countLabel()->text().toInt();
+        if (windowAssets != cliAssets || !g_dialogs.messages.isEmpty()) {
+            state.SkipWithError("the window and the command line differ");
+            return;
+        }
+        state.SetIterationTime(windowMs / 1000.0);
+        state.counters["assets"] = windowAssets;
+        state.counters["cli_ms"] = cliMs;
+        state.counters["window_ms"] = windowMs;
+        state.counters["window/cli"] = windowMs / cliMs;
     }
     window.close();
 }
@@ -161,16 +177,11 @@ int main(int argc, char** argv)
                                 ? std::max(1, qEnvironmentVariableIntValue("RUVO_BENCH_REPETITIONS"))
                                 : 3;
     benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("Simulacao/Cli", Cli)
+    benchmark::RegisterBenchmark("Simulacao/WindowAgainstCli", WindowAgainstCli)
         ->Iterations(1)
         ->Repetitions(repetitions)
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("Simulacao/Window", Window)
-        ->Iterations(1)
-        ->Repetitions(repetitions)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseManualTime();
     benchmark::RunSpecifiedBenchmarks();
     if (!g_dialogs.messages.isEmpty())
         std::fprintf(stderr, "messages: %s\n", qPrintable(g_dialogs.messages.join(QLatin1Char('|'))));
