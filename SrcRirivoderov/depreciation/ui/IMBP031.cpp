@@ -132,7 +132,7 @@ TIMBF031::TIMBF031(AppContext& ctx, Dialogs* dialogs, QWidget* parent)
     m_select->setObjectName(QStringLiteral("BotSelect"));
     m_close = buttons->addButton(StandardButton::Close);
     m_close->setObjectName(QStringLiteral("BotTerminar"));
-    // Shown while a pass runs, in place of the others.
+    // Shown while a pass runs, the only button enabled then.
     m_stop = buttons->addCustomButton(QStringLiteral("&Parar"), QStringLiteral("Parar o Processamento"));
     m_stop->setObjectName(QStringLiteral("BotParar"));
     m_stop->hide();

@@ -12,8 +12,8 @@
 class AppContext;
 class DataGrid;
 class DataNavigator;
-class QGroupBox;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QRadioButton;
@@ -28,12 +28,10 @@ class QToolButton;
 //   calculation run, which checks the year, asks for confirmation and takes every asset through its steps;
 //   the grid then shows the selection read again, with the count and the totals.
 // - The run works on this thread. Between two steps, at most once every paintInterval() ms, its progress
-// moves
-//   the gauge, names the asset in the first status panel and lets the window take its events: it repaints,
-//   and
-//   "&Parar" (the only control enabled while a pass runs) stops the run before the next asset, the assets
-//   done kept. A stopped run says so; a failed one has said why through Dialogs; either way the grid, count
-//   and totals show what is stored.
+//   moves the gauge, names the asset in the first status panel and lets the window take its events: it
+//   repaints, and "&Parar" (the only control enabled while a pass runs) stops the run before the next
+//   asset, the assets done kept. A stopped run says so; a failed one has said why through Dialogs; either
+//   way the grid, count and totals show what is stored.
 // - The year goes from the start year of the general parameters to 9999, so that the working year is
 //   always reachable; only the working year is processed.
 // - Closing puts the shared asset set's query back to every asset.
