@@ -8,6 +8,7 @@
 #include "SrcRirivoderov/depreciation/ui/IMBP031.h"
 #include "SrcRirivoderov/shell/WorkstationFiles.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/DatabaseLock.h"
 #include "platform/forms/ui/DataGrid.h"
 #include "platform/report/ValueFormatter.h"
 #include "tests/support/AssetHistorySeed.h"
@@ -516,6 +517,38 @@ TEST_P(CalculationWindow, StoppedRunKeepsWholeAssetsAndSaysSo)
     // Run again to the end: the history rows of a run in one go.
     process(Action::Simulacao);
     EXPECT_EQ(historyRows(stored(session.db())), historyRows(full));
+}
+
+TEST_P(CalculationWindow, WaitingForAnotherWorkstationsRunCanBeStopped)
+{
+    openWindow();
+    const QStringList before = stored(session.db());
+    const QString otherName = QStringLiteral("calcwindow_other_workstation");
+    {
+        QSqlDatabase other = session.inst.company->connectAgain(otherName);
+        auto held = DatabaseLock::tryTake(other, CalculationRun::CompanyWriterLock);
+        ASSERT_TRUE(held && held->has_value());
+        // "&Parar" is pressed once the window says it waits: the window takes events while it waits.
+        bool pressed = false;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (pressed || window->statusText(0) != CalculationRun::WaitingMessage)
+                return;
+            pressed = true;
+            EXPECT_FALSE(window->gauge()->isVisible());
+            QTest::mouseClick(window->stopButton(), Qt::LeftButton);
+        });
+        watch.start();
+        process(Action::Simulacao);
+        EXPECT_TRUE(pressed);
+    }
+    QSqlDatabase::removeDatabase(otherName);
+    EXPECT_EQ(stored(session.db()), before);
+    EXPECT_EQ(session.dialogs.messages, QStringList{CalculationRun::CancelledMessage});
+    EXPECT_TRUE(session.dialogs.errors.isEmpty()) << session.dialogs.errors.join('|').toStdString();
+    EXPECT_EQ(shownCount(), 5);
+    EXPECT_TRUE(window->processButton()->isEnabled());
 }
 
 TEST_P(CalculationWindow, DatabaseErrorEndsTheRunWithWholeAssetsAndOneMessage)
