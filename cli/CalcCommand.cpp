@@ -186,7 +186,7 @@ int runCalc(const QStringList& args)
         err << "Nada foi processado.\n";
         return 1;
     case CalculationRun::Outcome::Cancelled:
-        err << "Interrompido: os bens já processados ficam gravados.\n";
+        err << CalculationRun::CancelledMessage << "\n";
         return 1;
     }
     if (rebuildOnly) {

@@ -93,6 +93,9 @@ public:
         QStringLiteral("Simulação de Armotizações !!! Confirma ?");
     static inline const QString ConfirmElimination =
         QStringLiteral("Tem a certeza que deseja Eliminar !!! Confirma ?");
+    // What a run stopped by the user between two assets leaves.
+    static inline const QString CancelledMessage =
+        QStringLiteral("Interrompido: os bens já processados ficam gravados.");
     static constexpr int MaximumYear = 9999;
     // Every action writes assets' figures: one at a time per company, whichever workstation runs it.
     static inline const QString WaitingMessage = QStringLiteral("a aguardar: cálculo em curso noutro posto");

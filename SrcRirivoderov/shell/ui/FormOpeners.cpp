@@ -3,6 +3,7 @@
 
 #include "SrcRirivoderov/assets/ui/IMBP021.h"
 #include "SrcRirivoderov/assets/ui/IMBP022.h"
+#include "SrcRirivoderov/depreciation/ui/IMBP031.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP041.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP042.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP043.h"
@@ -45,6 +46,7 @@ QHash<QString, FormOpener> formOpeners()
     forms.insert(QStringLiteral("TIMBF005"), modal<TIMBF005>());
     forms.insert(QStringLiteral("TIMBF021"), modal<TIMBF021>());
     forms.insert(QStringLiteral("TIMBF022"), modal<TIMBF022>());
+    forms.insert(QStringLiteral("TIMBF031"), modal<TIMBF031>());
     forms.insert(QStringLiteral("TIMBF032"), modal<TIMBF032>());
     forms.insert(QStringLiteral("TIMBF033"), modal<TIMBF033>());
     forms.insert(QStringLiteral("TIMBF034"), modal<TIMBF034>());
