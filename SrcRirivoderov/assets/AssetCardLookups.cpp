@@ -76,8 +76,8 @@ AssetCardLookups::AssetCardLookups(QSqlDatabase company, const QString& workingY
     prepareAccounts(PLANOIDENT_I, m_db, workingYear, "42", "49999999999999", "I", byAccount);
     prepareAccounts(PLANOIDENT66, m_db, workingYear, inquiry ? "66" : "64",
                     inquiry ? "66999999999999" : "64999999999999", "L", byAccount);
-    prepareAccounts(PLANOIDENTFORN, m_db, workingYear, "22", inquiry ? "26999999999999" : "27999999999999", "L",
-                    QStringLiteral("ANO, NOME"));
+    prepareAccounts(PLANOIDENTFORN, m_db, workingYear, "22", inquiry ? "26999999999999" : "27999999999999",
+                    "L", QStringLiteral("ANO, NOME"));
     search.setDatabase(m_db);
 }
 

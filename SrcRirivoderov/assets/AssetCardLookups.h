@@ -53,12 +53,14 @@ public:
     AssetCardLookups(QSqlDatabase company, const QString& workingYear, DataSet& codOfic, DataSet& sucursal,
                      DataSet& ccusto, Owner owner = Owner::Card);
 
-    // The owner's own queries over PLANOIDENT for the working year:
-    DataSet PLANOIDENT;     // "42" to "49999999999999", TIPO "L", by ANO, CONTA
-    DataSet PLANOIDENT_I;   // "42" to "49999999999999", TIPO "I", by ANO, CONTA
-    DataSet PLANOIDENT66;   // card "64" to "64999999999999", inquiry "66" to "66999999999999"; TIPO "L", by ANO,
-                            // CONTA
-    DataSet PLANOIDENTFORN; // "22" to card "27999999999999", inquiry "26999999999999"; TIPO "L", by ANO, NOME
+    // The owner's own queries over PLANOIDENT for the working year. PLANOIDENT and PLANOIDENT_I: "42" to
+    // "49999999999999", TIPO "L" and "I", by ANO, CONTA. PLANOIDENT66: the card "64" to "64999999999999", the
+    // inquiry "66" to "66999999999999", TIPO "L", by ANO, CONTA. PLANOIDENTFORN: "22" to the card's
+    // "27999999999999" or the inquiry's "26999999999999", TIPO "L", by ANO, NOME.
+    DataSet PLANOIDENT;
+    DataSet PLANOIDENT_I;
+    DataSet PLANOIDENT66;
+    DataSet PLANOIDENTFORN;
     // The records' codes and designations, for the search by number or name.
     DataSet search;
 

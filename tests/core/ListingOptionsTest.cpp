@@ -84,8 +84,10 @@ TEST(ListingOptions, OrdersByTheBreakColumnThenByNumberOrName)
         o.breakBy = c.breakBy;
         o.order = c.order;
         EXPECT_EQ(o.orderBy(QStringLiteral("m.")), c.orderBy);
-        EXPECT_TRUE(o.statement().endsWith(QStringLiteral(" Order By ") + o.orderBy())) << o.statement().toStdString();
-        EXPECT_TRUE(o.statement().startsWith("Select * From IMBIMOBMAS Where ")) << o.statement().toStdString();
+        EXPECT_TRUE(o.statement().endsWith(QStringLiteral(" Order By ") + o.orderBy()))
+            << o.statement().toStdString();
+        EXPECT_TRUE(o.statement().startsWith("Select * From IMBIMOBMAS Where "))
+            << o.statement().toStdString();
     }
     // What the listing has no choice for.
     o.order = SelectionOrder::OfficialCode;

@@ -29,8 +29,9 @@ public:
     virtual bool mayInsert() const = 0;
     virtual bool mayDelete() const = 0;
     virtual bool mayScan() const = 0;
-    // Whether the host only shows the asset (the inquiry): it grants none of the three rights above, the pages
-    // and the photograph panel offer no command that writes, and the history list takes the inquiry's columns.
+    // Whether the host only shows the asset (the inquiry): it grants none of the three rights above, the
+    // pages and the photograph panel offer no command that writes, and the history list takes the inquiry's
+    // columns.
     virtual bool readOnly() const { return false; }
 
     // Shows a page of the notebook (0 to 4).

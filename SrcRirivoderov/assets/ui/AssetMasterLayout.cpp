@@ -4,7 +4,6 @@
 #include "SrcRirivoderov/assets/ui/EventHook.h"
 #include "platform/forms/ui/DataGrid.h"
 
-#include <algorithm>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace AssetMasterLayout {
 

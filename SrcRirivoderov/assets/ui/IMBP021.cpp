@@ -5,8 +5,8 @@
 #include "SrcRirivoderov/assets/AssetRecalculation.h"
 #include "SrcRirivoderov/assets/ui/AssetCostCentresPage.h"
 #include "SrcRirivoderov/assets/ui/AssetHistoryPage.h"
-#include "SrcRirivoderov/assets/ui/AssetMovementsPage.h"
 #include "SrcRirivoderov/assets/ui/AssetMasterLayout.h"
+#include "SrcRirivoderov/assets/ui/AssetMovementsPage.h"
 #include "SrcRirivoderov/assets/ui/AssetPhotoPanel.h"
 #include "SrcRirivoderov/assets/ui/DateBinding.h"
 #include "SrcRirivoderov/assets/ui/EventHook.h"
@@ -290,8 +290,8 @@ QWidget* TIMBF021::buildPage0()
         connect(b, &QToolButton::clicked, this, [this, c] { openReferenceTable(c); });
         return b;
     };
-    built.coded->addWidget(tableButton(Command::CodigosOficiais, "Abertura de Códigos Oficiais", "BotCodOfic"),
-                           1, 3);
+    built.coded->addWidget(
+        tableButton(Command::CodigosOficiais, "Abertura de Códigos Oficiais", "BotCodOfic"), 1, 3);
     built.coded->addWidget(tableButton(Command::Sucursais, "Abertura de Sucursais", "BotSucursal"), 2, 3,
                            Qt::AlignLeft);
     return page;

@@ -4,8 +4,8 @@
 
 #include "SrcRirivoderov/assets/AssetCardLookups.h"
 #include "SrcRirivoderov/assets/AssetRecord.h"
-#include "SrcRirivoderov/assets/ui/AssetMasterLayout.h"
 #include "SrcRirivoderov/assets/ui/AssetCardHost.h"
+#include "SrcRirivoderov/assets/ui/AssetMasterLayout.h"
 #include "platform/forms/ui/BaseForm.h"
 #include "platform/forms/ui/GridToSpreadsheet.h"
 
