@@ -1,7 +1,9 @@
 // The application's users as the administration program keeps them.
 #include "admin/UserAdmin.h"
 
+#include "SrcRirivoderov/data/GeneralUserRightsGateway.h"
 #include "SrcRirivoderov/data/UserRightsGateway.h"
+#include "admin/CompanyChoice.h"
 #include "platform/data/TransactionGuard.h"
 
 Expected<UserAdmin::CodeCheck> UserAdmin::checkNewCode(QSqlDatabase company, const QString& code)
@@ -94,4 +96,21 @@ Expected<void> UserAdmin::remove(QSqlDatabase company, const QString& code)
             return unexpected(UserMissing + code); // the guard rolls the rights back
     }
     return guard.commit();
+}
+
+Expected<void> UserAdmin::giveDatabaseLogin(AdminContext& ctx, const QString& code)
+{
+    const Expected<CodeCheck> known = checkNewCode(ctx.accounting(), code);
+    if (!known)
+        return unexpected(known.error());
+    if (*known != CodeCheck::Exists)
+        return unexpected(UserMissing + code);
+    const Login login = CompanyChoice::accountingLogin(ctx.config, ctx.company.accountingAlias);
+    GeneralUserRightsGateway general(ctx.general());
+    RowValues row = general.newRow(GeneralUserRightsTable::UTILPASSWORD);
+    row.set("UTIL", code)
+        .set("EMPRESA", ctx.company.number)
+        .set("BDUSERNAME", login.userName.isEmpty() ? code : login.userName)
+        .set("BDPASSWORD", QString(QLatin1String("")));
+    return general.replaceDatabaseLogin(row);
 }

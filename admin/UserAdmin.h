@@ -2,6 +2,8 @@
 // deletion.
 #pragma once
 
+#include "admin/AdminContext.h"
+
 #include "SrcRirivoderov/data/PasswordHash.h"
 #include "platform/base/Expected.h"
 
@@ -57,4 +59,11 @@ public:
     // Deletes the user and the user's rights in every company of the database, in one transaction;
     // UserMissing + code when there is no such user (and then nothing is deleted).
     static Expected<void> remove(QSqlDatabase company, const QString& code);
+
+    // Gives a user of ctx's chosen company that company's database log-in in the general database
+    // (UTILPASSWORD), which the main program's log-in needs: the role the installation file names for the
+    // company's accounting alias (else the general log-in's role, else the user's own code), with no password
+    // stored there. An existing log-in of the user for the company is replaced. UserMissing + code when the
+    // company has no such user.
+    static Expected<void> giveDatabaseLogin(AdminContext& ctx, const QString& code);
 };

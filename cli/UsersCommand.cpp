@@ -43,6 +43,10 @@ int runUsers(const QStringList& args)
     parser.addOption({QStringLiteral("supervisor"),
                       QStringLiteral("Super utilizador, S ou N (add; por omissão N)."), QStringLiteral("S|N"),
                       QStringLiteral("N")});
+    parser.addOption(
+        {QStringLiteral("db-login"),
+         QStringLiteral("Dá-lhe também o acesso à base de dados da empresa na base de dados geral "
+                        "(add), sem o qual não entra no programa.")});
     parser.process(QStringList{QStringLiteral("ruvovovided-cli users")} + args);
     QTextStream out(stdout), err(stderr);
     QStringList positional = parser.positionalArguments();
@@ -97,6 +101,8 @@ int runUsers(const QStringList& args)
         }
         u.password = CliSession::readPassword(QStringLiteral("Palavra-passe de %1: ").arg(user));
         done = UserAdmin::add(company, u, QDateTime::currentDateTime(), (*ctx)->hashCost());
+        if (done && parser.isSet(QStringLiteral("db-login")))
+            done = UserAdmin::giveDatabaseLogin(**ctx, user);
         if (done)
             out << "Utilizador aberto: " << user << " (empresa " << (*ctx)->company.number << ")\n";
     } else if (action == QLatin1String("delete")) {

@@ -49,10 +49,17 @@ TEST_P(AdminCommands, UserAddedHereLogsInAndIsRefusedOnceDeleted)
     EXPECT_TRUE(r.out.contains("Rui Costa")) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("$argon2id")) << r.out.toStdString();
 
-    // The suite's accounting program gives him a database log-in, as it gave the demo's users theirs.
-    demo.rows("geral",
-              "INSERT INTO UTILPASSWORD (UTIL, EMPRESA, BDUSERNAME, BDPASSWORD) SELECT 'RUI', EMPRESA, "
-              "BDUSERNAME, BDPASSWORD FROM UTILPASSWORD WHERE UTIL = 'ADMIN' AND EMPRESA = 1");
+    // Without a database log-in for the company the log-in refuses him; --db-login on add gives him one.
+    r = logIn("RUI", "SEGREDO\n");
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.err.trimmed(), "Problemas com o acesso à empresa !! Contacte o seu Gestor de Sistema");
+    ASSERT_EQ(users({"delete", "--user", "RUI"}).code, 0);
+    r = users({"add", "--user", "RUI", "--name", "Rui Costa", "--supervisor", "s", "--db-login"},
+              "segredo\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(demo.rows("geral", "SELECT COUNT(*) FROM UTILPASSWORD WHERE UTIL = 'RUI' AND EMPRESA = 1 "
+                                 "AND BDUSERNAME <> '' AND (BDPASSWORD IS NULL OR BDPASSWORD = '')"),
+              QStringList{"1"});
     // Typed as given, lower case, the password does not match what the field stored upper-cased.
     r = logIn("RUI", "segredo\n");
     EXPECT_NE(r.code, 0);
