@@ -213,7 +213,7 @@ Page0 buildPage0(const Bind& bind, const Captions& captions)
     outer->addLayout(coded);
 
     // Classification, rates and disposal in three columns.
-    struct Spec
+    struct FieldPlace
     {
         const char* column;
         const char* caption;
@@ -221,7 +221,7 @@ Page0 buildPage0(const Bind& bind, const Captions& captions)
         const char* hint;
         int width; // characters
     };
-    const QList<QList<Spec>> columns = {
+    const QList<QList<FieldPlace>> columns = {
         {{"NROUNI", "Nº Unidades : ", FieldKind::WholeNumber, "", 6},
          {"TIPOIMOB", "Tipo Imob. : ", FieldKind::Flag, "[C]-Corpóreo [I]-Incorpóreo", 1},
          {"ESTADO", "Estado : ", FieldKind::Flag, "[N]-Novo [U]-Usado", 1},
@@ -243,7 +243,7 @@ Page0 buildPage0(const Bind& bind, const Captions& captions)
     grid->setVerticalSpacing(4);
     for (int c = 0; c < columns.size(); ++c) {
         int row = 0;
-        for (const Spec& s : columns.at(c)) {
+        for (const FieldPlace& s : columns.at(c)) {
             Field f{QLatin1String(s.column), 0, s.kind, QString::fromUtf8(s.hint)};
             makeField(f, page, QString::fromUtf8(s.caption), captions, 0, bind);
             const int chars = s.kind == FieldKind::Flag ? 3 : s.width + 2;
