@@ -15,10 +15,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -83,6 +86,18 @@ QList<int> printedCodes(const LaidOutReport& r)
     return codes;
 }
 
+// The pictures on each page.
+std::vector<int> imagesPerPage(const LaidOutReport& r)
+{
+    std::vector<int> out;
+    for (const LaidOutPage& p : r.pages)
+        out.push_back(
+            int(std::count_if(p.primitives.begin(), p.primitives.end(), [](const PagePrimitive& prim) {
+                return prim.kind == PagePrimitive::Kind::Image;
+            })));
+    return out;
+}
+
 // What one press of "&Imprimir" opened: the previewed report, if any.
 std::optional<LaidOutReport> print(TIMBF023& window)
 {
@@ -105,17 +120,19 @@ std::optional<LaidOutReport> print(TIMBF023& window)
 }
 
 // The company of the working year 2008: four assets in use over two accounts and three cost centres, and a
-// disposed one the listing's defaults leave out.
+// disposed one the listing's defaults leave out. Torno's photograph is in the folder photographs (when
+// given), Balança's file is missing.
 //   code design     account cc  value  to depreciate
 //   1    Torno      432     20  1000   700
 //   2    Fresadora  433     10  2000   1200
 //   3    Balança    432     30  3000   3000
 //   4    Carrinha   434     10  4000   3000   disposed
 //   5    Prensa     433     20   500   0
-void addCompany(FormSession& session)
+void addCompany(FormSession& session, const QString& photographs = {})
 {
-    session.exec(
-        QStringLiteral("INSERT INTO IMBPARGER (REGISTO, ANOARRANQUE, DIFPERC) VALUES (1, '2000', 0)"));
+    session.exec(QStringLiteral("INSERT INTO IMBPARGER (REGISTO, ANOARRANQUE, DIFPERC, PATHFOTO) VALUES (1, "
+                                "'2000', 0, '%1')")
+                     .arg(photographs));
     ReferenceTablesGateway reference(session.db());
     for (const auto& [conta, nome] : {std::pair{"432", "Equipamento básico"}, std::pair{"433", "Ferramentas"},
                                       std::pair{"434", "Transporte"}}) {
@@ -166,6 +183,8 @@ void addCompany(FormSession& session)
             .set("ANOAQUI", "2006");
         if (a.disposed)
             r.set("DATALIENA", QDate(2008, 2, 10)).set("VALORALIENA", 1500);
+        if (a.codigo == 1 || a.codigo == 3)
+            r.set("NOMEFOTO", QStringLiteral("%1.Bmp").arg(a.codigo));
         ASSERT_TRUE(gateway.insert(r)) << a.codigo;
     }
 }
@@ -190,7 +209,11 @@ protected:
     void SetUp() override
     {
         session.grant(AssetListing::Program, {}, AssetListing::Chapter);
-        addCompany(session);
+        ASSERT_TRUE(photographs.isValid());
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(photographs.filePath(QStringLiteral("1.Bmp"))));
+        addCompany(session, photographs.path());
         ASSERT_TRUE(session.open());
     }
 
@@ -206,6 +229,7 @@ protected:
     ListingOptions defaults() const { return ListingOptions::defaults(session.ctx->session); }
 
     PortugueseLocale portuguese;
+    QTemporaryDir photographs;
     FormSession session;
     int terminations = 0;
 };
@@ -334,7 +358,7 @@ TEST_P(ListingWindowTest, PrintPreviewsTheChosenReportAsTheListingPrintsIt)
         QString title;
         QList<int> codes;                        // the grouped listing's lines
         std::vector<std::vector<double>> groups; // its group totals
-        int pages;
+        std::vector<int> images;                 // the pictures on each page
     };
     const std::vector<Case> cases = {
         {"simple by account",
@@ -343,7 +367,7 @@ TEST_P(ListingWindowTest, PrintPreviewsTheChosenReportAsTheListingPrintsIt)
          QStringLiteral("Listagem de Bens do Ruvovovided (Quebra por Conta)"),
          {1, 3, 2, 5},
          {{4000, 3700}, {2500, 1200}},
-         2},
+         {0, 0}},
         {"simple by cost centre, alphabetic",
          [](TIMBF023& w) {
              w.breakButton(SelectionBreak::CostCentre)->click();
@@ -356,8 +380,16 @@ TEST_P(ListingWindowTest, PrintPreviewsTheChosenReportAsTheListingPrintsIt)
          QStringLiteral("Listagem de Bens do Ruvovovided (Quebra p/ C.Custo)"),
          {2, 5, 1, 3},
          {{2000, 1200}, {1500, 700}, {3000, 3000}},
-         3},
-        // One page to an asset.
+         {0, 0, 0}},
+        // One page to an asset, in the order of the list: 1, 3, 2, 5.
+        {"complete",
+         [](TIMBF023& w) { w.kindButton(ListingKind::Complete)->click(); },
+         [](ListingOptions& o) { o.kind = ListingKind::Complete; },
+         QStringLiteral("Listagem de Bens do Ruvovovided"),
+         {},
+         {},
+         {0, 0, 0, 0}},
+        // Only Torno's file exists.
         {"complete with photograph",
          [](TIMBF023& w) {
              w.kindButton(ListingKind::Complete)->click();
@@ -370,7 +402,7 @@ TEST_P(ListingWindowTest, PrintPreviewsTheChosenReportAsTheListingPrintsIt)
          QStringLiteral("Listagem de Bens do Ruvovovided"),
          {},
          {},
-         4},
+         {1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,7 +416,7 @@ TEST_P(ListingWindowTest, PrintPreviewsTheChosenReportAsTheListingPrintsIt)
             SCOPED_TRACE(run);
             const std::optional<LaidOutReport> shown = print(*w);
             ASSERT_TRUE(shown.has_value());
-            EXPECT_EQ(shown->pageCount(), c.pages);
+            EXPECT_EQ(imagesPerPage(*shown), c.images);
             const QStringList header = texts(*shown, BandKind::PageHeader);
             EXPECT_TRUE(header.contains(c.title)) << header.join('|').toStdString();
             EXPECT_EQ(textsBeyondFooter(*shown), textsBeyondFooter(*own));
