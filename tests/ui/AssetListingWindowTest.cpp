@@ -278,6 +278,10 @@ TEST_P(ListingWindowTest, FirstActivationPutsTheListingsDefaultsAndListsByAccoun
     EXPECT_EQ(titles,
               (QStringList{QStringLiteral("Código do Bem"), QStringLiteral("Designação do Bem"),
                            QStringLiteral("T.Imob"), QStringLiteral("T.Reint?"), QStringLiteral("Alien?")}));
+    // Enter from the last criterion goes past the options to the list.
+    panel->field(F::Alienado)->setFocus(Qt::OtherFocusReason);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), w->grid());
     EXPECT_FALSE(w->printButton()->isHidden());
     EXPECT_EQ(w->printButton()->toolTip(), QStringLiteral("Imprimir Relatório"));
     TDTTABELAS& t = session.ctx->modules->tabelas;
