@@ -218,11 +218,11 @@ TEST(MainWindow, MenuEntriesFollowTheRightsAndTheFormsThatExist)
 }
 
 // With the program's own forms, "Abertura de Bens" and "Consulta de Bens" and their toolbar buttons open the
-// asset card and the asset inquiry modally.
+// asset card and the asset inquiry modally, and "Listagem de Bens" the asset listing.
 TEST(MainWindow, TheAssetCardAndInquiryOpenFromTheirMenuEntries)
 {
     TestInstallation inst(Backend::Sqlite);
-    for (const char* program : {"Abertura de Bens", "Consulta de Bens"})
+    for (const char* program : {"Abertura de Bens", "Consulta de Bens", "Listagem de Bens"})
         grant(inst, QStringLiteral("Fichas do Ruvovovided"), QString::fromUtf8(program), QStringLiteral("S"));
     RecordingDialogs dialogs;
     TIMBFMENU window(optionsFor(inst, dialogs, QStringLiteral("POSTO1")));
@@ -233,7 +233,8 @@ TEST(MainWindow, TheAssetCardAndInquiryOpenFromTheirMenuEntries)
         {"FICHAS001", "TIMBF021 Abertura de Bens"},
         {"BotFichasImobil", "TIMBF021 Abertura de Bens"},
         {"FICHAS002", "TIMBF022 Consulta de Bens do Ruvovovided"},
-        {"BotConsFichas", "TIMBF022 Consulta de Bens do Ruvovovided"}};
+        {"BotConsFichas", "TIMBF022 Consulta de Bens do Ruvovovided"},
+        {"FICHAS003", "TIMBF023 Listagem de Bens"}};
     for (const auto& [name, form] : entries) {
         SCOPED_TRACE(name);
         QAction* entry = window.action(QString::fromLatin1(name));

@@ -10,6 +10,7 @@
 #include "SrcRirivoderov/legalmaps/ui/IMBP044.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP045.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP046.h"
+#include "SrcRirivoderov/listings/ui/IMBP023.h"
 #include "SrcRirivoderov/maps/ui/IMBP032.h"
 #include "SrcRirivoderov/maps/ui/IMBP033.h"
 #include "SrcRirivoderov/maps/ui/IMBP034.h"
@@ -46,6 +47,7 @@ QHash<QString, FormOpener> formOpeners()
     forms.insert(QStringLiteral("TIMBF005"), modal<TIMBF005>());
     forms.insert(QStringLiteral("TIMBF021"), modal<TIMBF021>());
     forms.insert(QStringLiteral("TIMBF022"), modal<TIMBF022>());
+    forms.insert(QStringLiteral("TIMBF023"), modal<TIMBF023>());
     forms.insert(QStringLiteral("TIMBF031"), modal<TIMBF031>());
     forms.insert(QStringLiteral("TIMBF032"), modal<TIMBF032>());
     forms.insert(QStringLiteral("TIMBF033"), modal<TIMBF033>());
