@@ -4,15 +4,13 @@
 #include "cli/CliSession.h"
 #include "cli/ConsoleDialogs.h"
 #include "cli/CriteriaOptions.h"
+#include "cli/ReportOutput.h"
 
 #include "SrcRirivoderov/data/DataModules.h"
 #include "SrcRirivoderov/listings/AssetListing.h"
 #include "SrcRirivoderov/listings/ListingPrint.h"
-#include "SrcRirivoderov/shell/AccessRights.h"
-#include "platform/report/ReportExport.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -63,37 +61,21 @@ int runList(const QStringList& args)
         return 2;
     }
     if (parser.isSet(QStringLiteral("preview"))) {
-        // This tool never links the widgets: the preview window belongs to the main program.
-        err << "A pré-visualização não está disponível no ruvovovided-cli: use o botão Imprimir do programa "
-               "principal, ou grave a listagem com --format e --out.\n";
+        err << ReportOutput::previewRefusal(QStringLiteral("a listagem")) << "\n";
         return 2;
     }
     if (parser.isSet(QStringLiteral("photo")) && *report != ListingReport::Complete) {
         err << "--photo só se aplica à listagem completa (complete).\n";
         return 2;
     }
-    std::optional<SelectionOrder> order;
-    if (parser.isSet(QStringLiteral("order"))) {
-        const QString o = parser.value(QStringLiteral("order"));
-        if (o == QLatin1String("numeric"))
-            order = SelectionOrder::Numeric;
-        else if (o == QLatin1String("alpha"))
-            order = SelectionOrder::Alphabetic;
-        else {
-            err << "Ordem desconhecida: " << o << " (numeric ou alpha).\n";
-            return 2;
-        }
-    }
-    const QString path = parser.value(QStringLiteral("out"));
-    if (path.isEmpty()) {
-        err << "Indique o ficheiro a gravar com --out.\n";
+    const Expected<std::optional<SelectionOrder>> order = ReportOutput::order(parser, false);
+    if (!order) {
+        err << order.error() << "\n";
         return 2;
     }
-    const QString formatKey = parser.isSet(QStringLiteral("format")) ? parser.value(QStringLiteral("format"))
-                                                                     : QFileInfo(path).suffix();
-    const std::optional<ExportFormat> format = ReportExport::fromKey(formatKey);
-    if (!format) {
-        err << "Formato desconhecido: " << formatKey << " (pdf, png, svg, txt, html, xml, csv, xlsx, rtf).\n";
+    const Expected<ReportOutput::Target> target = ReportOutput::target(parser);
+    if (!target) {
+        err << target.error() << "\n";
         return 2;
     }
 
@@ -104,11 +86,10 @@ int runList(const QStringList& args)
         return 1;
     }
     const std::unique_ptr<AppContext> ctx = std::move(*opened);
-    const AccessRights rights = AccessRights::fromDataSet(ctx->modules->empresas.APLICACAODET, ctx->session);
-    const FormRights r = rights.formRights(AssetListing::Window);
-    if (r.terminate || !r.aceder || !r.imprimir) {
-        err << "O utilizador " << ctx->session.userCode << " não tem acesso a \"" << AssetListing::Caption
-            << "\" nesta empresa.\n";
+    if (const Expected<void> allowed =
+            ReportOutput::checkPrintRight(*ctx, AssetListing::Window, AssetListing::Caption);
+        !allowed) {
+        err << allowed.error() << "\n";
         return 1;
     }
     // The window's first activation finds the general parameters or lists nothing.
@@ -119,8 +100,8 @@ int runList(const QStringList& args)
 
     // The window's defaults, then each option as the user would have set it.
     ListingOptions options = ListingOptions::forReport(*report, ctx->session);
-    if (order)
-        options.order = *order;
+    if (*order)
+        options.order = **order;
     options.photograph = parser.isSet(QStringLiteral("photo"));
     AssetSelection selection(AssetSelection::Variant::Listing);
     selection.applyDefaults(ctx->session);
@@ -135,14 +116,7 @@ int runList(const QStringList& args)
         err << laidOut.error() << "\n";
         return 1;
     }
-    const Expected<QStringList> files = ReportExport::write(*laidOut, *format, path);
-    if (!files) {
-        err << files.error() << "\n";
-        return 1;
-    }
-    for (const QString& f : *files)
-        out << f << "\n";
-    return 0;
+    return ReportOutput::write(*laidOut, *target, out, err);
 }
 
 CliRegistrar reg({QStringLiteral("list"),

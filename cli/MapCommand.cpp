@@ -4,17 +4,16 @@
 #include "cli/CliSession.h"
 #include "cli/ConsoleDialogs.h"
 #include "cli/CriteriaOptions.h"
+#include "cli/ReportOutput.h"
 
 #include "SrcRirivoderov/data/DataModules.h"
 #include "SrcRirivoderov/legalmaps/LegalMapPrint.h"
 #include "SrcRirivoderov/maps/ManagementMapPrint.h"
-#include "SrcRirivoderov/shell/AccessRights.h"
 #include "platform/report/ReportExport.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTextStream>
 #include <atomic>
 #include <csignal>
@@ -108,30 +107,16 @@ QStringList managementOnlyOptions()
            CriteriaOptions::names();
 }
 
-// The format asked for by --format, or by the extension of --out; nullopt after saying what is wrong.
-std::optional<ExportFormat> formatOf(const QCommandLineParser& parser, const QString& path, QTextStream& err)
-{
-    const QString key = parser.isSet(QStringLiteral("format")) ? parser.value(QStringLiteral("format"))
-                                                               : QFileInfo(path).suffix();
-    const std::optional<ExportFormat> format = ReportExport::fromKey(key);
-    if (!format)
-        err << "Formato desconhecido: " << key << " (pdf, png, svg, txt, html, xml, csv, xlsx, rtf).\n";
-    return format;
-}
-
 // A management map with the session's defaults changed by the options, written to --out.
 int runManagementMap(const QCommandLineParser& parser, const ManagementMapInfo& info)
 {
     QTextStream out(stdout), err(stderr);
     const ManagementMap map = info.map;
-    const QString path = parser.value(QStringLiteral("out"));
-    if (path.isEmpty()) {
-        err << "Indique o ficheiro a gravar com --out.\n";
+    const Expected<ReportOutput::Target> target = ReportOutput::target(parser);
+    if (!target) {
+        err << target.error() << "\n";
         return 2;
     }
-    const std::optional<ExportFormat> format = formatOf(parser, path, err);
-    if (!format)
-        return 2;
     // The years each map takes: one (depreciation, disposals) or a range of acquisition years.
     const bool range = map == ManagementMap::Acquisitions || map == ManagementMap::Revaluations;
     if (range && parser.isSet(QStringLiteral("year"))) {
@@ -146,19 +131,10 @@ int runManagementMap(const QCommandLineParser& parser, const ManagementMapInfo& 
         err << "O " << info.caption << " não tem o critério --disposed: lista os bens alienados no ano.\n";
         return 2;
     }
-    std::optional<SelectionOrder> order;
-    if (parser.isSet(QStringLiteral("order"))) {
-        const QString o = parser.value(QStringLiteral("order"));
-        if (o == QLatin1String("numeric"))
-            order = SelectionOrder::Numeric;
-        else if (o == QLatin1String("alpha"))
-            order = SelectionOrder::Alphabetic;
-        else if (o == QLatin1String("official"))
-            order = SelectionOrder::OfficialCode;
-        else {
-            err << "Ordem desconhecida: " << o << " (numeric, alpha ou official).\n";
-            return 2;
-        }
+    const Expected<std::optional<SelectionOrder>> order = ReportOutput::order(parser, true);
+    if (!order) {
+        err << order.error() << "\n";
+        return 2;
     }
     std::optional<SelectionBreak> breakBy;
     if (parser.isSet(QStringLiteral("break"))) {
@@ -180,18 +156,16 @@ int runManagementMap(const QCommandLineParser& parser, const ManagementMapInfo& 
         return 1;
     }
     const std::unique_ptr<AppContext> ctx = std::move(*opened);
-    const AccessRights rights = AccessRights::fromDataSet(ctx->modules->empresas.APLICACAODET, ctx->session);
-    const FormRights r = rights.formRights(info.window);
-    if (r.terminate || !r.aceder || !r.imprimir) {
-        err << "O utilizador " << ctx->session.userCode << " não tem acesso a \"" << info.caption
-            << "\" nesta empresa.\n";
+    if (const Expected<void> allowed = ReportOutput::checkPrintRight(*ctx, info.window, info.caption);
+        !allowed) {
+        err << allowed.error() << "\n";
         return 1;
     }
 
     // The window's first activation, then each option as the user would have set it.
     MapOptions options = MapOptions::defaults(map, ctx->session);
-    if (order)
-        options.order = *order;
+    if (*order)
+        options.order = **order;
     if (breakBy)
         options.breakBy = *breakBy;
     if (parser.isSet(QStringLiteral("year"))) {
@@ -221,14 +195,7 @@ int runManagementMap(const QCommandLineParser& parser, const ManagementMapInfo& 
         err << report.error() << "\n";
         return 1;
     }
-    const Expected<QStringList> files = ReportExport::write(*report, *format, path);
-    if (!files) {
-        err << files.error() << "\n";
-        return 1;
-    }
-    for (const QString& f : *files)
-        out << f << "\n";
-    return 0;
+    return ReportOutput::write(*report, *target, out, err);
 }
 
 int runLegalMaps(const QCommandLineParser& parser);
@@ -325,9 +292,11 @@ int runLegalMaps(const QCommandLineParser& parser)
         err << "Indique o formato com --format.\n";
         return 2;
     }
-    const std::optional<ExportFormat> format = formatOf(parser, path, err);
-    if (!format)
+    const Expected<ExportFormat> format = ReportOutput::format(parser, path);
+    if (!format) {
+        err << format.error() << "\n";
         return 2;
+    }
     if (parser.isSet(QStringLiteral("year"))) {
         const Expected<int> y = LegalMaps::mapYear(parser.value(QStringLiteral("year")));
         if (!y) {
@@ -357,12 +326,10 @@ int runLegalMaps(const QCommandLineParser& parser)
     }
 
     // Every map asked for must be open to the user (access and print) before any is built.
-    const AccessRights rights = AccessRights::fromDataSet(ctx->modules->empresas.APLICACAODET, ctx->session);
     for (const LegalMapInfo& m : maps) {
-        const FormRights r = rights.formRights(windowOf(m));
-        if (r.terminate || !r.aceder || !r.imprimir) {
-            err << "O utilizador " << ctx->session.userCode << " não tem acesso a \"" << m.caption
-                << "\" nesta empresa.\n";
+        if (const Expected<void> allowed = ReportOutput::checkPrintRight(*ctx, windowOf(m), m.caption);
+            !allowed) {
+            err << allowed.error() << "\n";
             return 1;
         }
     }
@@ -400,14 +367,9 @@ int runLegalMaps(const QCommandLineParser& parser)
             break;
         }
         const QString file = all ? QDir(path).filePath(fileNameOf(m, year, *format)) : path;
-        const Expected<QStringList> files = ReportExport::write(*report, *format, file);
-        if (!files) {
-            err << files.error() << "\n";
-            code = 1;
+        code = ReportOutput::write(*report, ReportOutput::Target{file, *format}, out, err);
+        if (code != 0)
             break;
-        }
-        for (const QString& f : *files)
-            out << f << "\n";
         out.flush();
     }
     std::signal(SIGINT, previousInt);

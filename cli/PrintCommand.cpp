@@ -2,11 +2,10 @@
 #include "cli/CliCommand.h"
 #include "cli/CliSession.h"
 #include "cli/ConsoleDialogs.h"
+#include "cli/ReportOutput.h"
 
 #include "SrcRirivoderov/reports/ReportCatalogue.h"
-#include "platform/report/ReportExport.h"
 
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -100,21 +99,12 @@ int runPrintOf(const PrintCommand& command, const QString& name, const QStringLi
         return 2;
     }
     if (parser.isSet(QStringLiteral("preview"))) {
-        // This tool never links the widgets: the preview window belongs to the main program.
-        err << "A pré-visualização não está disponível no ruvovovided-cli: use o botão Imprimir do programa "
-               "principal, ou grave o relatório com --format e --out.\n";
+        err << ReportOutput::previewRefusal(QStringLiteral("o relatório")) << "\n";
         return 2;
     }
-    const QString path = parser.value(QStringLiteral("out"));
-    if (path.isEmpty()) {
-        err << "Indique o ficheiro a gravar com --out.\n";
-        return 2;
-    }
-    const QString key = parser.isSet(QStringLiteral("format")) ? parser.value(QStringLiteral("format"))
-                                                               : QFileInfo(path).suffix();
-    const std::optional<ExportFormat> format = ReportExport::fromKey(key);
-    if (!format) {
-        err << "Formato desconhecido: " << key << " (pdf, png, svg, txt, html, xml, csv, xlsx, rtf).\n";
+    const Expected<ReportOutput::Target> target = ReportOutput::target(parser);
+    if (!target) {
+        err << target.error() << "\n";
         return 2;
     }
 
@@ -134,14 +124,7 @@ int runPrintOf(const PrintCommand& command, const QString& name, const QStringLi
         err << QString::fromUtf8(command.nothingToPrint) << "\n";
         return 3;
     }
-    const Expected<QStringList> files = ReportExport::write(*report, *format, path);
-    if (!files) {
-        err << files.error() << "\n";
-        return 1;
-    }
-    for (const QString& f : *files)
-        out << f << "\n";
-    return 0;
+    return ReportOutput::write(*report, *target, out, err);
 }
 
 int runPrint(const QStringList& args)
