@@ -23,6 +23,18 @@ const std::array<TableColumns, 8>& descriptors()
     return all;
 }
 
+// The rows of a statement that reads a code and its name, as names by code.
+template <class Code> Expected<QHash<Code, QString>> namesByCode(Expected<QSqlQuery*> q)
+{
+    if (!q)
+        return unexpected(q.error());
+    QHash<Code, QString> out;
+    while ((*q)->next())
+        out.insert((*q)->value(0).value<Code>(), (*q)->value(1).toString());
+    (*q)->finish();
+    return out;
+}
+
 } // namespace
 
 ReferenceTablesGateway::ReferenceTablesGateway(QSqlDatabase company)
@@ -65,14 +77,7 @@ ReferenceTablesGateway::accountNames(const QString& year, const QString& first, 
                                     {QStringLiteral("CONTA"), QStringLiteral("NOME")});
     static const QString sql =
         names.selectSql(QStringLiteral("ANO = ? AND CONTA >= ? AND CONTA <= ?"), QStringLiteral("CONTA"));
-    Expected<QSqlQuery*> q = run(sql, {year, first, last});
-    if (!q)
-        return unexpected(q.error());
-    QHash<QString, QString> out;
-    while ((*q)->next())
-        out.insert((*q)->value(0).toString(), (*q)->value(1).toString());
-    (*q)->finish();
-    return out;
+    return namesByCode<QString>(run(sql, {year, first, last}));
 }
 
 Expected<QHash<QString, QString>> ReferenceTablesGateway::accountNamesOfType(const QString& year,
@@ -84,14 +89,7 @@ Expected<QHash<QString, QString>> ReferenceTablesGateway::accountNamesOfType(con
                                     {QStringLiteral("CONTA"), QStringLiteral("NOME")});
     static const QString sql = names.selectSql(
         QStringLiteral("ANO = ? AND CONTA >= ? AND CONTA <= ? AND TIPO = ?"), QStringLiteral("CONTA"));
-    Expected<QSqlQuery*> q = run(sql, {year, first, last, type});
-    if (!q)
-        return unexpected(q.error());
-    QHash<QString, QString> out;
-    while ((*q)->next())
-        out.insert((*q)->value(0).toString(), (*q)->value(1).toString());
-    (*q)->finish();
-    return out;
+    return namesByCode<QString>(run(sql, {year, first, last, type}));
 }
 
 Expected<QHash<QString, QString>> ReferenceTablesGateway::costCentreNames(const QString& year)
@@ -99,14 +97,7 @@ Expected<QHash<QString, QString>> ReferenceTablesGateway::costCentreNames(const 
     static const TableColumns names(Schema::table(QStringLiteral("CCUSTO")),
                                     {QStringLiteral("CODIGO"), QStringLiteral("DESIGN")});
     static const QString sql = names.selectSql(QStringLiteral("ANO = ?"), QStringLiteral("CODIGO"));
-    Expected<QSqlQuery*> q = run(sql, {year});
-    if (!q)
-        return unexpected(q.error());
-    QHash<QString, QString> out;
-    while ((*q)->next())
-        out.insert((*q)->value(0).toString(), (*q)->value(1).toString());
-    (*q)->finish();
-    return out;
+    return namesByCode<QString>(run(sql, {year}));
 }
 
 Expected<QHash<int, QString>> ReferenceTablesGateway::officialCodeNames()
@@ -114,14 +105,7 @@ Expected<QHash<int, QString>> ReferenceTablesGateway::officialCodeNames()
     static const TableColumns names(Schema::table(QStringLiteral("IMBCODOFIC")),
                                     {QStringLiteral("CODIGO"), QStringLiteral("DESIGN")});
     static const QString sql = names.selectSql({}, QStringLiteral("CODIGO"));
-    Expected<QSqlQuery*> q = run(sql);
-    if (!q)
-        return unexpected(q.error());
-    QHash<int, QString> out;
-    while ((*q)->next())
-        out.insert((*q)->value(0).toInt(), (*q)->value(1).toString());
-    (*q)->finish();
-    return out;
+    return namesByCode<int>(run(sql));
 }
 
 Expected<QHash<int, QString>> ReferenceTablesGateway::branchNames()
@@ -129,12 +113,5 @@ Expected<QHash<int, QString>> ReferenceTablesGateway::branchNames()
     static const TableColumns names(Schema::table(QStringLiteral("IMBSUCURSAL")),
                                     {QStringLiteral("CODIGO"), QStringLiteral("DESIGN")});
     static const QString sql = names.selectSql({}, QStringLiteral("CODIGO"));
-    Expected<QSqlQuery*> q = run(sql);
-    if (!q)
-        return unexpected(q.error());
-    QHash<int, QString> out;
-    while ((*q)->next())
-        out.insert((*q)->value(0).toInt(), (*q)->value(1).toString());
-    (*q)->finish();
-    return out;
+    return namesByCode<int>(run(sql));
 }
