@@ -4,6 +4,7 @@
 #include "SrcRirivoderov/data/GeneralUserRightsGateway.h"
 #include "SrcRirivoderov/data/Schema.h"
 #include "SrcRirivoderov/data/SchemaSteps.h"
+#include "platform/base/InstallPaths.h"
 #include "platform/data/ConnectionRegistry.h"
 
 #include <QDir>
@@ -172,7 +173,12 @@ InstallationConfig InstallationSetup::makeConfig(const SetupOptions& o)
     c.productTag = QStringLiteral("Ruvovovided - Gestão do Ruvovovided");
     c.reportNotice = QStringLiteral("Processado por computador - Ruvovovided");
     c.webAddress = QStringLiteral("https://www.example.org/ruvovovided");
-    c.changesDocumentLocal = dir + QStringLiteral("/Pdf/Ruvovovided.pdf");
+    // The changes document installed with the programs, when they run from an installation that has it.
+    const QString installedData = InstallPaths::dataFolder();
+    const QString installedChanges =
+        installedData.isEmpty() ? QString() : installedData + QStringLiteral("/Ruvovovided.pdf");
+    c.changesDocumentLocal =
+        QFileInfo::exists(installedChanges) ? installedChanges : dir + QStringLiteral("/Pdf/Ruvovovided.pdf");
     c.changesDocumentNetwork = QStringLiteral("/mnt/programas/Pdf/Ruvovovided.pdf");
     c.passwordHashCost = o.passwordHashCost;
     return c;

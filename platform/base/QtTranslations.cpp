@@ -1,6 +1,8 @@
 // Loading Qt's own Portuguese translations.
 #include "platform/base/QtTranslations.h"
 
+#include "platform/base/InstallPaths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +30,24 @@ std::unique_ptr<QTranslator> load(QCoreApplication& app, const QString& folder, 
 QString QtTranslations::defaultFolder()
 {
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+QStringList QtTranslations::searchFolders()
+{
+    QStringList folders;
+    if (const QString installed = InstallPaths::dataFolder(); !installed.isEmpty())
+        folders << QDir(installed).filePath(QStringLiteral("translations"));
+    folders << defaultFolder();
+    return folders;
+}
+
+Expected<QStringList> QtTranslations::install(QCoreApplication& app, const QStringList& folders)
+{
+    for (const QString& folder : folders)
+        if (Expected<QStringList> installed = install(app, folder))
+            return installed;
+    return unexpected(QStringLiteral("Não foram encontradas as traduções portuguesas do Qt em %1")
+                          .arg(folders.join(QStringLiteral(", "))));
 }
 
 Expected<QStringList> QtTranslations::install(QCoreApplication& app, const QString& folder)

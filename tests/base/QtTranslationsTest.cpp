@@ -106,4 +106,49 @@ TEST_F(QtTranslationsTest, BaseCatalogueByPreference)
     }
 }
 
+// Of several folders, the first that has a base catalogue gives the catalogues; none, and the message names
+// every folder looked in.
+TEST_F(QtTranslationsTest, FirstFolderWithACatalogueWins)
+{
+    const QString brazilian = systemCatalogue(QStringLiteral("qtbase_pt_BR"));
+    if (!QFileInfo::exists(brazilian))
+        GTEST_SKIP() << "Qt's translations are not installed";
+    QTemporaryDir empty, other, installed, fallback;
+    for (const QTemporaryDir* folder : {&installed, &fallback})
+        ASSERT_TRUE(QFile::copy(brazilian, folder->filePath(QStringLiteral("qtbase_pt_BR.qm"))));
+    const struct
+    {
+        QStringList folders;
+        QString loaded; // the base catalogue installed; empty: none, and a failure
+    } cases[] = {
+        {{installed.path(), fallback.path()}, installed.filePath("qtbase_pt_BR.qm")},
+        {{empty.path(), fallback.path()}, fallback.filePath("qtbase_pt_BR.qm")},
+        {{empty.path(), other.path()}, ""},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folders.join(' ').toStdString());
+        const Expected<QStringList> result =
+            QtTranslations::install(*QCoreApplication::instance(), c.folders);
+        if (c.loaded.isEmpty()) {
+            ASSERT_FALSE(result);
+            EXPECT_EQ(result.error(),
+                      QStringLiteral("Não foram encontradas as traduções portuguesas do Qt em %1")
+                          .arg(c.folders.join(QStringLiteral(", "))));
+            EXPECT_TRUE(QCoreApplication::instance()->findChildren<QTranslator*>().isEmpty());
+        } else {
+            ASSERT_TRUE(succeeded(result));
+            EXPECT_EQ(result->first(), c.loaded);
+            EXPECT_EQ(tr("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+        }
+        TearDown();
+    }
+}
+
+// A program run from its build folder looks in Qt's folder only.
+TEST_F(QtTranslationsTest, BuildFolderProgramLooksInQtsFolder)
+{
+    EXPECT_EQ(QtTranslations::searchFolders(), QStringList{QtTranslations::defaultFolder()});
+}
+
 } // namespace
