@@ -56,6 +56,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libqt6sql6-sqlite, libqt6sql6-psql, libqt6gui6, libqt6svg6, fonts-dejavu-core")
 # Opens the changes document in the desktop's viewer.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Only for installations whose aliases name the QODBC driver.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libqt6sql6-odbc, tdsodbc")
 include(CPack)
 
 # The installation checked as a whole: installed into a scratch folder, its files and programs run from there.
