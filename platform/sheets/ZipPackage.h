@@ -5,13 +5,17 @@
 #include "platform/sheets/Sheet.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QHash>
 #include <QString>
 #include <QXmlStreamReader>
 #include <memory>
 
-class QuaZip;
 class ZipEntryDevice;
 
+// Reads stored and deflated entries with zlib. Not QuaZip: QuaZip exports minizip's function names with a
+// changed file interface, and in a process that also holds libxlsxwriter (which writes through the system's
+// minizip) one library's calls land in the other's functions and crash.
 class ZipPackage
 {
 public:
@@ -21,15 +25,15 @@ public:
     ZipPackage(const ZipPackage&) = delete;
     ZipPackage& operator=(const ZipPackage&) = delete;
 
-    // Opens the archive; fails with the "damaged" message when its directory cannot be read.
+    // Opens the archive and reads its directory; fails with the "damaged" message when it cannot.
     Expected<void> open();
     bool contains(const QString& entry) const;
     // The whole entry (for small parts: the mimetype, relationships); counts against the unpacked limit.
     Expected<QByteArray> read(const QString& entry);
 
     // One entry read as XML, as it unpacks: a document type declaration ends the reading, as does passing the
-    // unpacked limit or damaged data. Call next() until it returns false, then failure() says why it stopped
-    // (empty at the document's end). One part at a time.
+    // unpacked limit or damaged data. Call next() until it returns false, then result() says why it stopped
+    // (success at the document's end). One part at a time.
     class XmlPart
     {
     public:
@@ -37,7 +41,7 @@ public:
         QXmlStreamReader xml;
         // Reads the next token; false at the end or on any failure.
         bool next();
-        // Stops the reading with a message of the reader's own (a formula, a limit).
+        // Stops the reading with a message of the reader's own (a formula, a limit); returns false.
         bool fail(QString message);
         Expected<void> result() const;
 
@@ -55,13 +59,23 @@ public:
 
     const QString& fileLabel() const { return m_label; }
 
+    // An entry as the archive's directory describes it.
+    struct Entry
+    {
+        quint16 flags = 0;
+        quint16 method = 0;
+        quint32 crc = 0;
+        qint64 packedSize = 0;
+        qint64 size = 0;
+        qint64 headerOffset = 0;
+    };
+
 private:
     Expected<std::unique_ptr<ZipEntryDevice>> openEntry(const QString& entry);
 
-    QString m_path;
+    QFile m_file;
     QString m_label;
     SheetLimits m_limits;
-    std::unique_ptr<QuaZip> m_zip;
-    QStringList m_entries;
+    QHash<QString, Entry> m_entries;
     qint64 m_unpacked = 0; // bytes unpacked so far, over every entry read
 };

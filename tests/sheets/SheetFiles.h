@@ -1,4 +1,4 @@
-// Files for the spreadsheet readers' tests: raw bytes, and zip archives written with QuaZip.
+// Files for the spreadsheet readers' tests: raw bytes, and zip archives deflated with zlib.
 #pragma once
 
 #include "platform/sheets/Sheet.h"
@@ -8,10 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
+#include <QtEndian>
 #include <utility>
+#include <zlib.h>
 
 inline bool writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -25,24 +24,69 @@ struct ZipEntry
     QByteArray bytes;
 };
 
-// A zip archive of the entries, deflated.
+// A zip archive of the entries, each deflated.
 inline bool writeZip(const QString& path, const QList<ZipEntry>& entries)
 {
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdCreate))
-        return false;
+    const auto le16 = [](QByteArray& out, quint16 v) { out.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto le32 = [&](QByteArray& out, quint32 v) {
+        le16(out, quint16(v & 0xFFFF));
+        le16(out, quint16(v >> 16));
+    };
+    QByteArray archive;
+    QByteArray directory;
     for (const ZipEntry& e : entries) {
-        QuaZipFile out(&zip);
-        if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(e.name)))
+        z_stream z{};
+        if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             return false;
-        if (out.write(e.bytes) != e.bytes.size())
+        QByteArray packed(qsizetype(deflateBound(&z, uLong(e.bytes.size()))), Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(e.bytes.constData()));
+        z.avail_in = uInt(e.bytes.size());
+        z.next_out = reinterpret_cast<Bytef*>(packed.data());
+        z.avail_out = uInt(packed.size());
+        const int status = deflate(&z, Z_FINISH);
+        packed.resize(qsizetype(z.total_out));
+        deflateEnd(&z);
+        if (status != Z_STREAM_END)
             return false;
-        out.close();
-        if (out.getZipError() != UNZ_OK)
-            return false;
+        const quint32 crc =
+            quint32(crc32(0, reinterpret_cast<const Bytef*>(e.bytes.constData()), uInt(e.bytes.size())));
+        const QByteArray name = e.name.toUtf8();
+        const auto offset = quint32(archive.size());
+        const auto common = [&](QByteArray& out) {
+            le16(out, 20);      // version needed
+            le16(out, 1 << 11); // names in UTF-8
+            le16(out, 8);       // deflated
+            le32(out, 0);       // time and date
+            le32(out, crc);
+            le32(out, quint32(packed.size()));
+            le32(out, quint32(e.bytes.size()));
+            le16(out, quint16(name.size()));
+            le16(out, 0); // extra field
+        };
+        archive.append("PK\x03\x04");
+        common(archive);
+        archive.append(name).append(packed);
+        directory.append("PK\x01\x02");
+        le16(directory, 20); // made by
+        common(directory);
+        le16(directory, 0); // comment
+        le16(directory, 0); // disk
+        le16(directory, 0); // internal attributes
+        le32(directory, 0); // external attributes
+        le32(directory, offset);
+        directory.append(name);
     }
-    zip.close();
-    return zip.getZipError() == UNZ_OK;
+    const auto directoryOffset = quint32(archive.size());
+    archive.append(directory);
+    archive.append("PK\x05\x06");
+    le16(archive, 0);
+    le16(archive, 0);
+    le16(archive, quint16(entries.size()));
+    le16(archive, quint16(entries.size()));
+    le32(archive, quint32(directory.size()));
+    le32(archive, directoryOffset);
+    le16(archive, 0);
+    return writeBytes(path, archive);
 }
 
 // The text of each cell of each row, for comparing a sheet with what a test wrote.
