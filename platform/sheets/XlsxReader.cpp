@@ -254,7 +254,6 @@ public:
         if (!opened)
             return unexpected(opened.error());
         ZipPackage::XmlPart& part = **opened;
-        m_part = &part;
         m_entry = entry;
         QXmlStreamReader& xml = part.xml;
         Sheet sheet;
@@ -364,6 +363,9 @@ private:
                                       const QString& inlineText) const
     {
         SheetCell cell;
+        // A cell with a style and no value, whatever type it claims.
+        if (value.isEmpty() && type != u"inlineStr")
+            return cell;
         if (type == u"s") {
             bool ok = false;
             const int index = value.toInt(&ok);
@@ -387,7 +389,7 @@ private:
                 return std::nullopt;
             cell.kind = SheetCell::Kind::Date;
             cell.text = value;
-        } else if (!value.isEmpty()) {
+        } else {
             bool ok = false;
             cell.number = value.toDouble(&ok);
             if (!ok)
@@ -411,7 +413,6 @@ private:
     const SheetLimits& m_limits;
     qint64* m_cells;
     QString m_file;
-    ZipPackage::XmlPart* m_part = nullptr;
     QString m_entry;
 };
 

@@ -11,35 +11,6 @@
 
 namespace {
 
-QString describe(const SheetCell& cell)
-{
-    switch (cell.kind) {
-    case SheetCell::Kind::Empty:
-        return QStringLiteral("E");
-    case SheetCell::Kind::Text:
-        return QStringLiteral("T:") + cell.text;
-    case SheetCell::Kind::Number:
-        return QStringLiteral("N:") + QString::number(cell.number, 'g', 15);
-    case SheetCell::Kind::Date:
-        return QStringLiteral("D:") + cell.date.toString(Qt::ISODate);
-    case SheetCell::Kind::Boolean:
-        return QStringLiteral("B:") + QString::number(cell.number);
-    }
-    return {};
-}
-
-QList<QStringList> described(const Sheet& sheet)
-{
-    QList<QStringList> rows;
-    for (const SheetRow& row : sheet.rows) {
-        QStringList cells;
-        for (const SheetCell& cell : row.cells)
-            cells << describe(cell);
-        rows << cells;
-    }
-    return rows;
-}
-
 using L = QStringList;
 
 const QByteArray documentStart =
@@ -190,6 +161,25 @@ TEST_F(OdsReaderTest, FormulasHostileAndBrokenDocumentsAreRefused)
     EXPECT_EQ(laughed.error(),
               QStringLiteral("O ficheiro risos.ods foi recusado: a parte content.xml contém uma "
                              "declaração DOCTYPE, que uma folha de cálculo não usa."));
+
+    // The directory's checksum for content.xml no longer matches its data.
+    const QString corrupt =
+        ods(QStringLiteral("estragado.ods"),
+            "<table:table table:name=\"A\"><table:table-row><table:table-cell "
+            "office:value-type=\"float\" office:value=\"1\"/></table:table-row></table:table>");
+    QFile corruptFile(corrupt);
+    ASSERT_TRUE(corruptFile.open(QIODevice::ReadWrite));
+    QByteArray bytes = corruptFile.readAll();
+    const qsizetype record = bytes.lastIndexOf("PK\x01\x02");
+    ASSERT_GT(record, 0);
+    bytes[record + 16] = char(bytes[record + 16] ^ 0x55);
+    ASSERT_TRUE(corruptFile.seek(0));
+    ASSERT_EQ(corruptFile.write(bytes), bytes.size());
+    corruptFile.close();
+    const auto damaged = readSheets(corrupt);
+    ASSERT_FALSE(damaged.has_value());
+    EXPECT_EQ(damaged.error(),
+              QStringLiteral("O ficheiro estragado.ods está danificado ou incompleto e não pode ser lido."));
 
     const QString noContent = m_dir.filePath(QStringLiteral("sem.ods"));
     ASSERT_TRUE(writeZip(noContent, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}}));

@@ -109,3 +109,33 @@ inline QList<int> lines(const Sheet& sheet)
         result << row.line;
     return result;
 }
+
+// A cell as one short text: its kind's letter and its value ("T:Mesa", "N:2.5", "D:2024-02-29", "B:1", "E").
+inline QString describe(const SheetCell& cell)
+{
+    switch (cell.kind) {
+    case SheetCell::Kind::Empty:
+        return QStringLiteral("E");
+    case SheetCell::Kind::Text:
+        return QStringLiteral("T:") + cell.text;
+    case SheetCell::Kind::Number:
+        return QStringLiteral("N:") + QString::number(cell.number, 'g', 15);
+    case SheetCell::Kind::Date:
+        return QStringLiteral("D:") + cell.date.toString(Qt::ISODate);
+    case SheetCell::Kind::Boolean:
+        return QStringLiteral("B:") + QString::number(cell.number);
+    }
+    return {};
+}
+
+inline QList<QStringList> described(const Sheet& sheet)
+{
+    QList<QStringList> rows;
+    for (const SheetRow& row : sheet.rows) {
+        QStringList cells;
+        for (const SheetCell& cell : row.cells)
+            cells << describe(cell);
+        rows << cells;
+    }
+    return rows;
+}

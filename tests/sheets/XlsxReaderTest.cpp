@@ -15,36 +15,6 @@
 
 namespace {
 
-// A cell as one short text: its kind's letter and its value ("T:Mesa", "N:2.5", "D:2024-02-29", "B:1", "E").
-QString describe(const SheetCell& cell)
-{
-    switch (cell.kind) {
-    case SheetCell::Kind::Empty:
-        return QStringLiteral("E");
-    case SheetCell::Kind::Text:
-        return QStringLiteral("T:") + cell.text;
-    case SheetCell::Kind::Number:
-        return QStringLiteral("N:") + QString::number(cell.number, 'g', 15);
-    case SheetCell::Kind::Date:
-        return QStringLiteral("D:") + cell.date.toString(Qt::ISODate);
-    case SheetCell::Kind::Boolean:
-        return QStringLiteral("B:") + QString::number(cell.number);
-    }
-    return {};
-}
-
-QList<QStringList> described(const Sheet& sheet)
-{
-    QList<QStringList> rows;
-    for (const SheetRow& row : sheet.rows) {
-        QStringList cells;
-        for (const SheetCell& cell : row.cells)
-            cells << describe(cell);
-        rows << cells;
-    }
-    return rows;
-}
-
 using L = QStringList;
 
 class XlsxReaderTest : public ::testing::Test
@@ -203,12 +173,13 @@ TEST_F(XlsxReaderTest, AFormulaRefusesTheFileNamingTheSheetAndCell)
 
 TEST_F(XlsxReaderTest, HandMadeWorkbookWith1904DatesIsoDatesErrorsAndCellsWithoutReferences)
 {
-    const QString file = handMade(
-        QStringLiteral("feito.xlsx"),
-        "<sheetData><row><c t=\"s\"><v>0</v></c><c s=\"1\"><v>0</v></c><c s=\"1\"><v>366.75</v></c>"
-        "<c t=\"d\"><v>2024-05-01T00:00:00</v></c><c t=\"e\"><v>#N/A</v></c><c s=\"2\"><v>2.5</v></c></row>"
-        "<row r=\"3\"><c r=\"C3\" t=\"b\"><v>0</v></c></row>"
-        "<row><c r=\"B4\" t=\"inlineStr\"><is><t>em linha</t></is></c></row></sheetData>");
+    const QString file =
+        handMade(QStringLiteral("feito.xlsx"),
+                 "<sheetData><row><c t=\"s\"><v>0</v></c><c s=\"1\"><v>0</v></c><c s=\"1\"><v>366.75</v></c>"
+                 "<c t=\"d\"><v>2024-05-01T00:00:00</v></c><c t=\"e\"><v>#N/A</v></c><c "
+                 "s=\"2\"><v>2.5</v></c><c t=\"s\" s=\"1\"/></row>"
+                 "<row r=\"3\"><c r=\"C3\" t=\"b\"><v>0</v></c></row>"
+                 "<row><c r=\"B4\" t=\"inlineStr\"><is><t>em linha</t></is></c></row></sheetData>");
     const auto sheets = readSheets(file);
     ASSERT_TRUE(succeeded(sheets));
     ASSERT_EQ(sheets->size(), 1);

@@ -1,0 +1,210 @@
+// Benchmark: reading a 100,000-row, 44-column asset register as .xlsx and as CSV, each beside a floor.
+#include "bench/common/ProcessMemory.h"
+#include "platform/sheets/SheetReader.h"
+#include "platform/sheets/ZipPackage.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <string>
+#include <xlsxwriter.h>
+
+// Rows: RUVO_BENCH_ROWS, 100,000 by default; 44 columns: a code, 11 texts, 24 numbers with decimals and 8
+// dates. Floors: for .xlsx, unpacking the worksheet and reading its XML tokens without making cells; for CSV,
+// reading the file and decoding it. Prints the resident memory a read sheet holds and the peak (VmHWM).
+
+namespace {
+
+constexpr int kColumns = 44;
+int g_rows = 100000;
+QString g_xlsx;
+QString g_csv;
+
+QString text(int row, int column)
+{
+    return QStringLiteral("Bem %1 descrição %2 €").arg(row).arg(column);
+}
+
+double number(int row, int column)
+{
+    return (row * 37 + column * 11) % 100000 / 100.0;
+}
+
+QDate date(int row, int column)
+{
+    return QDate(2000, 1, 1).addDays((row + column * 97) % 9000);
+}
+
+// The column's kind: 0 the code, 1-11 texts, 12-35 numbers, 36-43 dates.
+int kindOf(int column)
+{
+    return column == 0 ? 0 : column < 12 ? 1 : column < 36 ? 2 : 3;
+}
+
+bool writeXlsx(const QString& path)
+{
+    lxw_workbook_options options{LXW_FALSE, nullptr, LXW_FALSE};
+    lxw_workbook* book = workbook_new_opt(path.toUtf8().constData(), &options);
+    lxw_format* dateFormat = workbook_add_format(book);
+    format_set_num_format(dateFormat, "dd/mm/yyyy");
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Bens");
+    for (int c = 0; c < kColumns; ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), qPrintable(QStringLiteral("Coluna %1").arg(c)), nullptr);
+    for (int r = 1; r <= g_rows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            switch (kindOf(c)) {
+            case 0:
+                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), r, nullptr);
+                break;
+            case 1:
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text(r, c).toUtf8().constData(), nullptr);
+                break;
+            case 2:
+                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), number(r, c), nullptr);
+                break;
+            default: {
+                const QDate d = date(r, c);
+                lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
+                worksheet_write_datetime(sheet, lxw_row_t(r), lxw_col_t(c), &dt, dateFormat);
+            }
+            }
+        }
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+bool writeCsv(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QStringList cells;
+    for (int c = 0; c < kColumns; ++c)
+        cells << QStringLiteral("Coluna %1").arg(c);
+    f.write(cells.join(u';').toUtf8() + "\r\n");
+    for (int r = 1; r <= g_rows; ++r) {
+        cells.clear();
+        for (int c = 0; c < kColumns; ++c) {
+            switch (kindOf(c)) {
+            case 0:
+                cells << QString::number(r);
+                break;
+            case 1:
+                cells << QLatin1Char('"') + text(r, c) + QLatin1Char('"');
+                break;
+            case 2:
+                cells << QString::number(number(r, c), 'f', 2).replace(u'.', u',');
+                break;
+            default:
+                cells << date(r, c).toString(QStringLiteral("dd/MM/yyyy"));
+            }
+        }
+        f.write(cells.join(u';').toUtf8() + "\r\n");
+    }
+    return true;
+}
+
+void check(benchmark::State& state, const Expected<QList<Sheet>>& sheets)
+{
+    if (!sheets)
+        state.SkipWithError(qPrintable(sheets.error()));
+    else if (sheets->size() != 1 || sheets->at(0).rows.size() != g_rows + 1)
+        state.SkipWithError("wrong row count");
+}
+
+void XlsxTokens(benchmark::State& state)
+{
+    qint64 tokens = 0;
+    for (auto _ : state) {
+        ZipPackage zip(g_xlsx, QStringLiteral("bench.xlsx"), SheetLimits{});
+        if (!zip.open()) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        for (const char* part : {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}) {
+            auto xml = zip.openXml(QString::fromLatin1(part));
+            if (!xml) {
+                state.SkipWithError("part missing");
+                return;
+            }
+            while ((*xml)->next())
+                ++tokens;
+        }
+    }
+    benchmark::DoNotOptimize(tokens);
+    state.counters["rows/s"] = benchmark::Counter(double(g_rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void XlsxRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto sheets = readSheets(g_xlsx);
+        check(state, sheets);
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(g_rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void CsvDecode(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QFile f(g_csv);
+        if (!f.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        const QString decoded = QString::fromUtf8(f.readAll());
+        benchmark::DoNotOptimize(decoded.size());
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(g_rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void CsvRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto sheets = readSheets(g_csv);
+        check(state, sheets);
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(g_rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void printHeld(const char* what, const QString& path)
+{
+    const double before = statusMegabytes("VmRSS");
+    const auto sheets = readSheets(path);
+    const double held = statusMegabytes("VmRSS");
+    std::printf("%s: %s; the read sheet holds %.0f MB resident\n", what,
+                sheets ? "read" : qPrintable(sheets.error()), held - before);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    g_rows = qEnvironmentVariableIsSet("RUVO_BENCH_ROWS") ? qEnvironmentVariableIntValue("RUVO_BENCH_ROWS")
+                                                          : 100000;
+    QTemporaryDir dir;
+    g_xlsx = dir.filePath(QStringLiteral("bens.xlsx"));
+    g_csv = dir.filePath(QStringLiteral("bens.csv"));
+    if (!writeXlsx(g_xlsx) || !writeCsv(g_csv)) {
+        std::fprintf(stderr, "cannot write the files\n");
+        return 1;
+    }
+    std::printf("%d rows of %d columns: .xlsx %.1f MB, CSV %.1f MB\n", g_rows, kColumns,
+                QFile(g_xlsx).size() / 1048576.0, QFile(g_csv).size() / 1048576.0);
+    printHeld(".xlsx", g_xlsx);
+    printHeld("CSV", g_csv);
+    std::printf("\n");
+
+    benchmark::Initialize(&argc, argv);
+    const std::string suffix = "/" + std::to_string(g_rows);
+    for (const auto& [name, fn] : {std::pair{"XlsxTokens", XlsxTokens}, std::pair{"XlsxRead", XlsxRead},
+                                   std::pair{"CsvDecode", CsvDecode}, std::pair{"CsvRead", CsvRead}})
+        benchmark::RegisterBenchmark((name + suffix).c_str(), fn)->Unit(benchmark::kMillisecond)->Iterations(2);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("peak resident (VmHWM): %.0f MB\n", statusMegabytes("VmHWM"));
+    return 0;
+}
