@@ -52,7 +52,8 @@ bool writeXlsx(const QString& path)
     format_set_num_format(dateFormat, "dd/mm/yyyy");
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Bens");
     for (int c = 0; c < kColumns; ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), qPrintable(QStringLiteral("Coluna %1").arg(c)), nullptr);
+        worksheet_write_string(sheet, 0, lxw_col_t(c), qPrintable(QStringLiteral("Coluna %1").arg(c)),
+                               nullptr);
     for (int r = 1; r <= g_rows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             switch (kindOf(c)) {
@@ -60,7 +61,8 @@ bool writeXlsx(const QString& path)
                 worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), r, nullptr);
                 break;
             case 1:
-                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text(r, c).toUtf8().constData(), nullptr);
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text(r, c).toUtf8().constData(),
+                                       nullptr);
                 break;
             case 2:
                 worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), number(r, c), nullptr);
@@ -135,7 +137,8 @@ void XlsxTokens(benchmark::State& state)
         }
     }
     benchmark::DoNotOptimize(tokens);
-    state.counters["rows/s"] = benchmark::Counter(double(g_rows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(double(g_rows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void XlsxRead(benchmark::State& state)
@@ -144,7 +147,8 @@ void XlsxRead(benchmark::State& state)
         const auto sheets = readSheets(g_xlsx);
         check(state, sheets);
     }
-    state.counters["rows/s"] = benchmark::Counter(double(g_rows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(double(g_rows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void CsvDecode(benchmark::State& state)
@@ -158,7 +162,8 @@ void CsvDecode(benchmark::State& state)
         const QString decoded = QString::fromUtf8(f.readAll());
         benchmark::DoNotOptimize(decoded.size());
     }
-    state.counters["rows/s"] = benchmark::Counter(double(g_rows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(double(g_rows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void CsvRead(benchmark::State& state)
@@ -167,7 +172,8 @@ void CsvRead(benchmark::State& state)
         const auto sheets = readSheets(g_csv);
         check(state, sheets);
     }
-    state.counters["rows/s"] = benchmark::Counter(double(g_rows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(double(g_rows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void printHeld(const char* what, const QString& path)
@@ -201,9 +207,16 @@ int main(int argc, char** argv)
 
     benchmark::Initialize(&argc, argv);
     const std::string suffix = "/" + std::to_string(g_rows);
-    for (const auto& [name, fn] : {std::pair{"XlsxTokens", XlsxTokens}, std::pair{"XlsxRead", XlsxRead},
-                                   std::pair{"CsvDecode", CsvDecode}, std::pair{"CsvRead", CsvRead}})
-        benchmark::RegisterBenchmark((name + suffix).c_str(), fn)->Unit(benchmark::kMillisecond)->Iterations(2);
+    struct Program
+    {
+        const char* name;
+        void (*run)(benchmark::State&);
+    };
+    for (const Program& p : {Program{"XlsxTokens", XlsxTokens}, Program{"XlsxRead", XlsxRead},
+                             Program{"CsvDecode", CsvDecode}, Program{"CsvRead", CsvRead}})
+        benchmark::RegisterBenchmark((p.name + suffix).c_str(), p.run)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
     benchmark::RunSpecifiedBenchmarks();
     std::printf("peak resident (VmHWM): %.0f MB\n", statusMegabytes("VmHWM"));
     return 0;
