@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -14,7 +16,8 @@
 
 // Rows: RUVO_BENCH_ROWS, 100,000 by default; 44 columns: a code, 11 texts, 24 numbers with decimals and 8
 // dates. Floors: for .xlsx, unpacking the worksheet and reading its XML tokens without making cells; for CSV,
-// reading the file and decoding it. Prints the resident memory a read sheet holds and the peak (VmHWM).
+// reading the file and decoding it. First each file is read once in a process of its own, for the memory a
+// read takes (its peak resident size, VmHWM) and holds.
 
 namespace {
 
@@ -176,13 +179,31 @@ void CsvRead(benchmark::State& state)
         benchmark::Counter(double(g_rows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void printHeld(const char* what, const QString& path)
+// Reads the file in a fresh process (this program with --read), whose peak resident size is then the read's.
+void printPeak(const char* what, const QString& path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read"), path});
+    child.waitForFinished(-1);
+    std::printf("%s: %s", what, child.readAllStandardOutput().constData());
+}
+
+// The --read mode: one read of the file, its rows and the process's peak resident size.
+int readOnce(const QString& path)
 {
     const double before = statusMegabytes("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
     const auto sheets = readSheets(path);
-    const double held = statusMegabytes("VmRSS");
-    std::printf("%s: %s; the read sheet holds %.0f MB resident\n", what,
-                sheets ? "read" : qPrintable(sheets.error()), held - before);
+    const qint64 ms = timer.elapsed();
+    if (!sheets) {
+        std::printf("%s\n", qPrintable(sheets.error()));
+        return 1;
+    }
+    std::printf("%lld rows in %lld ms; resident %.0f MB before, %.0f MB holding the sheet, peak %.0f MB\n",
+                qlonglong(sheets->at(0).rows.size()), qlonglong(ms), before, statusMegabytes("VmRSS"),
+                statusMegabytes("VmHWM"));
+    return 0;
 }
 
 } // namespace
@@ -190,6 +211,8 @@ void printHeld(const char* what, const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--read")
+        return readOnce(QString::fromLocal8Bit(argv[2]));
     g_rows = qEnvironmentVariableIsSet("RUVO_BENCH_ROWS") ? qEnvironmentVariableIntValue("RUVO_BENCH_ROWS")
                                                           : 100000;
     QTemporaryDir dir;
@@ -201,8 +224,8 @@ int main(int argc, char** argv)
     }
     std::printf("%d rows of %d columns: .xlsx %.1f MB, CSV %.1f MB\n", g_rows, kColumns,
                 QFile(g_xlsx).size() / 1048576.0, QFile(g_csv).size() / 1048576.0);
-    printHeld(".xlsx", g_xlsx);
-    printHeld("CSV", g_csv);
+    printPeak(".xlsx", g_xlsx);
+    printPeak("CSV", g_csv);
     std::printf("\n");
 
     benchmark::Initialize(&argc, argv);

@@ -289,7 +289,11 @@ public:
                     else if (!parseReference(ref, &column, &refRow) || refRow != rowNumber)
                         return damaged(xml);
                     lastColumn = column;
-                    type = a.value(QLatin1String("t")).toString();
+                    const QStringView t = a.value(QLatin1String("t"));
+                    if (t.isEmpty())
+                        type.clear();
+                    else
+                        type = t.toString();
                     style = a.value(QLatin1String("s")).toInt();
                     value.clear();
                     inlineText.clear();
@@ -317,10 +321,9 @@ public:
                         return damaged(xml);
                     if (cell->kind == SheetCell::Kind::Empty)
                         continue;
-                    const QString cellName = SheetMessages::cellName(column, rowNumber);
                     if (cell->text.size() > m_limits.maxCellChars)
-                        return unexpected(
-                            SheetMessages::cellTooLong(m_name, cellName, m_limits.maxCellChars));
+                        return unexpected(SheetMessages::cellTooLong(
+                            m_name, SheetMessages::cellName(column, rowNumber), m_limits.maxCellChars));
                     if (rowNumber > m_limits.maxRows)
                         return unexpected(SheetMessages::tooManyRows(m_name, m_limits.maxRows));
                     if (column >= m_limits.maxColumns)
