@@ -16,8 +16,9 @@ const QString textNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:tex
 // A repetition count as the file gives it: at least 1.
 qint64 repeated(const QXmlStreamAttributes& a, const char* name)
 {
+    // Bounded so that sums of many counts stay far from overflowing; any limit is passed long before.
     const qint64 n = a.value(tableNs, QLatin1String(name)).toLongLong();
-    return n < 1 ? 1 : n;
+    return std::clamp<qint64>(n, 1, qint64(1) << 32);
 }
 
 // A formula as a user would type it: without the "of:" (or other) namespace before its "=".
