@@ -46,4 +46,7 @@ struct SheetLimits
     qint64 maxCellChars = 32767;                    // one cell's text (a spreadsheet program's own limit)
     qint64 maxRows = 1'100'000;                     // rows in one sheet
     int maxColumns = 16384;                         // columns in one row
+    // Cells kept in memory over the whole file (empty cells between filled ones count): a few repeated or
+    // short cells in a small file must not become billions of cells.
+    qint64 maxCells = 20'000'000;
 };
