@@ -1,5 +1,5 @@
-// Benchmark: the six legal map builds over a generated company, each against a floor measured in the same
-// run.
+// Benchmark: the legal map builds (the six maps and Modelo 32 of tangible assets) over a generated company,
+// each against a floor measured in the same run.
 #include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/LegalMapTablesGateway.h"
 #include "SrcRirivoderov/data/ReferenceTablesGateway.h"
@@ -49,7 +49,7 @@ QString g_dir; // where the PDF files go
 // The type a map reads ("" for every type).
 QString typeOf(LegalMap map)
 {
-    if (map == LegalMap::Map33_6)
+    if (map == LegalMap::Map33_6 || map == LegalMap::Modelo32)
         return QString();
     return map == LegalMap::Map32_1Intangible ? QStringLiteral("I") : QStringLiteral("C");
 }
@@ -62,9 +62,11 @@ qint64 floorPass(QSqlDatabase db, LegalMap map, int rows, QString* error)
     const QString where = QStringLiteral("m.ALIENADO = 'N'") +
                           (type.isEmpty() ? QString() : QStringLiteral(" AND m.TIPOIMOB = '%1'").arg(type));
     const QString selects[] = {
-        QStringLiteral("SELECT m.CODIGO, m.DESIGN, m.CODOFIC, m.ANOAQUI, m.UTILPREVISTA, m.INIUTIL, "
-                       "m.AGRUPACONTA, m.TAXAACTUAL, m.VALAQUI, m.VALAMORACUM, m.VALORACTUAL, m.VALAREINT "
-                       "FROM IMBIMOBMAS m WHERE %1 ORDER BY m.CODIGO")
+        QStringLiteral(
+            "SELECT m.CODIGO, m.DESIGN, m.CODOFIC, m.ANOAQUI, m.UTILPREVISTA, m.INIUTIL, "
+            "m.AGRUPACONTA, m.POCAQUI, m.ESTADO, m.NROUNI, m.TAXAACTUAL, m.VALAQUI, m.VALAMORACUM, "
+            "m.VALORACTUAL, m.VALAREINT "
+            "FROM IMBIMOBMAS m WHERE %1 ORDER BY m.CODIGO")
             .arg(where),
         QStringLiteral("SELECT d.* FROM IMBIMOBMAS m JOIN IMBIMOBREINT d ON d.CODIGO = m.CODIGO WHERE %1 "
                        "ORDER BY d.CODIGO, d.ANO, d.DETAIL")

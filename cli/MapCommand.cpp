@@ -8,6 +8,7 @@
 
 #include "SrcRirivoderov/data/DataModules.h"
 #include "SrcRirivoderov/legalmaps/LegalMapPrint.h"
+#include "SrcRirivoderov/legalmaps/Modelo32Settings.h"
 #include "SrcRirivoderov/maps/ManagementMapPrint.h"
 #include "platform/report/ReportExport.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTextStream>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -85,10 +87,36 @@ QString windowOf(const LegalMapInfo& m)
     return QStringLiteral("TIMBF") + m.printForm.right(3);
 }
 
-// The file a map of "all" goes to: "Mapa_33.15_2024.pdf".
-QString fileNameOf(const LegalMapInfo& m, const QString& year, ExportFormat format)
+// One legal map to write: a Modelo 32 is one per nature and method.
+struct LegalMapJob
 {
-    return QStringLiteral("Mapa_%1_%2.%3").arg(m.key, year, ReportExport::key(format));
+    LegalMapInfo info;
+    Modelo32Scope scope;
+};
+
+// The file a map of "all" goes to: "Mapa_33.15_2024.pdf", "Mapa_m32-tangivel_2024.pdf".
+QString fileNameOf(const LegalMapJob& job, const QString& year, ExportFormat format)
+{
+    QString key = job.info.key;
+    if (job.info.map == LegalMap::Modelo32)
+        key += QLatin1Char('-') + Modelo32::key(job.scope.nature);
+    return QStringLiteral("Mapa_%1_%2.%3").arg(key, year, ReportExport::key(format));
+}
+
+QStringList natureKeys()
+{
+    QStringList keys;
+    for (Modelo32Nature n : Modelo32::natures())
+        keys << Modelo32::key(n);
+    return keys;
+}
+
+QStringList methodKeys()
+{
+    QStringList keys;
+    for (Modelo32Method m : Modelo32::methods())
+        keys << Modelo32::key(m);
+    return keys;
 }
 
 QStringList managementKeys()
@@ -204,14 +232,15 @@ int runMap(const QStringList& args)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral(
-            "Mapas Legais: constrói um mapa (ou os seis, com all) do exercício e grava-o, na sessão "
-            "deste posto.\n"
-            "Mapas: ") +
+        QStringLiteral("Mapas Legais: constrói um mapa (ou todos, com all) do exercício e grava-o, na sessão "
+                       "deste posto.\n"
+                       "Mapas: ") +
         mapKeys().join(QStringLiteral(", ")) +
         QStringLiteral(
-            " (32.1i: incorpóreo).\n"
-            "Com all, --out é uma pasta: um ficheiro por mapa, Mapa_<mapa>_<ano>.<formato>.\n"
+            " (32.1i: incorpóreo; m32: Modelo 32 do DR 25/2009, um mapa por natureza --nature e método "
+            "--method).\n"
+            "Com all, --out é uma pasta: um ficheiro por mapa, Mapa_<mapa>_<ano>.<formato> (o Modelo 32 de "
+            "cada natureza em Mapa_m32-<natureza>_<ano>.<formato>).\n"
             "Mapas de gestão, sobre os bens seleccionados pelos critérios: reint (Reintegrações do ano "
             "--year), aquis (Aquisições dos anos --from-year a --to-year), reav (Reavaliações dos bens "
             "adquiridos de --from-year a --to-year) e alien (Alienações do ano --year); --order e --break "
@@ -233,6 +262,15 @@ int runMap(const QStringList& args)
          QStringLiteral("formato")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Ficheiro a gravar (pasta com all)."),
                       QStringLiteral("ficheiro")});
+    parser.addOption({QStringLiteral("nature"),
+                      QStringLiteral("m32: natureza dos activos, ") +
+                          natureKeys().join(QStringLiteral(", ")) +
+                          QStringLiteral(" (obrigatória com m32; com all, todas por omissão)."),
+                      QStringLiteral("natureza")});
+    parser.addOption({QStringLiteral("method"),
+                      QStringLiteral("m32: método utilizado, ") + methodKeys().join(QStringLiteral(", ")) +
+                          QStringLiteral(" (o do ficheiro de instalação por omissão)."),
+                      QStringLiteral("método")});
     parser.addOption(
         {QStringLiteral("from-year"),
          QStringLiteral("aquis, reav: ano de aquisição (de); o ano de trabalho em aquis, 1900 em "
@@ -283,6 +321,37 @@ int runLegalMaps(const QCommandLineParser& parser)
             return 2;
         }
     }
+    // Modelo 32's nature and method: only for m32 (and all, which includes it).
+    const bool modelo32 = std::any_of(maps.begin(), maps.end(),
+                                      [](const LegalMapInfo& m) { return m.map == LegalMap::Modelo32; });
+    std::optional<Modelo32Nature> nature;
+    std::optional<Modelo32Method> method;
+    for (const QString& option : {QStringLiteral("nature"), QStringLiteral("method")}) {
+        if (parser.isSet(option) && !modelo32) {
+            err << "--" << option << " só se aplica ao Modelo 32 (m32).\n";
+            return 2;
+        }
+    }
+    if (parser.isSet(QStringLiteral("nature"))) {
+        nature = Modelo32::natureByKey(parser.value(QStringLiteral("nature")));
+        if (!nature) {
+            err << "Natureza desconhecida: " << parser.value(QStringLiteral("nature")) << " ("
+                << natureKeys().join(QStringLiteral(", ")) << ").\n";
+            return 2;
+        }
+    } else if (modelo32 && !all) {
+        err << "Indique a natureza dos activos com --nature (" << natureKeys().join(QStringLiteral(", "))
+            << ").\n";
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("method"))) {
+        method = Modelo32::methodByKey(parser.value(QStringLiteral("method")));
+        if (!method) {
+            err << "Método desconhecido: " << parser.value(QStringLiteral("method")) << " ("
+                << methodKeys().join(QStringLiteral(", ")) << ").\n";
+            return 2;
+        }
+    }
     const QString path = parser.value(QStringLiteral("out"));
     if (path.isEmpty()) {
         err << (all ? "Indique a pasta a gravar com --out.\n" : "Indique o ficheiro a gravar com --out.\n");
@@ -325,6 +394,22 @@ int runLegalMaps(const QCommandLineParser& parser)
         return 2;
     }
 
+    // The maps to write: Modelo 32 for the nature asked, or each nature among all, by the method asked or the
+    // installation's.
+    std::vector<LegalMapJob> jobs;
+    const Modelo32Method installedMethod =
+        Modelo32::methodByKey(Modelo32Settings::read(ctx->config.path).method)
+            .value_or(Modelo32Method::StraightLine);
+    for (const LegalMapInfo& m : maps) {
+        if (m.map != LegalMap::Modelo32) {
+            jobs.push_back({m, {}});
+            continue;
+        }
+        for (Modelo32Nature n : Modelo32::natures())
+            if (!nature || *nature == n)
+                jobs.push_back({m, Modelo32Scope{n, method.value_or(installedMethod)}});
+    }
+
     // Every map asked for must be open to the user (access and print) before any is built.
     for (const LegalMapInfo& m : maps) {
         if (const Expected<void> allowed = ReportOutput::checkPrintRight(*ctx, windowOf(m), m.caption);
@@ -343,9 +428,10 @@ int runLegalMaps(const QCommandLineParser& parser)
     const auto previousInt = std::signal(SIGINT, onInterrupt);
     const auto previousTerm = std::signal(SIGTERM, onInterrupt);
     int code = 0;
-    for (const LegalMapInfo& m : maps) {
+    for (const LegalMapJob& job : jobs) {
+        const LegalMapInfo& m = job.info;
         current = m.key;
-        const Expected<FillResult> filled = LegalMapPrint::fill(*ctx, m.map, year, control);
+        const Expected<FillResult> filled = LegalMapPrint::fill(*ctx, m.map, year, control, job.scope);
         bar.clear();
         if (filled && *filled == FillResult::Cancelled) {
             err << "Interrompido: nenhum mapa foi gravado a partir daqui.\n";
@@ -360,13 +446,13 @@ int runLegalMaps(const QCommandLineParser& parser)
             code = filled.error() == NoAssets ? 3 : 1;
             break;
         }
-        const Expected<LaidOutReport> report = LegalMapPrint::layOut(*ctx, m.map, year);
+        const Expected<LaidOutReport> report = LegalMapPrint::layOut(*ctx, m.map, year, job.scope);
         if (!report) {
             err << report.error() << "\n";
             code = 1;
             break;
         }
-        const QString file = all ? QDir(path).filePath(fileNameOf(m, year, *format)) : path;
+        const QString file = all ? QDir(path).filePath(fileNameOf(job, year, *format)) : path;
         code = ReportOutput::write(*report, ReportOutput::Target{file, *format}, out, err);
         if (code != 0)
             break;

@@ -135,6 +135,14 @@ Expected<InstallationConfig> InstallationConfig::load(const QString& path)
 Expected<void> InstallationConfig::save(const QString& target) const
 {
     QDir().mkpath(QFileInfo(target).absolutePath());
+    // Groups this class does not hold (Modelo 32's settings, written by hand) are kept as they were.
+    QList<std::pair<QString, QVariant>> kept;
+    if (QFileInfo::exists(target)) {
+        QSettings old(target, QSettings::IniFormat);
+        old.beginGroup(QStringLiteral("Modelo32"));
+        for (const QString& key : old.childKeys())
+            kept.append({key, old.value(key)});
+    }
     // Create the file with its final permissions before any secret is written into it; a file without a
     // password today may get one tomorrow, so every installation file is the owner's alone.
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -182,6 +190,12 @@ Expected<void> InstallationConfig::save(const QString& target) const
         s.endGroup();
     }
     s.endGroup();
+    if (!kept.isEmpty()) {
+        s.beginGroup(QStringLiteral("Modelo32"));
+        for (const auto& [key, value] : kept)
+            s.setValue(key, value);
+        s.endGroup();
+    }
     s.sync();
     if (s.status() != QSettings::NoError) {
         return unexpected(

@@ -1,4 +1,4 @@
-// The six legal maps' names and the map year's check.
+// The legal maps' names, Modelo 32's natures and methods, and the map year's check.
 #include "SrcRirivoderov/legalmaps/LegalMap.h"
 
 namespace LegalMaps {
@@ -23,6 +23,9 @@ const QList<LegalMapInfo>& all()
         {LegalMap::Map33_18, QStringLiteral("33.18"), QStringLiteral("Mapa 33.18"),
          QStringLiteral("Mapa 33.18"), QStringLiteral("33.18"), QStringLiteral("TIMBFPR043"),
          QStringLiteral("33.18")},
+        {LegalMap::Modelo32, QStringLiteral("m32"), QStringLiteral("Modelo 32 (DR 25/2009)"),
+         QStringLiteral("Modelo 32"), QStringLiteral("Modelo 32"), QStringLiteral("TIMBFPR047"),
+         QStringLiteral("32")},
     };
     return list;
 }
@@ -56,3 +59,93 @@ Expected<int> mapYear(const QString& text)
 }
 
 } // namespace LegalMaps
+
+namespace Modelo32 {
+
+const QList<Modelo32Nature>& natures()
+{
+    static const QList<Modelo32Nature> list{Modelo32Nature::Tangible, Modelo32Nature::Intangible,
+                                            Modelo32Nature::Investment, Modelo32Nature::Biological};
+    return list;
+}
+
+const QList<Modelo32Method>& methods()
+{
+    static const QList<Modelo32Method> list{Modelo32Method::StraightLine, Modelo32Method::DecliningBalance,
+                                            Modelo32Method::Other};
+    return list;
+}
+
+QString key(Modelo32Nature nature)
+{
+    switch (nature) {
+    case Modelo32Nature::Tangible:
+        return QStringLiteral("tangivel");
+    case Modelo32Nature::Intangible:
+        return QStringLiteral("intangivel");
+    case Modelo32Nature::Investment:
+        return QStringLiteral("propriedades");
+    case Modelo32Nature::Biological:
+        return QStringLiteral("biologicos");
+    }
+    return {};
+}
+
+QString key(Modelo32Method method)
+{
+    switch (method) {
+    case Modelo32Method::StraightLine:
+        return QStringLiteral("constantes");
+    case Modelo32Method::DecliningBalance:
+        return QStringLiteral("decrescentes");
+    case Modelo32Method::Other:
+        return QStringLiteral("outro");
+    }
+    return {};
+}
+
+std::optional<Modelo32Nature> natureByKey(const QString& k)
+{
+    for (Modelo32Nature n : natures())
+        if (key(n).compare(k.trimmed(), Qt::CaseInsensitive) == 0)
+            return n;
+    return std::nullopt;
+}
+
+std::optional<Modelo32Method> methodByKey(const QString& k)
+{
+    for (Modelo32Method m : methods())
+        if (key(m).compare(k.trimmed(), Qt::CaseInsensitive) == 0)
+            return m;
+    return std::nullopt;
+}
+
+QString caption(Modelo32Nature nature)
+{
+    switch (nature) {
+    case Modelo32Nature::Tangible:
+        return QStringLiteral("Activos fixos tangíveis");
+    case Modelo32Nature::Intangible:
+        return QStringLiteral("Activos intangíveis");
+    case Modelo32Nature::Investment:
+        return QStringLiteral("Propriedades de investimento");
+    case Modelo32Nature::Biological:
+        return QStringLiteral("Activos biológicos não consumíveis");
+    }
+    return {};
+}
+
+QString caption(Modelo32Method method)
+{
+    switch (method) {
+    case Modelo32Method::StraightLine:
+        return QStringLiteral("Quotas constantes");
+    case Modelo32Method::DecliningBalance:
+        return QStringLiteral("Quotas decrescentes");
+    case Modelo32Method::Other:
+        return QStringLiteral("Outro");
+    }
+    return {};
+}
+
+} // namespace Modelo32

@@ -11,6 +11,8 @@
 #include "platform/data/SqlDialect.h"
 #include "platform/data/TransactionGuard.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -105,6 +107,7 @@ bool insertsColumn(LegalMap map, int column)
     case LegalMap::Map33_6:
     case LegalMap::Map33_17:
     case LegalMap::Map33_18:
+    case LegalMap::Modelo32:
         return true;
     }
     return false;
@@ -119,9 +122,10 @@ bool is32_1(LegalMap map)
 SqlCondition assetsOf(LegalMap map, int codeFrom, int codeTo)
 {
     QString type;
+    // Map 33.6 and Modelo 32 read every type (Modelo 32 tells the natures apart by account).
     if (map == LegalMap::Map32_1Intangible)
         type = QStringLiteral("I");
-    else if (map != LegalMap::Map33_6)
+    else if (map != LegalMap::Map33_6 && map != LegalMap::Modelo32)
         type = QStringLiteral("C");
     SqlCondition c;
     c.sql = [type](const QString& q) {
@@ -148,7 +152,8 @@ const TableColumns& mapColumns()
                                 {QStringLiteral("CODIGO"), QStringLiteral("DESIGN"),
                                  QStringLiteral("CODOFIC"), QStringLiteral("ANOAQUI"),
                                  QStringLiteral("UTILPREVISTA"), QStringLiteral("INIUTIL"),
-                                 QStringLiteral("AGRUPACONTA")});
+                                 QStringLiteral("AGRUPACONTA"), QStringLiteral("POCAQUI"),
+                                 QStringLiteral("ESTADO"), QStringLiteral("NROUNI")});
     return c;
 }
 
@@ -173,6 +178,9 @@ Expected<void> readWindow(AssetGateway& gateway, LegalMap map, int codeFrom, int
                 a.iniUtilMonth = d.month();
             }
             a.agrupaConta = row.value(QStringLiteral("AGRUPACONTA")).toString();
+            a.pocAqui = row.value(QStringLiteral("POCAQUI")).toString();
+            a.estado = row.value(QStringLiteral("ESTADO")).toString();
+            a.nroUni = std::max(1, row.value(QStringLiteral("NROUNI")).toInt());
             out->push_back(std::move(a));
         });
     if (!records)
@@ -227,6 +235,7 @@ void LegalMapBuilder::begin(LegalMap map, const QString& year, QHash<QString, QS
     m_entries.clear();
     m_assetsWritten = 0;
     m_messages.clear();
+    m_m32Lines.clear();
 }
 
 Expected<LegalMapBuilder::Outcome> LegalMapBuilder::build(LegalMap map, const QString& year,
@@ -262,6 +271,12 @@ Expected<LegalMapBuilder::Outcome> LegalMapBuilder::build(LegalMap map, const QS
     if (!names)
         return unexpected(names.error());
     begin(map, yearText(*y), std::move(*names));
+    if (map == LegalMap::Modelo32) {
+        Expected<QHash<int, QString>> codes = ReferenceTablesGateway(m_db).officialCodeNames();
+        if (!codes)
+            return unexpected(codes.error());
+        m_codeNames = std::move(*codes);
+    }
 
     Outcome outcome;
     AssetGateway assets(m_db);
@@ -340,7 +355,7 @@ Expected<void> LegalMapBuilder::write()
             .set("DESIGNACAO", stored(l.designacao))
             .set("ANOSPREV", l.anosPrev)
             .set("TAXA", l.taxa)
-            .set("TAXAACUM", 0.0);
+            .set("TAXAACUM", l.taxaAcum);
         if (l.iniUtilMes)
             r.set("INIUTILMES", *l.iniUtilMes);
         for (int c = 5; c <= 16; ++c)
@@ -373,6 +388,8 @@ Expected<void> LegalMapBuilder::write()
 
 std::vector<LegalMapLine> LegalMapBuilder::filteredLines() const
 {
+    if (m_map == LegalMap::Modelo32)
+        return modelo32Lines();
     // The start-of-use filter: lines starting after the map year go (map 32.1 tangible: acquired after it);
     // compared as text, so lines with an empty year stay.
     const bool byAcquisition = m_map == LegalMap::Map32_1Tangible;
@@ -394,6 +411,8 @@ QStringList LegalMapBuilder::accounts() const
 void LegalMapBuilder::ProcessaMapa(const LegalMapAsset& asset)
 {
     const bool needsCode = m_map == LegalMap::Map33_15 || m_map == LegalMap::Map32_1Intangible;
+    if (m_map == LegalMap::Modelo32)
+        return findModelo32(asset);
     if (needsCode && asset.codOfic <= 0)
         return;
     WAlfaYear = asset.iniUtilYear;
@@ -415,6 +434,8 @@ void LegalMapBuilder::FindReavaliacoes(const LegalMapAsset& a)
         return find33_17(a);
     case LegalMap::Map33_18:
         return find33_18(a);
+    case LegalMap::Modelo32:
+        return findModelo32(a);
     }
 }
 
@@ -741,4 +762,285 @@ void LegalMapBuilder::UpdateValor15(const LegalMapAsset& a)
     if (notFully)
         v = round2(v);
     accumulate(a, 15, v);
+}
+
+namespace {
+
+// Modelo 32's sections and the texts its builder writes.
+constexpr int NewSection = 1;
+constexpr int UsedSection = 2;
+const QString UsedHeading = QStringLiteral("Bens adquiridos em estado de uso");
+const QString LowValueDesign = QStringLiteral("Elementos de reduzido valor");
+const QString LandDesign = QStringLiteral("Terreno - ");
+// Elements whose unit cost is below this, depreciated in full in one year, go on one line per year.
+constexpr double LowUnitCost = 1000;
+
+bool startsWithAny(const QString& account, const QStringList& prefixes)
+{
+    for (const QString& p : prefixes)
+        if (!p.isEmpty() && account.startsWith(p))
+            return true;
+    return false;
+}
+
+const QStringList& accountsOf(const Modelo32Settings& s, Modelo32Nature n)
+{
+    switch (n) {
+    case Modelo32Nature::Tangible:
+        return s.tangibleAccounts;
+    case Modelo32Nature::Intangible:
+        return s.intangibleAccounts;
+    case Modelo32Nature::Investment:
+        return s.investmentAccounts;
+    case Modelo32Nature::Biological:
+        return s.biologicalAccounts;
+    }
+    return s.tangibleAccounts;
+}
+
+// The nature of an asset by its acquisition account (the grouping account when it has none): the nature
+// with the longest matching prefix, so that 414 (investment) wins over a shorter 41 or 4.
+std::optional<Modelo32Nature> natureOf(const LegalMapAsset& a, const Modelo32Settings& s)
+{
+    const QString account = a.pocAqui.trimmed().isEmpty() ? a.agrupaConta.trimmed() : a.pocAqui.trimmed();
+    std::optional<Modelo32Nature> best;
+    qsizetype bestLength = 0;
+    for (Modelo32Nature n : Modelo32::natures())
+        for (const QString& p : accountsOf(s, n))
+            if (!p.isEmpty() && account.startsWith(p) && p.size() > bestLength) {
+                best = n;
+                bestLength = p.size();
+            }
+    return best;
+}
+
+qint64 hundredths(double v)
+{
+    return qint64(std::llround(v * 100));
+}
+
+// The coefficient of the declining balance by the years of expected use.
+double decliningCoefficient(int years)
+{
+    if (years < 5)
+        return 1.5;
+    if (years <= 6)
+        return 2.0;
+    return 2.5;
+}
+
+// The share of a whole year a yearly row covers (DUODECIMOS of 1 to 11 months, else the whole year).
+double yearShare(const HistoryRow* r)
+{
+    const int d = r && r->duodecimos ? *r->duodecimos : 0;
+    return d > 0 && d < 12 ? d / 12.0 : 1.0;
+}
+
+} // namespace
+
+// One asset of Modelo 32, from its record and yearly rows:
+//  (5) the recorded book value: VALORACTUAL (revaluations included), VALAQUI when it has none;
+//  (6) the acquisition value for tax purposes: VALAQUI;
+//  (8) the depreciation of the map year: EXERC_VALOR of its yearly rows;
+//  (9) the depreciation accepted in earlier years: ACUM_VALOR of the latest yearly row before the year (or
+//      the year's row's less its EXERC_VALOR), less what each earlier yearly row took beyond its own limit;
+//  (10) the rate of the year's latest row (the asset's rate when the year has none); (11) the declining
+//  balance's
+//      rate, (10) by the coefficient of the years of use;
+//  (12) the year's limit: (10) x (6), or [(6) - (9)] x (11), for each of the year's rows in the share of the
+//      year it covers, never beyond what is left of (6) after (9);
+//  (13), (16) impairments: the data keep none, so 0;
+//  (14) the accumulated lost rates: TAXAPERD of the latest yearly row up to the year, as stored;
+//  (15) what is not accepted: (8) - [(12) + (13)], when positive.
+// An asset goes on a line of its code, start year, rate and lost rates; a building on lines of its own, its
+// construction then its land (the land share is a setting; unknown, the land line has no amounts); an
+// element of unit cost below 1000 depreciated in full in one year on the line of its year of acquisition; an
+// asset acquired used in the second section. Assets that start after the year, or were depreciated in full
+// before it with nothing in it, are left out.
+void LegalMapBuilder::findModelo32(const LegalMapAsset& a)
+{
+    const std::optional<Modelo32Nature> nature = natureOf(a, m_settings);
+    if (!nature || *nature != m_scope.nature)
+        return;
+    if (Modelo32::methodByKey(m_settings.method).value_or(Modelo32Method::StraightLine) != m_scope.method)
+        return;
+    const QString& y = m_year;
+    const QString start = a.iniUtilYear.isEmpty() ? a.anoAqui : a.iniUtilYear;
+    if (start > y || a.anoAqui > y)
+        return;
+
+    const std::vector<HistoryRow>& rows = a.rows;
+    // The year's yearly rows (more than one when the year was split), the latest last.
+    std::vector<const HistoryRow*> yearRows;
+    for (const HistoryRow& r : rows)
+        if (r.isYearly() && r.ano == y)
+            yearRows.push_back(&r);
+    const HistoryRow* yearRow = yearRows.empty() ? nullptr : yearRows.back();
+    const auto rateOf = [&](const HistoryRow* r) { return r && r->exercTaxa ? *r->exercTaxa : a.taxaActual; };
+
+    const bool building =
+        startsWithAny(a.pocAqui.isEmpty() ? a.agrupaConta : a.pocAqui, m_settings.buildingAccounts);
+    const double land = building ? std::clamp(m_settings.landSharePercent, 0.0, 100.0) / 100 : 0.0;
+    const double v6 = a.valAqui;
+    const double v6c = round2(v6 * (1 - land)); // the construction's part: the land is not depreciated
+    const double v5 = a.valorActual > 0 ? a.valorActual : a.valAqui;
+    const double v5c = round2(v5 * (1 - land));
+    const bool declining = m_scope.method == Modelo32Method::DecliningBalance;
+    const double coefficient = decliningCoefficient(a.utilPrevista);
+    // The limit of a yearly row, after accepted depreciation of the years before it.
+    const auto limitOf = [&](const HistoryRow* r, double accepted) {
+        const double limit = declining
+                                 ? round2((v6c - accepted) * rateOf(r) * coefficient / 100 * yearShare(r))
+                                 : round2(v6c * rateOf(r) / 100 * yearShare(r));
+        return std::clamp(limit, 0.0, std::max(0.0, round2(v6c - accepted)));
+    };
+    // Earlier years: what the rows accumulated, less what each took beyond its limit. Without a row before
+    // the year, what the year's row started from; without any row, the record's accumulated depreciation.
+    double accumulated =
+        yearRow ? round2(acumValor(yearRows.front()) - exercValor(yearRows.front())) : a.valAmorAcum;
+    double beyond = 0;
+    for (const HistoryRow& r : rows) {
+        if (!r.isYearly() || r.ano >= y)
+            continue;
+        const double before = std::max(0.0, round2(amount(r.acumValor) - amount(r.exercValor) - beyond));
+        beyond += std::max(0.0, round2(amount(r.exercValor) - limitOf(&r, before)));
+        accumulated = amount(r.acumValor);
+    }
+    double v8 = 0;
+    for (const HistoryRow* r : yearRows)
+        v8 += exercValor(r);
+    v8 = round2(v8);
+    const double v9 = std::max(0.0, round2(accumulated - beyond));
+    const double rate = rateOf(yearRow);
+    // Nothing depreciated in the year, and nothing left to depreciate (for tax, or in the books: the latest
+    // row's net value, the record's without rows), or nothing to depreciate at all (land): left out.
+    const HistoryRow* last = latest(rows, [&](const HistoryRow& r) { return r.isYearly() && r.ano <= y; });
+    const bool fullyInBooks = round2(last ? acumValLiq(last) : a.valAReint) <= 0;
+    if (v8 == 0 && (!(round2(v6c - v9) > 0) || fullyInBooks || !(rate > 0)))
+        return;
+    std::optional<double> v11;
+    if (declining)
+        v11 = rate * coefficient;
+    // The limit of each of the year's rows (of the whole year at the asset's rate without one).
+    double v12 = yearRows.empty() ? limitOf(nullptr, v9) : 0.0;
+    for (const HistoryRow* r : yearRows)
+        v12 = round2(v12 + limitOf(r, v9 + v12));
+    const double v13 = 0, v16 = 0;
+    const double v15 = std::max(0.0, round2(v8 - (v12 + v13)));
+    const double lost = last ? amount(last->taxaPerd) : 0.0;
+
+    const int section = a.estado.trimmed().toUpper() == QStringLiteral("U") ? UsedSection : NewSection;
+    const bool lowValue = !building && a.valAqui / a.nroUni < LowUnitCost && rate >= 100;
+
+    const auto add = [&](const Modelo32Key& key, const QString& design, const QString& kindFlag,
+                         const QString& year, const std::array<std::optional<double>, 12>& values) {
+        auto [it, fresh] = m_m32Lines.try_emplace(key);
+        LegalMapLine& l = it->second.line;
+        if (fresh) {
+            l.codOfic = lowValue ? 0 : a.codOfic;
+            l.totReint = kindFlag;
+            l.iniUtil = year;
+            l.iniUtilMes = a.iniUtilMonth > 0 ? std::optional<int>(a.iniUtilMonth) : std::nullopt;
+            l.anoAqui = a.anoAqui;
+            l.designacao = design.left(40);
+            l.anosPrev = a.utilPrevista;
+            l.taxa = rate;
+            l.taxaAcum = lost;
+            l.valor = values;
+            return;
+        }
+        Modelo32Line& m = it->second;
+        m.mixedMonth =
+            m.mixedMonth ||
+            l.iniUtilMes != (a.iniUtilMonth > 0 ? std::optional<int>(a.iniUtilMonth) : std::nullopt);
+        m.mixedYears = m.mixedYears || l.anosPrev != a.utilPrevista;
+        m.mixedRate = m.mixedRate || hundredths(l.taxa) != hundredths(rate);
+        m.mixedLost = m.mixedLost || hundredths(l.taxaAcum) != hundredths(lost);
+        if (l.anoAqui != a.anoAqui)
+            l.anoAqui.clear();
+        for (size_t i = 0; i < values.size(); ++i)
+            if (values[i])
+                l.valor[i] = l.valor[i].value_or(0.0) + *values[i];
+    };
+    // VALOR05 ... VALOR16 at index nn - 5; (7), (10) and (14) are ANOSPREV, TAXA and TAXAACUM.
+    const auto amounts = [](double c5, double c6, double c8, double c9, std::optional<double> c11, double c12,
+                            double c13, double c15, double c16) {
+        std::array<std::optional<double>, 12> v;
+        v[0] = c5;
+        v[1] = c6;
+        v[3] = c8;
+        v[4] = c9;
+        v[6] = c11;
+        v[7] = c12;
+        v[8] = c13;
+        v[10] = c15;
+        v[11] = c16;
+        return v;
+    };
+    const auto values = amounts(v5c, v6c, v8, v9, v11, v12, v13, v15, v16);
+
+    if (lowValue) {
+        add({section, 1, 0, a.anoAqui, 0, 0, 0, 0}, LowValueDesign, QStringLiteral("B"), a.anoAqui, values);
+    } else if (building) {
+        add({section, 0, a.codOfic, start, hundredths(rate), hundredths(lost), a.codigo, 0}, a.design,
+            QStringLiteral("E"), start, values);
+        std::array<std::optional<double>, 12> landValues;
+        if (land > 0) {
+            landValues[0] = round2(v5 - v5c);
+            landValues[1] = round2(v6 - v6c);
+        }
+        add({section, 0, a.codOfic, start, hundredths(rate), hundredths(lost), a.codigo, 1},
+            LandDesign + a.design, QStringLiteral("T"), start, landValues);
+        // The land is not depreciated: no rate, years or lost rates on its line.
+        LegalMapLine& l =
+            m_m32Lines.at({section, 0, a.codOfic, start, hundredths(rate), hundredths(lost), a.codigo, 1})
+                .line;
+        l.taxa = 0;
+        l.anosPrev = 0;
+        l.taxaAcum = 0;
+    } else {
+        const auto name = m_codeNames.constFind(a.codOfic);
+        add({section, 0, a.codOfic, start, hundredths(rate), hundredths(lost), 0, 0},
+            name != m_codeNames.constEnd() ? *name : a.design, QStringLiteral("G"), start, values);
+    }
+
+    // The asset's entry, under its account.
+    LegalMapEntry e;
+    e.codigo = a.codigo;
+    e.conta = (a.pocAqui.isEmpty() ? a.agrupaConta : a.pocAqui).left(20);
+    e.codOfic = a.codOfic;
+    e.totReint = lowValue ? QStringLiteral("B") : building ? QStringLiteral("E") : QStringLiteral("G");
+    e.iniUtil = start;
+    e.designacao = a.design.left(40);
+    e.anoAqui = a.anoAqui;
+    e.anosPrev = a.utilPrevista;
+    e.taxa = rate;
+    m_entries.push_back(std::move(e));
+    ++m_assetsWritten;
+    if (section == NewSection)
+        m_headings.emplace(QString::number(NewSection), Modelo32::caption(m_scope.nature).left(40));
+    else
+        m_headings.emplace(QString::number(UsedSection), UsedHeading);
+}
+
+// Modelo 32's lines in print order, each with CONTA = its section's digit and its place in six digits (the
+// layout puts a line under the heading of its first digit).
+std::vector<LegalMapLine> LegalMapBuilder::modelo32Lines() const
+{
+    std::vector<LegalMapLine> out;
+    int place = 0;
+    for (const auto& [key, m] : m_m32Lines) {
+        LegalMapLine l = m.line;
+        l.conta = QStringLiteral("%1%2").arg(std::get<0>(key)).arg(++place, 6, 10, QLatin1Char('0'));
+        if (m.mixedMonth)
+            l.iniUtilMes.reset();
+        if (m.mixedYears)
+            l.anosPrev = 0;
+        if (m.mixedRate)
+            l.taxa = 0;
+        if (m.mixedLost)
+            l.taxaAcum = 0;
+        out.push_back(std::move(l));
+    }
+    return out;
 }

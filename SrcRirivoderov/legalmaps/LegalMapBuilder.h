@@ -1,10 +1,12 @@
 // The build of a legal map: the assets of the map's kind and their history rows read in windows, each
 // asset's heading, summary line and entry computed in memory by the insert-or-ignore and accumulate protocol,
-// the user's work tables (IMBMAPALEG, IMBMPLEGREAV, IMBMAPADET) rewritten in one transaction.
+// the user's work tables (IMBMAPALEG, IMBMPLEGREAV, IMBMAPADET) rewritten in one transaction. Modelo 32 reads
+// the same assets and rows and writes the same tables with its own lines (see findModelo32).
 #pragma once
 
 #include "SrcRirivoderov/data/HistoryRow.h"
 #include "SrcRirivoderov/legalmaps/LegalMap.h"
+#include "SrcRirivoderov/legalmaps/Modelo32Settings.h"
 #include "SrcRirivoderov/reports/WorkTableFill.h"
 #include "platform/base/Expected.h"
 
@@ -32,6 +34,9 @@ struct LegalMapAsset
     QString iniUtilYear;  // the year of INIUTIL, four digits; empty when INIUTIL is NULL
     int iniUtilMonth = 0; // its month; 0 when NULL
     QString agrupaConta;  // AGRUPACONTA
+    QString pocAqui;      // POCAQUI
+    QString estado;       // ESTADO: "N" new, "U" acquired used
+    int nroUni = 1;       // NROUNI (NULL or below 1 reads as 1)
     double valAqui = 0, valAmorAcum = 0, valorActual = 0, valAReint = 0;
     std::vector<HistoryRow> rows;
 };
@@ -49,6 +54,7 @@ struct LegalMapLine
     QString designacao;
     int anosPrev = 0;
     double taxa = 0;
+    double taxaAcum = 0; // TAXAACUM: Modelo 32's accumulated lost rates (14); 0 on the other maps
     std::array<std::optional<double>, 12> valor;
 
     std::optional<double> value(int column) const { return valor.at(std::size_t(column - 5)); }
@@ -82,6 +88,13 @@ public:
         QStringList messages;  // the messages shown during the build, in order
     };
 
+    // The nature and method a Modelo 32 build is for, and the installation's settings it reads.
+    void setModelo32(Modelo32Scope scope, Modelo32Settings settings)
+    {
+        m_scope = scope;
+        m_settings = std::move(settings);
+    }
+
     // Each message is also handed to notify (with a beep before it) as it arises; notify may be empty.
     void setNotify(std::function<void(const QString&)> notify) { m_notify = std::move(notify); }
 
@@ -112,6 +125,8 @@ private:
     void find33_15(const LegalMapAsset& a);
     void find33_17(const LegalMapAsset& a);
     void find33_18(const LegalMapAsset& a);
+    void findModelo32(const LegalMapAsset& a);
+    std::vector<LegalMapLine> modelo32Lines() const;
 
     // Heading, line and entry of the asset (steps 4 to 6 of the build).
     void writeAll(const LegalMapAsset& a);
@@ -164,4 +179,18 @@ private:
     std::vector<LegalMapEntry> m_entries;
     int m_assetsWritten = 0;
     QStringList m_messages;
+
+    // Modelo 32: its scope and settings, the official codes' names, and its lines keyed in print order:
+    // section (1 acquired new, 2 acquired used), kind (0 by code, 1 low unit cost), code, year, rate and lost
+    // rates in hundredths, asset code (0 for a grouped line) and part (0, or 1 for a building's land).
+    Modelo32Scope m_scope;
+    Modelo32Settings m_settings;
+    QHash<int, QString> m_codeNames;
+    using Modelo32Key = std::tuple<int, int, int, QString, qint64, qint64, int, int>;
+    struct Modelo32Line
+    {
+        LegalMapLine line;
+        bool mixedMonth = false, mixedYears = false, mixedRate = false, mixedLost = false;
+    };
+    std::map<Modelo32Key, Modelo32Line> m_m32Lines;
 };

@@ -12,6 +12,7 @@
 #include "SrcRirivoderov/legalmaps/IMBPR044.h"
 #include "SrcRirivoderov/legalmaps/IMBPR045.h"
 #include "SrcRirivoderov/legalmaps/IMBPR046.h"
+#include "SrcRirivoderov/legalmaps/IMBPR047.h"
 #include "platform/data/Dialogs.h"
 #include "platform/report/BandContext.h"
 #include "platform/report/ReportLayout.h"
@@ -52,6 +53,8 @@ QString LegalMapLayout::codeText(int code) const
 {
     if (codeRule == CodeRule::ZeroPadded && code == 0)
         return QStringLiteral("0000");
+    if (codeRule == CodeRule::AsStored)
+        return code == 0 ? QString() : QString::number(code);
     return code > 999 ? QString::number(code) : QStringLiteral("0") + QString::number(code);
 }
 
@@ -80,11 +83,13 @@ Expected<LegalMapLayout::Frame> LegalMapLayout::frameOf(const AppContext& ctx)
     return f;
 }
 
-Expected<LaidOutReport> LegalMapLayout::print(const AppContext& ctx, const QString& year) const
+Expected<LaidOutReport> LegalMapLayout::print(const AppContext& ctx, const QString& year,
+                                              const Modelo32Scope& scope) const
 {
-    const Expected<Frame> frame = frameOf(ctx);
+    Expected<Frame> frame = frameOf(ctx);
     if (!frame)
         return unexpected(frame.error());
+    frame->modelo32 = scope;
     Dialogs* dialogs = ctx.dialogs;
     return print(ctx.accounting(), ctx.session.userCode, year, *frame, [dialogs](const QString& m) {
         if (dialogs) {
@@ -119,7 +124,8 @@ Expected<LaidOutReport> LegalMapLayout::print(QSqlDatabase company, const QStrin
     // Only lines under a heading print; they alone count as remaining.
     int printable = 0;
     for (const RowValues& l : *lines) {
-        const auto it = linesOf->find(l.value(QStringLiteral("CONTA")).toString());
+        const QString conta = l.value(QStringLiteral("CONTA")).toString();
+        const auto it = linesOf->find(headingOf ? headingOf(conta) : conta);
         if (it == linesOf->end())
             continue;
         QVariantList values;
@@ -174,54 +180,58 @@ Expected<LaidOutReport> LegalMapLayout::print(QSqlDatabase company, const QStrin
 
     // Page header.
     ReportBand header(QStringLiteral("PageHeaderBand1"), HeaderH);
-    header.add(ReportItem::box(QRectF(0, 0, 78, 19)));
-    header
-        .add(ReportItem::label(QStringLiteral("QRLabelFirma"), QRectF(1.5, 0.8, 75, 5),
-                               QStringLiteral("Firma : ") + frame.companyName))
-        .withSize(7.5);
-    header.add(ReportItem::label(QStringLiteral("QRLabelAno"), QRectF(1.5, 6.5, 75, 5), year))
-        .withBold()
-        .withSize(9);
-    header
-        .add(ReportItem::label(QStringLiteral("QRLabelPedido"), QRectF(1.5, 12.5, 75, 5),
-                               QStringLiteral("PEDIDO DE TRIBUTAÇÃO : 01/01/%1 a 31/12/%1").arg(year)))
-        .withSize(7);
-    double ty = 0.5;
-    for (int i = 0; i < titles.size(); ++i) {
+    if (formHeader) {
+        formHeader(header, width, year, frame);
+    } else {
+        header.add(ReportItem::box(QRectF(0, 0, 78, 19)));
         header
-            .add(ReportItem::label(QStringLiteral("QRLabelTitulo%1").arg(i + 1),
-                                   QRectF(80, ty, width - 80 - 95, 4.6), titles.at(i), Qt::AlignCenter))
+            .add(ReportItem::label(QStringLiteral("QRLabelFirma"), QRectF(1.5, 0.8, 75, 5),
+                                   QStringLiteral("Firma : ") + frame.companyName))
+            .withSize(7.5);
+        header.add(ReportItem::label(QStringLiteral("QRLabelAno"), QRectF(1.5, 6.5, 75, 5), year))
             .withBold()
-            .withSize(i == 0 ? 9 : 8);
-        ty += 4.8;
+            .withSize(9);
+        header
+            .add(ReportItem::label(QStringLiteral("QRLabelPedido"), QRectF(1.5, 12.5, 75, 5),
+                                   QStringLiteral("PEDIDO DE TRIBUTAÇÃO : 01/01/%1 a 31/12/%1").arg(year)))
+            .withSize(7);
+        double ty = 0.5;
+        for (int i = 0; i < titles.size(); ++i) {
+            header
+                .add(ReportItem::label(QStringLiteral("QRLabelTitulo%1").arg(i + 1),
+                                       QRectF(80, ty, width - 80 - 95, 4.6), titles.at(i), Qt::AlignCenter))
+                .withBold()
+                .withSize(i == 0 ? 9 : 8);
+            ty += 4.8;
+        }
+        const double boxX = width - 96;
+        header.add(ReportItem::box(QRectF(boxX, 0, 75, 19)));
+        header
+            .add(ReportItem::label(QStringLiteral("QRLabelNif"), QRectF(boxX + 1.5, 0.8, 72, 5),
+                                   QStringLiteral("Numero identificação fiscal : ") + frame.nif))
+            .withSize(7)
+            .clip = true;
+        header
+            .add(ReportItem::label(QStringLiteral("QRLabelActiv"), QRectF(boxX + 1.5, 6.8, 72, 5),
+                                   QStringLiteral("Activ.Principal : ") + frame.activity))
+            .withSize(7)
+            .clip = true;
+        header
+            .add(ReportItem::label(QStringLiteral("QRLabelCae"), QRectF(boxX + 1.5, 12.8, 72, 5),
+                                   QStringLiteral("Código C.A.E. : ") + frame.cae))
+            .withSize(7)
+            .clip = true;
+        header
+            .add(ReportItem::label(QStringLiteral("QRLabelIR"), QRectF(width - 16, 0.5, 16, 6),
+                                   QStringLiteral("I.R."), Qt::AlignCenter))
+            .withBold()
+            .withSize(10);
+        header
+            .add(ReportItem::label(QStringLiteral("QRLabelMapa"), QRectF(width - 16, 7, 16, 7),
+                                   LegalMaps::info(map).number, Qt::AlignCenter))
+            .withBold()
+            .withSize(12);
     }
-    const double boxX = width - 96;
-    header.add(ReportItem::box(QRectF(boxX, 0, 75, 19)));
-    header
-        .add(ReportItem::label(QStringLiteral("QRLabelNif"), QRectF(boxX + 1.5, 0.8, 72, 5),
-                               QStringLiteral("Numero identificação fiscal : ") + frame.nif))
-        .withSize(7)
-        .clip = true;
-    header
-        .add(ReportItem::label(QStringLiteral("QRLabelActiv"), QRectF(boxX + 1.5, 6.8, 72, 5),
-                               QStringLiteral("Activ.Principal : ") + frame.activity))
-        .withSize(7)
-        .clip = true;
-    header
-        .add(ReportItem::label(QStringLiteral("QRLabelCae"), QRectF(boxX + 1.5, 12.8, 72, 5),
-                               QStringLiteral("Código C.A.E. : ") + frame.cae))
-        .withSize(7)
-        .clip = true;
-    header
-        .add(ReportItem::label(QStringLiteral("QRLabelIR"), QRectF(width - 16, 0.5, 16, 6),
-                               QStringLiteral("I.R."), Qt::AlignCenter))
-        .withBold()
-        .withSize(10);
-    header
-        .add(ReportItem::label(QStringLiteral("QRLabelMapa"), QRectF(width - 16, 7, 16, 7),
-                               LegalMaps::info(map).number, Qt::AlignCenter))
-        .withBold()
-        .withSize(12);
 
     // Column headings: the box, spans, headings, numbers and the rules between columns.
     header.add(ReportItem::box(QRectF(0, HeaderTop, tableWidth, HeaderH - HeaderTop - 0.5), 0.3));
@@ -393,7 +403,7 @@ Expected<LaidOutReport> LegalMapLayout::print(QSqlDatabase company, const QStrin
                 break;
             }
             case LegalMapColumn::Kind::Rate: {
-                const double t = c.value(QStringLiteral("TAXA")).toDouble();
+                const double t = c.value(col.field.isEmpty() ? QStringLiteral("TAXA") : col.field).toDouble();
                 if (t > 0)
                     c.setText(item, c.formatter().general(t));
                 break;
@@ -405,8 +415,11 @@ Expected<LaidOutReport> LegalMapLayout::print(QSqlDatabase company, const QStrin
                 break;
             }
             case LegalMapColumn::Kind::Amount: {
-                const double v = c.value(valorField(col.valor)).toDouble();
+                const QVariant stored = c.value(valorField(col.valor));
+                const double v = stored.toDouble();
                 if (col.onlyAboveZero && !(v > 0))
+                    break;
+                if (col.blankWhenNull && stored.isNull())
                     break;
                 c.setNumber(item, v);
                 if (col.summed)
@@ -507,6 +520,8 @@ const LegalMapLayout& LegalMapLayouts::of(LegalMap map)
         return TIMBFPR042::definition();
     case LegalMap::Map33_18:
         return TIMBFPR043::definition();
+    case LegalMap::Modelo32:
+        return TIMBFPR047::definition();
     }
     return TIMBFPR044::definition();
 }

@@ -1,12 +1,13 @@
 // The print layout every legal map shares: page header with the company's and the tax form's boxes, the
 // map's column headings, "Transporte ...", account headings with their lines and "Parcial ...", the page
 // footer with "A Transportar ..." / "Total ..." and the map's total line. Each map's layout class
-// (TIMBFPR041 ... TIMBFPR046) describes its titles and columns with it.
+// (TIMBFPR041 ... TIMBFPR047) describes its titles and columns with it; Modelo 32 draws its own form header.
 #pragma once
 
 #include "SrcRirivoderov/legalmaps/LegalMap.h"
 #include "platform/base/Expected.h"
 #include "platform/report/LaidOutReport.h"
+#include "platform/report/ReportBand.h"
 #include "platform/report/ValueFormatter.h"
 
 #include <QHash>
@@ -27,7 +28,7 @@ struct LegalMapColumn
         IniUtil,
         Month,    // INIUTILMES, two digits, blank when INIUTIL is empty
         Amount,   // VALORnn, in the currency format
-        Rate,     // TAXA, general number format, only when above 0
+        Rate,     // TAXA (or field), general number format, only when above 0
         Expected, // ANOSPREV, only when above 0
         Blank
     };
@@ -42,6 +43,8 @@ struct LegalMapColumn
     bool onlyAboveZero = false; // Amount: printed (lines and sums) only when above 0
     bool vertical = false;      // the heading's first line written vertically
     bool centred = false;       // AnoAqui / IniUtil printed centred
+    QString field;              // Rate: the line's field, TAXA when empty
+    bool blankWhenNull = false; // Amount: a NULL value prints blank (else as 0)
 };
 
 struct LegalMapLayout
@@ -49,7 +52,8 @@ struct LegalMapLayout
     enum class CodeRule
     {
         ZeroPadded, // "0" + code below 1000, "0000" for 0
-        Plain       // the code above 999, else "0" + code
+        Plain,      // the code above 999, else "0" + code
+        AsStored    // the code as it is, blank for 0
     };
     enum class DesignationRule
     {
@@ -76,7 +80,13 @@ struct LegalMapLayout
         QString reportNotice;
         ValueFormatter formatter;
         QHash<int, QString> officialCodes; // IMBCODOFIC: CODIGO -> DESIGN
+        Modelo32Scope modelo32;            // the nature and method a Modelo 32 is printed for
     };
+    // Draws the top of the page header (above the column headings, 0 to 21 mm) instead of the company's and
+    // the tax form's boxes and the titles; empty: those.
+    std::function<void(ReportBand& header, double width, const QString& year, const Frame& frame)> formHeader;
+    // The heading a line prints under, from the line's CONTA; empty: the heading of the same CONTA.
+    std::function<QString(const QString& conta)> headingOf;
 
     // The frame of the open session.
     static Expected<Frame> frameOf(const AppContext& ctx);
@@ -84,8 +94,9 @@ struct LegalMapLayout
     Expected<LaidOutReport> print(QSqlDatabase company, const QString& user, const QString& year,
                                   const Frame& frame,
                                   const std::function<void(const QString&)>& notify = {}) const;
-    // The same on the open session; messages go to its dialogs.
-    Expected<LaidOutReport> print(const AppContext& ctx, const QString& year) const;
+    // The same on the open session (a Modelo 32 for scope); messages go to its dialogs.
+    Expected<LaidOutReport> print(const AppContext& ctx, const QString& year,
+                                  const Modelo32Scope& scope = {}) const;
 
     // The printed forms of a line's code.
     QString codeText(int code) const;

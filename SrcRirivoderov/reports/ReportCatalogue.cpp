@@ -127,6 +127,8 @@ const QList<CatalogueEntry>& ReportCatalogue::all()
         legalMap(LegalMaps::info(LegalMap::Map33_15), "mapa 33.15"),
         legalMap(LegalMaps::info(LegalMap::Map33_17), "mapa 33.17"),
         legalMap(LegalMaps::info(LegalMap::Map33_18), "mapa 33.18"),
+        legalMap(LegalMaps::info(LegalMap::Modelo32),
+                 "modelo 32 de depreciações e amortizações (activos fixos tangíveis, quotas constantes)"),
     };
     return list;
 }

@@ -27,6 +27,7 @@ const QList<GuardedProgram>& AccessRights::programs()
         {"Mapas Legais", "33.15", "33.15", "TIMBF041", F::B},
         {"Mapas Legais", "33.17", "33.17", "TIMBF042", F::B},
         {"Mapas Legais", "33.18", "33.18", "TIMBF043", F::B},
+        {"Mapas Legais", "Modelo 32", "Modelo 32 (DR 25/2009)", "TIMBF047", F::B},
     };
     return list;
 }

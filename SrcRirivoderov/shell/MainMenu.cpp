@@ -39,6 +39,7 @@ const QList<MenuEntry>& MainMenu::entries()
         {mapas, "33.15", "MAPLEG3315", "TIMBF041", "TIMBFPR041", "", "", "", ""},
         {mapas, "33.17", "MAPLEG3317", "TIMBF042", "TIMBFPR042", "", "", "", ""},
         {mapas, "33.18", "MAPLEG3318", "TIMBF043", "TIMBFPR043", "", "", "", ""},
+        {mapas, "Modelo 32 (DR 25/2009)", "MAPLEGM32", "TIMBF047", "TIMBFPR047", "", "", "", ""},
     };
     return list;
 }

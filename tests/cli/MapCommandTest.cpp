@@ -1,7 +1,9 @@
-// "ruvovovided-cli map" on the demo installation: the six legal maps of a year written to a folder, one map
-// to a file, the management maps with their options and criteria, and the refusals (no right, a bad year,
-// a bad map name, an option the map does not take).
+// "ruvovovided-cli map" on the demo installation: the legal maps of a year written to a folder (the six and
+// Modelo 32 of each nature), one map to a file, Modelo 32 in the spreadsheet formats, the management maps
+// with their options and criteria, and the refusals (no right, a bad year, a bad map name, an option the map
+// does not take).
 #include "tests/support/CliRunner.h"
+#include "tests/support/XlsxReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,9 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <map>
 
 namespace {
 
@@ -69,15 +74,18 @@ protected:
     QTemporaryDir out;
 };
 
-TEST_P(MapCommand, AllWritesTheSixMapsOfTheYearIntoTheFolder)
+TEST_P(MapCommand, AllWritesEveryMapOfTheYearIntoTheFolder)
 {
     const QString folder = out.filePath(QStringLiteral("mapas"));
     const CliResult r =
         map({QStringLiteral("all"), QStringLiteral("--year"), QStringLiteral("2008"),
              QStringLiteral("--format"), QStringLiteral("txt"), QStringLiteral("--out"), folder});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QStringList names{"Mapa_32.1_2008.txt",  "Mapa_32.1i_2008.txt", "Mapa_33.6_2008.txt",
-                            "Mapa_33.15_2008.txt", "Mapa_33.17_2008.txt", "Mapa_33.18_2008.txt"};
+    const QStringList names{
+        "Mapa_32.1_2008.txt",          "Mapa_32.1i_2008.txt",          "Mapa_33.6_2008.txt",
+        "Mapa_33.15_2008.txt",         "Mapa_33.17_2008.txt",          "Mapa_33.18_2008.txt",
+        "Mapa_m32-tangivel_2008.txt",  "Mapa_m32-intangivel_2008.txt", "Mapa_m32-propriedades_2008.txt",
+        "Mapa_m32-biologicos_2008.txt"};
     QStringList written = QDir(folder).entryList(QDir::Files);
     QStringList expected = names;
     written.sort();
@@ -89,6 +97,13 @@ TEST_P(MapCommand, AllWritesTheSixMapsOfTheYearIntoTheFolder)
         QFile f(QDir(folder).filePath(names[i]));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
+        if (i >= 6) {
+            EXPECT_TRUE(text.contains(QStringLiteral("MODELO 32")));
+            EXPECT_TRUE(text.contains(QStringLiteral("01/01/2008 a 31/12/2008")));
+            EXPECT_TRUE(text.contains(QStringLiteral("Total ...")));
+            EXPECT_TRUE(r.out.contains(names[i]));
+            continue;
+        }
         EXPECT_TRUE(text.contains(QStringLiteral("PEDIDO DE TRIBUTAÇÃO : 01/01/2008 a 31/12/2008")));
         EXPECT_TRUE(text.contains(QString::fromLatin1(numbers[i])));
         EXPECT_TRUE(text.contains(QStringLiteral("Total ...")));
@@ -96,6 +111,128 @@ TEST_P(MapCommand, AllWritesTheSixMapsOfTheYearIntoTheFolder)
     }
     // No terminal: no progress bar among the messages.
     EXPECT_FALSE(r.err.contains(QLatin1Char('\r')));
+}
+
+// A written Modelo 32's amounts: per column, the sums over its lines and over its sections' partials, and
+// each line's (8), (12) and (15).
+struct Modelo32Sums
+{
+    std::map<int, double> lines, partials;
+    std::vector<std::array<double, 3>> each; // (8), (12), (15)
+    int sections = 0;
+};
+
+// The column of a map's heading ending in its number, e.g. "(8)"; -1 when none.
+int columnOf(const QStringList& captions, int nn)
+{
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        QString c = captions[i].trimmed();
+        if (c.endsWith(QLatin1Char('"')))
+            c.chop(1); // quoted in the CSV file
+        if (c.endsWith(QStringLiteral("(%1)").arg(nn)))
+            return int(i);
+    }
+    return -1;
+}
+
+// kind(r): a row's kind ("Linha", "Total do grupo", ...); number(r, c): the number under caption c.
+template <class Kind, class Number>
+Modelo32Sums modelo32Sums(const QStringList& captions, int rows, const Kind& kind, const Number& number)
+{
+    Modelo32Sums s;
+    const int amounts[] = {5, 6, 8, 9, 12, 15};
+    for (int r = 0; r < rows; ++r) {
+        const QString k = kind(r);
+        if (k != QLatin1String("Linha") && k != QLatin1String("Total do grupo"))
+            continue;
+        auto& sums = k == QLatin1String("Linha") ? s.lines : s.partials;
+        for (int nn : amounts)
+            sums[nn] += number(r, columnOf(captions, nn));
+        if (k == QLatin1String("Linha"))
+            s.each.push_back({number(r, columnOf(captions, 8)), number(r, columnOf(captions, 12)),
+                              number(r, columnOf(captions, 15))});
+        else
+            ++s.sections;
+    }
+    return s;
+}
+
+// Lines add up to their partials in every amount column; no line has (15) below (8) - (12) or below 0; (8)
+// adds up to the year's depreciation of the demo's tangible assets.
+void expectConsistent(const Modelo32Sums& s, double yearDepreciation)
+{
+    EXPECT_GT(s.sections, 0);
+    ASSERT_FALSE(s.each.empty());
+    for (const auto& [nn, sum] : s.lines) {
+        SCOPED_TRACE(nn);
+        EXPECT_NEAR(sum, s.partials.at(nn), 0.005);
+    }
+    EXPECT_GT(s.lines.at(5), 0);
+    EXPECT_NEAR(s.lines.at(8), yearDepreciation, 0.005);
+    for (const auto& [v8, v12, v15] : s.each) {
+        EXPECT_GE(v15, -0.005);
+        EXPECT_GE(v15, v8 - v12 - 0.005);
+    }
+}
+
+// The demo's last calculated year, 2007.
+TEST_P(MapCommand, Modelo32InTheSpreadsheetFormatsAddsUpToItsPartialsAndTheYearsDepreciation)
+{
+    const QStringList sum = demo.rows(
+        QStringLiteral("empresa1"),
+        QStringLiteral(
+            "SELECT SUM(r.EXERC_VALOR) FROM IMBIMOBREINT r JOIN IMBIMOBMAS m ON m.CODIGO = r.CODIGO "
+            "WHERE r.ANO = '2007' AND COALESCE(r.NORMLEG, 0) <= 0 AND m.ALIENADO = 'N' AND "
+            "m.POCAQUI LIKE '42%' AND m.ANOAQUI <= '2007'"));
+    ASSERT_EQ(sum.size(), 1);
+    const double yearDepreciation = sum.first().toDouble();
+    EXPECT_GT(yearDepreciation, 0);
+
+    const auto run = [&](const char* format) {
+        const QString file = out.filePath(QStringLiteral("m32.") + QString::fromLatin1(format));
+        const CliResult r =
+            map({QStringLiteral("m32"), QStringLiteral("--nature"), QStringLiteral("tangivel"),
+                 QStringLiteral("--year"), QStringLiteral("2007"), QStringLiteral("--out"), file});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return file;
+    };
+
+    QFile csvFile(run("csv"));
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
+    QStringList rows = QString::fromUtf8(csvFile.readAll())
+                           .remove(QChar(0xFEFF))
+                           .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_FALSE(rows.isEmpty());
+    const QStringList captions = rows.takeFirst().split(QLatin1Char(';')).mid(1);
+    for (int nn : {5, 6, 8, 9, 12, 15})
+        ASSERT_GE(columnOf(captions, nn), 0) << nn << ": " << captions.join(QLatin1Char('|')).toStdString();
+    const Modelo32Sums csv = modelo32Sums(
+        captions, int(rows.size()), [&](int r) { return rows[r].split(QLatin1Char(';')).value(0); },
+        [&](int r, int c) {
+            return rows[r]
+                .split(QLatin1Char(';'))
+                .value(c + 1)
+                .replace(QLatin1Char(','), QLatin1Char('.'))
+                .toDouble();
+        });
+    expectConsistent(csv, yearDepreciation);
+
+    const std::optional<XlsxSheet> sheet = readXlsxSheet(run("xlsx"));
+    ASSERT_TRUE(sheet.has_value());
+    const auto ref = [](int row, int column) { return QString(QChar(u'A' + column)) + QString::number(row); };
+    QStringList xlsxCaptions;
+    for (int c = 1; c < 26; ++c)
+        xlsxCaptions << sheet->cell(ref(1, c)).value_or(XlsxCell{}).text;
+    const auto cellAt = [&](int r, int column) {
+        return sheet->cell(ref(r + 2, column)).value_or(XlsxCell{});
+    };
+    const Modelo32Sums xlsx = modelo32Sums(
+        xlsxCaptions, sheet->lastRow - 1, [&](int r) { return cellAt(r, 0).text; },
+        [&](int r, int c) { return cellAt(r, c + 1).number; });
+    expectConsistent(xlsx, yearDepreciation);
+    EXPECT_EQ(xlsx.each.size(), csv.each.size());
+
+    EXPECT_TRUE(QFileInfo(run("pdf")).size() > 0);
 }
 
 TEST_P(MapCommand, OneMapGoesToTheFileNamed)
@@ -121,6 +258,10 @@ TEST_P(MapCommand, RefusesWhatTheUserMayNotOrCannotAsk)
         {{"33.6", "--year", "1899", "--out", file}, 2, "Exercício inválido"},
         {{"all", "--out", out.filePath("d")}, 2, "--format"},
         {{"33.6", "--format", "doc", "--out", file}, 2, "Formato desconhecido"},
+        {{"m32", "--out", file}, 2, "--nature"},
+        {{"m32", "--nature", "moveis", "--out", file}, 2, "Natureza desconhecida"},
+        {{"m32", "--nature", "tangivel", "--method", "linear", "--out", file}, 2, "Método desconhecido"},
+        {{"33.6", "--nature", "tangivel", "--out", file}, 2, "só se aplica ao Modelo 32"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -58,10 +58,11 @@ TEST_P(AccessLevelsSetsTest, TicksWaitInTheCacheUntilTheUserMovesOnAndStayInThei
     RightsGridModel model(sets.rights());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(succeeded(sets.open()));
-    // The first user by name is selected and gets his rows; the first chapter's programs are shown.
+    // The first user by name is selected and gets his rows; the first chapter's programs are shown (the six
+    // maps and Modelo 32).
     EXPECT_EQ(sets.currentUser(), QStringLiteral("ANA"));
     EXPECT_EQ(sets.currentChapter(), QStringLiteral("Mapas Legais"));
-    EXPECT_EQ(model.rowCount(), 6);
+    EXPECT_EQ(model.rowCount(), 7);
     EXPECT_EQ(
         AdminInstallation::count(admin->company(), "SELECT COUNT(*) FROM APLICACAODET WHERE UTIL = 'BEA'"),
         0);

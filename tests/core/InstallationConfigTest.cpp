@@ -1,5 +1,7 @@
-// The installation file: round trip, protection of files holding passwords, and refusal of bad files.
+// The installation file: round trip, Modelo 32's settings, protection of files holding passwords, and refusal
+// of bad files.
 #include "SrcRirivoderov/data/InstallationConfig.h"
+#include "SrcRirivoderov/legalmaps/Modelo32Settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,6 +43,40 @@ TEST(InstallationConfig, RoundTripKeepsAliasesAndLogins)
     EXPECT_FALSE(loaded->alias(QStringLiteral("NOPE")));
     EXPECT_EQ(loaded->defaultAccountingAlias, QStringLiteral("KELVARRACONTAB"));
     EXPECT_EQ(loaded->defaultAccountingLogin.userName, QStringLiteral("ZRN_ADM"));
+}
+
+// Modelo 32's group: the defaults when absent; lists by commas, an empty list, the land share and the method
+// as written by hand; a save of the installation file keeps the group.
+TEST(InstallationConfig, Modelo32SettingsReadTheirGroupAndSurviveASave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("installation.ini");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Aliases]\nEMP0001\\Driver=QSQLITE\nEMP0001\\Database=e1.sqlite\n");
+    f.close();
+    EXPECT_EQ(Modelo32Settings::read(path), Modelo32Settings{});
+    EXPECT_EQ(Modelo32Settings::read(dir.filePath("none.ini")), Modelo32Settings{});
+    EXPECT_EQ(Modelo32Settings{}.buildingAccounts,
+              (QStringList{QStringLiteral("422"), QStringLiteral("4142")}));
+
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("[Modelo32]\nTangibleAccounts=\"42, 44\"\nInvestmentAccounts=\nBiologicalAccounts=4\n"
+            "LandSharePercent=25\nMethod= Decrescentes\n");
+    f.close();
+    const Modelo32Settings m = Modelo32Settings::read(path);
+    EXPECT_EQ(m.tangibleAccounts, (QStringList{QStringLiteral("42"), QStringLiteral("44")}));
+    EXPECT_TRUE(m.investmentAccounts.isEmpty());
+    EXPECT_EQ(m.biologicalAccounts, QStringList{QStringLiteral("4")});
+    EXPECT_EQ(m.intangibleAccounts, QStringList{QStringLiteral("43")});
+    EXPECT_DOUBLE_EQ(m.landSharePercent, 25);
+    EXPECT_EQ(m.method, QStringLiteral("decrescentes"));
+
+    const auto loaded = InstallationConfig::load(path);
+    ASSERT_TRUE(loaded) << loaded.error().toStdString();
+    ASSERT_TRUE(loaded->save(path));
+    EXPECT_EQ(Modelo32Settings::read(path), m);
+    ASSERT_TRUE(InstallationConfig::load(path));
 }
 
 TEST(InstallationConfig, TheFileIsTheOwnersAloneWithOrWithoutAPassword)

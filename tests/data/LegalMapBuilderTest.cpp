@@ -338,7 +338,8 @@ TEST_P(LegalMapBuilderTest, UsersNeverSeeOrClearEachOthersRows)
         EXPECT_EQ(rowsOf(T::IMBMPLEGREAV, LegalMapCompany::OtherUser).size(), otherLines);
         EXPECT_EQ(rowsOf(T::IMBMAPADET, LegalMapCompany::OtherUser).size(), 2u);
     }
-    // The first user's rows hold only the last map (33.18: one line).
+    // The first user's rows hold only the last map: 33.18 built after all the others leaves its one line.
+    ASSERT_TRUE(succeeded(build(LegalMap::Map33_18)));
     EXPECT_EQ(rowsOf(T::IMBMPLEGREAV).size(), 1u);
 }
 

@@ -97,12 +97,13 @@ TEST(ReportCatalogue, RegistersTheListingsThreePrintFormsWithTheListingsGuard)
     }
 }
 
-TEST(ReportCatalogue, RegistersTheSixLegalMapsWithTheirFillsAndGuards)
+TEST(ReportCatalogue, RegistersTheLegalMapsWithTheirFillsAndGuards)
 {
     const char* expected[][4] = {
-        {"32.1", "Mapa 32.1", "32.1", "TIMBFPR044"},    {"32.1i", "Mapa 32.2", "32.2", "TIMBFPR045"},
-        {"33.6", "Mapa 33.6", "33.6", "TIMBFPR046"},    {"33.15", "Mapa 33.15", "33.15", "TIMBFPR041"},
-        {"33.17", "Mapa 33.17", "33.17", "TIMBFPR042"}, {"33.18", "Mapa 33.18", "33.18", "TIMBFPR043"},
+        {"32.1", "Mapa 32.1", "32.1", "TIMBFPR044"},     {"32.1i", "Mapa 32.2", "32.2", "TIMBFPR045"},
+        {"33.6", "Mapa 33.6", "33.6", "TIMBFPR046"},     {"33.15", "Mapa 33.15", "33.15", "TIMBFPR041"},
+        {"33.17", "Mapa 33.17", "33.17", "TIMBFPR042"},  {"33.18", "Mapa 33.18", "33.18", "TIMBFPR043"},
+        {"m32", "Modelo 32", "Modelo 32", "TIMBFPR047"},
     };
     const QList<const CatalogueEntry*> maps = ReportCatalogue::ofKind(ReportKind::LegalMap);
     ASSERT_EQ(maps.size(), std::size(expected));

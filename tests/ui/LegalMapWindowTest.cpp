@@ -1,6 +1,7 @@
 // The legal map windows on the hand-made company: first-activation set-up, build with gauge and grid,
 // preview, messages, rights, and the main window's six entries.
 #include "tests/support/LegalMapCompany.h"
+#include "tests/support/Modelo32Company.h"
 #include "tests/support/TestInstallation.h"
 #include "tests/ui/SessionForms.h"
 
@@ -13,11 +14,14 @@
 #include "SrcRirivoderov/legalmaps/ui/IMBP044.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP045.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP046.h"
+#include "SrcRirivoderov/legalmaps/ui/IMBP047.h"
 #include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
 #include "platform/report/ui/ReportPreview.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QSpinBox>
@@ -62,6 +66,7 @@ const std::vector<WindowKind>& windowKinds()
         {"TIMBF044", LegalMap::Map32_1Tangible, "MAPLEG3201", factory<TIMBF044>()},
         {"TIMBF045", LegalMap::Map32_1Intangible, "MAPLEG3202", factory<TIMBF045>()},
         {"TIMBF046", LegalMap::Map33_6, "MAPLEG3306", factory<TIMBF046>()},
+        {"TIMBF047", LegalMap::Modelo32, "MAPLEGM32", factory<TIMBF047>()},
     };
     return kinds;
 }
@@ -291,6 +296,50 @@ TEST_P(LegalMapWindowTest, ImprimirBuildsAndPreviewsTheMapOfTheYear)
     }
 }
 
+// Modelo 32's window asks the nature and method besides the year: the map built and previewed is the one
+// chosen, its nature crossed on the form; the other windows have neither choice.
+TEST_P(LegalMapWindowTest, Modelo32BuildsAndPreviewsTheNatureAndMethodChosen)
+{
+    Modelo32Company::replaceAssets(company);
+    grantAll();
+    auto w = open(LegalMap::Modelo32);
+    EXPECT_EQ(w->objectName(), QStringLiteral("TIMBF047"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Modelo 32 (DR 25/2009)"));
+    ASSERT_NE(w->natureEdit(), nullptr);
+    ASSERT_NE(w->methodEdit(), nullptr);
+    EXPECT_EQ(w->natureEdit()->currentText(), QStringLiteral("Activos fixos tangíveis"));
+    EXPECT_EQ(w->methodEdit()->currentText(), QStringLiteral("Quotas constantes"));
+
+    w->natureEdit()->setCurrentIndex(
+        w->natureEdit()->findText(QStringLiteral("Propriedades de investimento")));
+    const PrintRun run = print(*w);
+    ASSERT_TRUE(run.preview.has_value()) << dialogs.messages.join(QLatin1Char('|')).toStdString();
+    const QString page = run.preview->pageTexts(0).join(QLatin1Char('\n'));
+    EXPECT_TRUE(page.contains(QStringLiteral("MODELO 32"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Terreno - Armazém arrendado"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("Pavilhão"))) << "a tangible asset";
+    bool crossed = false;
+    for (const PagePrimitive& p : run.preview->pages.front().primitives)
+        crossed = crossed || run.preview->nameOf(p) == QStringLiteral("QRLabelNatureza_propriedadesX");
+    EXPECT_TRUE(crossed);
+    EXPECT_EQ(gridCodes(*w), QList<int>{14});
+    // A picture of the window into RUVO_SCREENSHOT_DIR when it is set.
+    if (const QString dir = qEnvironmentVariable("RUVO_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        EXPECT_TRUE(w->grab().save(QDir(dir).filePath(QStringLiteral("TIMBF047.png"))));
+    }
+
+    // The declining balance is not the installation's method: no assets, no preview.
+    w->methodEdit()->setCurrentIndex(w->methodEdit()->findText(QStringLiteral("Quotas decrescentes")));
+    dialogs.messages.clear();
+    EXPECT_FALSE(print(*w).preview.has_value());
+    EXPECT_EQ(dialogs.messages, QStringList{NoAssets});
+    w->close();
+
+    auto other = open(LegalMap::Map33_6);
+    EXPECT_EQ(other->natureEdit(), nullptr);
+    EXPECT_EQ(other->methodEdit(), nullptr);
+}
+
 // The grid holds the entries of the map built, worked out by hand from the company: map 32.1 tangible takes
 // the tangible assets without revaluation (not the disposed 11), ordered by account, code and flag.
 TEST_P(LegalMapWindowTest, TheGridShowsTheEntriesOfTheMapBuilt)
@@ -407,9 +456,9 @@ TEST(LegalMapWindowRights, FamilyB)
     }
 }
 
-// The main window's six entries under "&E - Mapas Legais" are enabled for a user with the rights and each
-// opens its own window, modal over the main window.
-TEST(LegalMapWindowMenu, TheSixEntriesOpenTheSixWindows)
+// The main window's entries under "&E - Mapas Legais" (the six maps and Modelo 32) are enabled for a user
+// with the rights and each opens its own window, modal over the main window.
+TEST(LegalMapWindowMenu, EachEntryOpensItsWindow)
 {
     TestInstallation inst(Backend::Sqlite);
     for (const LegalMapInfo& info : LegalMaps::all()) {

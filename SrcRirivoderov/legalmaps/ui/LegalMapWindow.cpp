@@ -9,11 +9,13 @@
 #include "SrcRirivoderov/legalmaps/LegalMapBuilder.h"
 #include "SrcRirivoderov/legalmaps/LegalMapEntriesModel.h"
 #include "SrcRirivoderov/legalmaps/LegalMapLayout.h"
+#include "SrcRirivoderov/legalmaps/Modelo32Settings.h"
 #include "platform/data/TransactionGuard.h"
 #include "platform/forms/FormColors.h"
 #include "platform/forms/ui/FormButtonBar.h"
 #include "platform/report/ui/ReportPreview.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -75,6 +77,29 @@ LegalMapWindow::LegalMapWindow(LegalMap map, AppContext& ctx, Dialogs* dialogs, 
     yearCaption->setBuddy(m_year);
     optionsRow->addWidget(yearCaption);
     optionsRow->addWidget(m_year);
+    if (map == LegalMap::Modelo32) {
+        optionsRow->addSpacing(12);
+        auto* natureCaption = new QLabel(QStringLiteral("Natureza : "), options);
+        m_nature = new QComboBox(options);
+        m_nature->setObjectName(QStringLiteral("ComboNatureza"));
+        for (Modelo32Nature n : Modelo32::natures())
+            m_nature->addItem(Modelo32::caption(n), int(n));
+        natureCaption->setBuddy(m_nature);
+        optionsRow->addWidget(natureCaption);
+        optionsRow->addWidget(m_nature);
+        optionsRow->addSpacing(12);
+        auto* methodCaption = new QLabel(QStringLiteral("Método : "), options);
+        m_method = new QComboBox(options);
+        m_method->setObjectName(QStringLiteral("ComboMetodo"));
+        for (Modelo32Method m : Modelo32::methods())
+            m_method->addItem(Modelo32::caption(m), int(m));
+        const Modelo32Method installed = Modelo32::methodByKey(Modelo32Settings::read(ctx.config.path).method)
+                                             .value_or(Modelo32Method::StraightLine);
+        m_method->setCurrentIndex(m_method->findData(int(installed)));
+        methodCaption->setBuddy(m_method);
+        optionsRow->addWidget(methodCaption);
+        optionsRow->addWidget(m_method);
+    }
     optionsRow->addSpacing(24);
     m_gaugeCaption = new QLabel(QStringLiteral("Cálculo"), options);
     optionsRow->addWidget(m_gaugeCaption);
@@ -118,7 +143,13 @@ LegalMapWindow::LegalMapWindow(LegalMap map, AppContext& ctx, Dialogs* dialogs, 
     m_grid->horizontalHeader()->setSectionResizeMode(LegalMapEntriesModel::Designacao, QHeaderView::Stretch);
     body()->addWidget(m_grid, 1);
 
-    setTabOrder(m_year, m_grid);
+    if (m_nature) {
+        setTabOrder(m_year, m_nature);
+        setTabOrder(m_nature, m_method);
+        setTabOrder(m_method, m_grid);
+    } else {
+        setTabOrder(m_year, m_grid);
+    }
     connect(m_print, &QToolButton::clicked, this, &LegalMapWindow::BotPrintClick);
     connect(m_close, &QToolButton::clicked, this, &QDialog::close);
 
@@ -133,6 +164,16 @@ LegalMapWindow::LegalMapWindow(LegalMap map, AppContext& ctx, Dialogs* dialogs, 
 }
 
 LegalMapWindow::~LegalMapWindow() = default;
+
+Modelo32Scope LegalMapWindow::modelo32Scope() const
+{
+    Modelo32Scope scope;
+    if (m_nature)
+        scope.nature = Modelo32Nature(m_nature->currentData().toInt());
+    if (m_method)
+        scope.method = Modelo32Method(m_method->currentData().toInt());
+    return scope;
+}
 
 void LegalMapWindow::rightsCheck()
 {
@@ -217,6 +258,7 @@ void LegalMapWindow::BotPrintClick()
 
     LegalMapBuilder builder(db, user, m_ctx.session.workingYear);
     builder.setNotify([this](const QString& message) { showMessage(message); });
+    builder.setModelo32(modelo32Scope(), Modelo32Settings::read(m_ctx.config.path));
     m_entries->clear();
     m_gauge->show();
     m_gauge->setValue(0);
@@ -242,11 +284,12 @@ void LegalMapWindow::BotPrintClick()
     if (built->result != FillResult::Completed)
         return;
 
-    const Expected<LegalMapLayout::Frame> frame = LegalMapLayout::frameOf(m_ctx);
+    Expected<LegalMapLayout::Frame> frame = LegalMapLayout::frameOf(m_ctx);
     if (!frame) {
         dialogs()->error(frame.error());
         return;
     }
+    frame->modelo32 = modelo32Scope();
     Expected<LaidOutReport> report = LegalMapLayouts::of(m_map).print(
         db, user, year, *frame, [this](const QString& message) { showMessage(message); });
     if (!report) {

@@ -10,6 +10,7 @@
 class AppContext;
 class FormButtonBar;
 class LegalMapEntriesModel;
+class QComboBox;
 class QLabel;
 class QProgressBar;
 class QSpinBox;
@@ -31,6 +32,8 @@ class QToolButton;
 //   database error to Dialogs::error. After a build that wrote entries the grid shows the user's rows of
 //   IMBMAPADET and the laid-out map opens in the preview, modal over this window.
 // - The build runs on this thread; while it runs, user input is held back and the window repaints.
+// - Modelo 32's window also asks the nature of the assets and the method (the installation's method first);
+//   the map is built and printed for them.
 class LegalMapWindow : public BaseForm
 {
     Q_OBJECT
@@ -49,6 +52,10 @@ public:
     QToolButton* closeButton() const { return m_close; }
     QProgressBar* gauge() const { return m_gauge; }
     QTableView* grid() const { return m_grid; }
+    // Modelo 32's choices (nullptr on the other maps) and the scope they make.
+    QComboBox* natureEdit() const { return m_nature; }
+    QComboBox* methodEdit() const { return m_method; }
+    Modelo32Scope modelo32Scope() const;
     LegalMapEntriesModel* entries() const { return m_entries; }
     // Whether the first activation's set-up ran to its end (the work rows deleted).
     bool setUpDone() const { return m_setUpDone; }
@@ -76,6 +83,8 @@ private:
     QToolButton* m_print = nullptr;
     QToolButton* m_close = nullptr;
     QSpinBox* m_year = nullptr;
+    QComboBox* m_nature = nullptr;
+    QComboBox* m_method = nullptr;
     QLabel* m_gaugeCaption = nullptr;
     QProgressBar* m_gauge = nullptr;
     QTableView* m_grid = nullptr;

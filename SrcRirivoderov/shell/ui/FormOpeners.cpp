@@ -10,6 +10,7 @@
 #include "SrcRirivoderov/legalmaps/ui/IMBP044.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP045.h"
 #include "SrcRirivoderov/legalmaps/ui/IMBP046.h"
+#include "SrcRirivoderov/legalmaps/ui/IMBP047.h"
 #include "SrcRirivoderov/listings/ui/IMBP023.h"
 #include "SrcRirivoderov/maps/ui/IMBP032.h"
 #include "SrcRirivoderov/maps/ui/IMBP033.h"
@@ -59,5 +60,6 @@ QHash<QString, FormOpener> formOpeners()
     forms.insert(QStringLiteral("TIMBF044"), modal<TIMBF044>());
     forms.insert(QStringLiteral("TIMBF045"), modal<TIMBF045>());
     forms.insert(QStringLiteral("TIMBF046"), modal<TIMBF046>());
+    forms.insert(QStringLiteral("TIMBF047"), modal<TIMBF047>());
     return forms;
 }
