@@ -23,14 +23,20 @@
 // shared virtual machine a single measurement can be off by half.
 //
 // For each size: a company with 10 years of history and 2 movements per asset is generated; then, timed:
-//   floor   reading the same records, movements and history rows, and inserting one row per asset with
-//           a prepared statement in one transaction;
+//   floor   reading the same records, marks, movements and history rows, and writing what a first run
+//           writes, with statements prepared once, each run per row, in one transaction: per asset one year
+//           row inserted, one update of the record's six figure columns (with the values read, so the run
+//           that follows starts from the same company) and one mark inserted (the rows inserted are then
+//           removed again);
 //   first   Simulação of the working year (the year's rows do not exist yet);
 //   second  the same Simulação again (nothing changed but the year's rows): assets are settled from the
 //           marks the first run left;
 //   third   the same again, and once more with every asset computed (marks not used), for comparison.
 // Reported: first/floor, second/first, assets and history rows per second, and the peak resident memory
 // during the first Simulação.
+//
+// Profiling: with RUVO_BENCH_PERF_CTL naming the control fifo of `perf record --control fifo:CTL,ACK -D -1`
+// (and RUVO_BENCH_PERF_ACK its acknowledgement fifo), only the first Simulação of each size is recorded.
 
 namespace {
 
@@ -44,15 +50,49 @@ void resetPeakMemory()
         f.write("5");
 }
 
-// The floor: the same rows read, one row per asset inserted in one transaction. Returns the rows read.
-qint64 floorPass(QSqlDatabase db, int assets, QString* error)
+// Turns perf's recording on or off around the measured run, when a profile is being taken.
+void perfControl(const char* command)
+{
+    if (!qEnvironmentVariableIsSet("RUVO_BENCH_PERF_CTL"))
+        return;
+    QFile ctl(qEnvironmentVariable("RUVO_BENCH_PERF_CTL"));
+    if (ctl.open(QIODevice::WriteOnly)) {
+        ctl.write(command);
+        ctl.write("\n");
+        ctl.close();
+    }
+    QFile ack(qEnvironmentVariable("RUVO_BENCH_PERF_ACK"));
+    if (ack.open(QIODevice::ReadOnly))
+        ack.readLine();
+}
+
+// The record columns the floor writes back, and where they are in what it reads.
+const QStringList& floorRecordColumns()
+{
+    static const QStringList c{QStringLiteral("VALORACTUAL"), QStringLiteral("VALAMORACUM"),
+                               QStringLiteral("VALAREINT"),   QStringLiteral("TOTREINT"),
+                               QStringLiteral("SUMUL_EXERC"), QStringLiteral("SUMUL_VALLIQ")};
+    return c;
+}
+
+// The floor: the same rows read; one year row, one record update and one mark written per asset, each by a
+// statement prepared once and run per row, in one transaction. Returns the rows read.
+qint64 floorPass(QSqlDatabase db, QString* error)
 {
     qint64 values = 0, rows = 0;
     // What a run reads, in the order it reads it.
     const QString selects[] = {
         AssetGateway::loadedRecords().selectSql({}, QStringLiteral("CODIGO")),
+        AssetGateway::marks().selectSql({}, QStringLiteral("CODIGO")),
         AssetGateway::loadedMovements().selectSql({}, QStringLiteral("CODIGO, DATA, DOCNRO")),
         AssetGateway::history().selectSql({}, QStringLiteral("CODIGO, ANO, DETAIL"))};
+    // The record columns written back, per asset in code order.
+    std::vector<int> codes;
+    std::vector<QVariant> recordValues;
+    std::vector<int> recordAt;
+    for (const QString& name : floorRecordColumns())
+        recordAt.push_back(AssetGateway::loadedRecords().indexOf(name));
+    bool recordsRead = false;
     for (const QString& sql : selects) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -68,11 +108,17 @@ qint64 floorPass(QSqlDatabase db, int assets, QString* error)
                 benchmark::DoNotOptimize(v);
                 ++values;
             }
+            if (!recordsRead) {
+                codes.push_back(q.value(0).toInt());
+                for (int at : recordAt)
+                    recordValues.push_back(q.value(at));
+            }
         }
+        recordsRead = true;
     }
     db.transaction();
     {
-        QSqlQuery ins(db);
+        QSqlQuery ins(db), upd(db), mark(db);
         // A yearly row's columns, bound by position in this order.
         static const TableColumns row(AssetGateway::history().table(),
                                       {QStringLiteral("CODIGO"), QStringLiteral("ANO"),
@@ -80,8 +126,15 @@ qint64 floorPass(QSqlDatabase db, int assets, QString* error)
                                        QStringLiteral("EXERC_TAXA"), QStringLiteral("EXERC_VALOR"),
                                        QStringLiteral("ACUM_VALOR"), QStringLiteral("ACUM_VALLIQ"),
                                        QStringLiteral("VALORACTUAL"), QStringLiteral("DUODECIMOS")});
+        static const TableColumns record(AssetGateway::records().table(),
+                                         floorRecordColumns() + QStringList{QStringLiteral("CODIGO")});
         ins.prepare(row.insertSql());
-        for (int codigo = 1; codigo <= assets; ++codigo) {
+        upd.prepare(record.updateSql({QStringLiteral("CODIGO")}));
+        mark.prepare(AssetGateway::marks().insertSql());
+        const int columns = int(floorRecordColumns().size());
+        const QString stamp = QStringLiteral("R1;S;9999;0;9999;5;*");
+        for (size_t i = 0; i < codes.size(); ++i) {
+            const int codigo = codes[i];
             ins.bindValue(0, codigo);
             ins.bindValue(1, QStringLiteral("9999"));
             ins.bindValue(2, 999);
@@ -92,10 +145,27 @@ qint64 floorPass(QSqlDatabase db, int assets, QString* error)
             ins.bindValue(7, 300.0 + codigo);
             ins.bindValue(8, 400.0 + codigo);
             ins.bindValue(9, 0);
-            if (!ins.exec()) {
-                *error = ins.lastError().text();
-                db.rollback();
-                return -1;
+            for (int c = 0; c < columns; ++c)
+                upd.bindValue(c, recordValues[i * size_t(columns) + size_t(c)]);
+            upd.bindValue(columns, codigo);
+            // A mark of the size a run writes: the stamp and the record's eleven columns as text.
+            mark.bindValue(0, codigo);
+            mark.bindValue(1, stamp);
+            mark.bindValue(2, QStringLiteral("7.5;%1.25;%2.5;%3.75;%4.5;'N;@1703980800000;~;@1396310400000;"
+                                             "%5.12;%6.34")
+                                  .arg(codigo + 1000)
+                                  .arg(codigo + 900)
+                                  .arg(codigo + 300)
+                                  .arg(codigo + 600)
+                                  .arg(codigo % 1000)
+                                  .arg(codigo + 555));
+            mark.bindValue(3, QStringLiteral(";;;;;;@1735603200000;;;;"));
+            for (QSqlQuery* q : {&ins, &upd, &mark}) {
+                if (!q->exec()) {
+                    *error = q->lastError().text();
+                    db.rollback();
+                    return -1;
+                }
             }
         }
     }
@@ -109,6 +179,7 @@ void removeFloorRows(QSqlDatabase db)
     QSqlQuery q(db);
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE ANO = '9999'").arg(AssetGateway::history().tableName()));
     q.exec();
+    q.exec(QStringLiteral("DELETE FROM %1").arg(AssetGateway::marks().tableName()));
 }
 
 void Simulacao(benchmark::State& state, bool postgres)
@@ -135,7 +206,7 @@ void Simulacao(benchmark::State& state, bool postgres)
         const double generateMs = double(t.elapsed());
 
         t.restart();
-        const qint64 rowsRead = floorPass(db, assets, &error);
+        const qint64 rowsRead = floorPass(db, &error);
         const double floorMs = double(t.nsecsElapsed()) / 1e6;
         if (rowsRead < 0) {
             state.SkipWithError(qPrintable(error));
@@ -154,12 +225,15 @@ void Simulacao(benchmark::State& state, bool postgres)
         int inserted = 0;
         {
             CalculationRun run(db, session, selection);
+            perfControl("enable");
             t.restart();
-            if (run.simulacao(QString::number(kWorkingYear), 0, false) != CalculationRun::Outcome::Done) {
+            const CalculationRun::Outcome first = run.simulacao(QString::number(kWorkingYear), 0, false);
+            firstMs = double(t.nsecsElapsed()) / 1e6;
+            perfControl("disable");
+            if (first != CalculationRun::Outcome::Done) {
                 state.SkipWithError(qPrintable(run.lastError()));
                 return;
             }
-            firstMs = double(t.nsecsElapsed()) / 1e6;
             inserted = run.writeCounts().rowsInserted;
         }
         const double peak = statusMegabytes("VmHWM");

@@ -678,6 +678,10 @@ Expected<void> AssetGateway::begin()
 
 Expected<void> AssetGateway::commit()
 {
+    if (const Expected<void> flushed = flush(); !flushed) {
+        m_db.rollback();
+        return flushed;
+    }
     if (!m_db.commit()) {
         const QSqlError e = m_db.lastError();
         m_db.rollback();
@@ -688,6 +692,8 @@ Expected<void> AssetGateway::commit()
 
 void AssetGateway::rollback()
 {
+    m_queuedRows.clear();
+    m_queuedRecords.clear();
     m_db.rollback();
 }
 
@@ -703,6 +709,9 @@ bool AssetGateway::marksAvailable()
 Expected<void> AssetGateway::writeMarks(const std::vector<std::pair<int, CalculationMark>>& marks,
                                         const std::vector<int>& replaced)
 {
+    // The assets' own writes go first: their rows' triggers clear marks.
+    if (const Expected<void> flushed = flush(); !flushed)
+        return flushed;
     const TableColumns& c = AssetGateway::marks();
     static const int codigo = c.at("CODIGO"), stamp = c.at("ASSINATURA"), record = c.at("FICHA"),
                      finalRecord = c.at("FICHA_FINAL");
@@ -786,6 +795,18 @@ Expected<void> AssetGateway::writeRecord(const AssetState& before, const AssetSt
     const unsigned mask = changedRecordColumns(before, after);
     if (mask == 0)
         return {};
+    if (m_queued) {
+        AssetState values;
+        values.codigo = after.codigo;
+        forEachRecordColumn([&](int, const char*, auto member) { values.*member = after.*member; });
+        m_queuedRecords.emplace_back(mask, std::move(values));
+        return {};
+    }
+    return updateRecord(mask, after);
+}
+
+Expected<void> AssetGateway::updateRecord(unsigned mask, const AssetState& values)
+{
     const QString key = QStringLiteral("record:%1").arg(mask);
     const Expected<QSqlQuery*> q =
         statement(key, [&] { return changedColumns(mask).updateSql({QStringLiteral("CODIGO")}); });
@@ -795,13 +816,103 @@ Expected<void> AssetGateway::writeRecord(const AssetState& before, const AssetSt
     int pos = 0;
     forEachRecordColumn([&](int c, const char*, auto member) {
         if (mask & (1u << c))
-            (*q)->bindValue(pos++, bindColumn(after.*member, dialect));
+            (*q)->bindValue(pos++, bindColumn(values.*member, dialect));
     });
-    (*q)->bindValue(pos, after.codigo);
+    (*q)->bindValue(pos, values.codigo);
     if (!(*q)->exec())
-        return failed(QStringLiteral("IMBIMOBMAS %1").arg(after.codigo), (*q)->lastError());
+        return failed(QStringLiteral("IMBIMOBMAS %1").arg(values.codigo), (*q)->lastError());
     ++m_counts.recordsUpdated;
     return {};
+}
+
+Expected<void> AssetGateway::flush()
+{
+    const SqlDialect& dialect = SqlDialect::of(m_db);
+    // Many rows per statement: a statement's round trip and its execution cost more than its rows.
+    const size_t perStatement = 100;
+
+    const TableColumns& h = history();
+    for (size_t start = 0; start < m_queuedRows.size(); start += perStatement) {
+        const size_t end = std::min(m_queuedRows.size(), start + perStatement);
+        const int n = int(end - start);
+        const Expected<QSqlQuery*> q =
+            statement(QStringLiteral("rows:insert:%1").arg(n), [&] { return h.insertSql(n); });
+        if (!q) {
+            m_queuedRows.clear();
+            m_queuedRecords.clear();
+            return unexpected(q.error());
+        }
+        int pos = 0;
+        for (size_t i = start; i < end; ++i) {
+            for (const QVariant& v : historyValues(m_queuedRows[i].first, m_queuedRows[i].second))
+                (*q)->bindValue(pos++, v);
+        }
+        if (!(*q)->exec()) {
+            const QSqlError e = (*q)->lastError();
+            m_queuedRows.clear();
+            m_queuedRecords.clear();
+            return failed(h.tableName(), e);
+        }
+        m_counts.rowsInserted += n;
+    }
+    m_queuedRows.clear();
+
+    // Records with the same changed columns together, in order of first appearance.
+    std::vector<unsigned> masks;
+    QHash<unsigned, std::vector<size_t>> groups;
+    for (size_t i = 0; i < m_queuedRecords.size(); ++i) {
+        auto it = groups.find(m_queuedRecords[i].first);
+        if (it == groups.end()) {
+            masks.push_back(m_queuedRecords[i].first);
+            it = groups.insert(m_queuedRecords[i].first, {});
+        }
+        it->push_back(i);
+    }
+    Expected<void> result;
+    for (const unsigned mask : masks) {
+        const std::vector<size_t>& members = groups.value(mask);
+        QStringList columns;
+        forEachRecordColumn([&](int c, const char* name, auto) {
+            if (mask & (1u << c))
+                columns << QLatin1String(name);
+        });
+        for (size_t start = 0; result && start < members.size(); start += perStatement) {
+            const size_t end = std::min(members.size(), start + perStatement);
+            const int n = int(end - start);
+            const QString sql =
+                dialect.updateFromValuesSql(records().table(), QStringLiteral("CODIGO"), columns, n);
+            if (sql.isEmpty()) {
+                // An engine without it: one update per record.
+                for (size_t i = start; result && i < end; ++i)
+                    result = updateRecord(mask, m_queuedRecords[members[i]].second);
+                continue;
+            }
+            const Expected<QSqlQuery*> q =
+                statement(QStringLiteral("records:values:%1:%2").arg(mask).arg(n), [&] { return sql; });
+            if (!q) {
+                result = unexpected(q.error());
+                break;
+            }
+            int pos = 0;
+            for (size_t i = start; i < end; ++i) {
+                const AssetState& values = m_queuedRecords[members[i]].second;
+                (*q)->bindValue(pos++, values.codigo);
+                forEachRecordColumn([&](int c, const char*, auto member) {
+                    if (mask & (1u << c))
+                        (*q)->bindValue(pos++, bindColumn(values.*member, dialect));
+                });
+            }
+            if (!(*q)->exec()) {
+                result = failed(records().tableName(), (*q)->lastError());
+                break;
+            }
+            m_counts.recordsUpdated += n;
+        }
+        if (!result)
+            break;
+    }
+    m_queuedRecords.clear();
+    return result;
 }
 
 Expected<void> AssetGateway::writeRecords(const std::vector<std::pair<AssetState, AssetState>>& changes)
@@ -930,6 +1041,11 @@ Expected<void> AssetGateway::writeRows(const AssetState& before, const AssetStat
             &m_counts.rowsUpdated);
         !ok)
         return ok;
+    if (m_queued) {
+        for (const HistoryRow* r : inserted)
+            m_queuedRows.emplace_back(codigo, *r);
+        return {};
+    }
     return forEachRow(
         QStringLiteral("row:insert"), [&] { return c.insertSql(); }, codigo, inserted,
         [&](QSqlQuery& q, const HistoryRow& r) {

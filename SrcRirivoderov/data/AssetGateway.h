@@ -125,6 +125,12 @@ public:
     // columns of the record, and the deleted, inserted and rewritten history rows. Inside begin/commit.
     Expected<void> write(const AssetState& before, const AssetState& after);
 
+    // With queued writes, write() holds back the history rows it inserts and the record updates, and
+    // sends them, many rows per statement, at the next flush(); commit() and writeMarks() flush first and
+    // rollback() drops them. Deleted and rewritten history rows are written at once.
+    void setQueuedWrites(bool queued) { m_queued = queued; }
+    Expected<void> flush();
+
     // Sets columns of one record (the values' descriptor names them, with CODIGO as the key).
     Expected<void> updateRecord(const RowValues& values);
 
@@ -152,7 +158,13 @@ private:
                               const std::vector<const HistoryRow*>& rows,
                               const std::function<void(QSqlQuery&, const HistoryRow&)>& bind, int* counter);
 
+    // The record columns of mask set from values (whose record columns only are kept), one statement.
+    Expected<void> updateRecord(unsigned mask, const AssetState& values);
+
     QSqlDatabase m_db; // the gateway's connection, kept at hand for the hot paths
     Counts m_counts;
+    bool m_queued = false;
+    std::vector<std::pair<int, HistoryRow>> m_queuedRows;         // asset code, row to insert
+    std::vector<std::pair<unsigned, AssetState>> m_queuedRecords; // changed columns, the record's values
     std::optional<bool> m_marksAvailable;
 };

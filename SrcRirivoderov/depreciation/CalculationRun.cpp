@@ -24,6 +24,8 @@ CalculationRun::CalculationRun(QSqlDatabase accounting, const SessionContext& se
                                AssetSelection& selection, Dialogs* dialogs)
     : m_db(accounting), m_session(session), m_selection(selection), m_dialogs(dialogs), m_store(accounting)
 {
+    // The assets' year rows and record updates go many to a statement, before each batch's marks.
+    m_store.setQueuedWrites(true);
     readGeneralParameters();
 }
 
@@ -458,8 +460,12 @@ bool CalculationRun::beginBatch()
 
 bool CalculationRun::writeMarks()
 {
-    if (m_pendingMarks.empty())
-        return true;
+    if (m_pendingMarks.empty()) {
+        if (succeeded(m_store.flush()))
+            return true;
+        abandonBatch();
+        return false;
+    }
     if (!succeeded(m_store.writeMarks(m_pendingMarks, m_replacedMarks))) {
         abandonBatch();
         return false;

@@ -151,6 +151,35 @@ void DepreciationEngine::calculaValorReavaliacao(const HistoryRow& row)
     m_v.valAmortAcum = round2(m_v.valAmortAcum);
 }
 
+namespace {
+
+// Whether two rows are entered alike: the columns a recomputation reads from a row itself.
+bool sameEntry(const HistoryRow& a, const HistoryRow& b)
+{
+    return a.ano == b.ano && a.detail == b.detail && a.normLeg == b.normLeg && a.exercTaxa == b.exercTaxa &&
+           a.exercNewTaxa == b.exercNewTaxa && a.duodecimos == b.duodecimos;
+}
+
+} // namespace
+
+size_t DepreciationEngine::reusableRows(const AssetState& asset) const
+{
+    if (!m_reuse.valid || m_reuse.codigo != asset.codigo || m_reuse.difPerc != m_difPerc ||
+        m_reuse.movements.size() != asset.movements.size())
+        return 0;
+    // Of a movement, its date's year and its amount count.
+    for (size_t i = 0; i < asset.movements.size(); ++i) {
+        const AcquisitionMovement& a = m_reuse.movements[i];
+        const AcquisitionMovement& b = asset.movements[i];
+        if (!(a.data == b.data && a.valLiquido == b.valLiquido))
+            return 0;
+    }
+    size_t k = 0;
+    while (k < asset.rows.size() && k < m_reuse.rows.size() && sameEntry(m_reuse.rows[k].row, asset.rows[k]))
+        ++k;
+    return k;
+}
+
 void DepreciationEngine::calculaReint(AssetState& asset, bool rewriteEarlierYears, const QString& workingYear)
 {
     m_v.taxaInicial = 0;
@@ -165,8 +194,53 @@ void DepreciationEngine::calculaReint(AssetState& asset, bool rewriteEarlierYear
 
     // Rows are rewritten here, never added or removed: their years stay as read.
     readYears(asset);
-    for (size_t i = 0; i < asset.rows.size(); ++i) {
+
+    // When every row is rewritten and the rows come in year order with four-digit years, a row reads only
+    // itself, the rows before it (the earlier years' revaluations as just rewritten, the previous year's
+    // rate and months) and the movements: the leading rows that the last such recomputation had alike are
+    // taken from it, with the working values it had after them.
+    bool ordered = rewriteEarlierYears;
+    for (size_t i = 0; ordered && i < m_rowYears.size(); ++i)
+        ordered = m_rowYears[i].fourDigits && (i == 0 || m_rowYears[i - 1].number <= m_rowYears[i].number);
+    size_t from = 0;
+    bool rateReplaced = false;
+    if (ordered) {
+        from = reusableRows(asset);
+        if (from > 0) {
+            const Checkpoint& c = m_reuse.rows[from - 1];
+            const int proximoDetail = m_v.proximoDetail;
+            m_v = c.values;
+            m_v.proximoDetail = proximoDetail;
+            rateReplaced = c.rateReplaced;
+            // Unless a revaluation replaced it, the rate is still the record's.
+            if (!rateReplaced)
+                m_v.taxaCorrente = value(asset.taxaActual);
+            for (size_t i = 0; i < from; ++i) {
+                const HistoryRow& computed = m_reuse.rows[i].computed;
+                HistoryRow& row = asset.rows[i];
+                row.acumValLiq = computed.acumValLiq;
+                row.exercValor = computed.exercValor;
+                row.acumValor = computed.acumValor;
+                row.valorActual = computed.valorActual;
+            }
+            counter = int(from);
+        } else {
+            m_reuse.codigo = asset.codigo;
+            m_reuse.difPerc = m_difPerc;
+            m_reuse.movements = asset.movements;
+        }
+        m_reuse.rows.resize(from);
+        m_reuse.valid = true;
+    } else {
+        m_reuse.valid = false;
+        m_reuse.rows.clear();
+    }
+    m_rowsReused = from;
+
+    for (size_t i = from; i < asset.rows.size(); ++i) {
         HistoryRow& row = asset.rows[i];
+        if (ordered)
+            m_reuse.rows.push_back(Checkpoint{{}, false, row, {}});
         const int year = m_rowYears[i].number;
         valorInicial(asset, year);
         m_v.valAbate = 0;
@@ -178,6 +252,9 @@ void DepreciationEngine::calculaReint(AssetState& asset, bool rewriteEarlierYear
             yearlyStep(value(row.exercTaxa), row.duodecimos.value_or(0));
             m_v.anoUltAmor = row.ano;
         } else {
+            const double n = value(row.exercNewTaxa);
+            if (n > 0 && n != m_v.taxaInicial)
+                rateReplaced = true;
             calculaValorReavaliacao(row);
             m_v.anoUltReav = row.ano;
             m_v.valAmortAcum = m_v.valAmortAcum - m_v.valAbate;
@@ -189,6 +266,12 @@ void DepreciationEngine::calculaReint(AssetState& asset, bool rewriteEarlierYear
         // still carry into the following rows through the working values.
         if (rewriteEarlierYears || !(row.ano < workingYear))
             updateImobReint(row);
+        if (ordered) {
+            Checkpoint& c = m_reuse.rows.back();
+            c.values = m_v;
+            c.rateReplaced = rateReplaced;
+            c.computed = row;
+        }
     }
     if (asset.rows.empty()) {
         m_v.valorActual = value(asset.valAqui);

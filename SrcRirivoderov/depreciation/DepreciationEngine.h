@@ -60,7 +60,15 @@ public:
     // Recomputes every history row of the asset in ANO, DETAIL order and then the engine columns of its
     // record. With rewriteEarlierYears false, rows of years before workingYear keep their stored values
     // (their computed values still carry into the following rows).
+    //
+    // With rewriteEarlierYears, a row's figures depend only on the asset's movements and on that row and
+    // the rows before it (as entered: year, entry, kind, rate or coefficient, new rate, months), provided
+    // every year is four digits and the rows come in year order. The engine keeps what its last such
+    // recomputation computed after each row; the next one, of the same asset with the same movements and
+    // leading rows, starts after them from those values, exactly as computing them again would.
     void calculaReint(AssetState& asset, bool rewriteEarlierYears, const QString& workingYear);
+    // Leading rows of the last recomputation taken from the one before it (for tests and benchmarks).
+    size_t rowsReused() const { return m_rowsReused; }
 
     // Computes the yearly row of year for the asset at its TAXAACTUAL and inserts it (only when the year
     // is not before workingYear), then updates the record's value columns. The caller removes the year's
@@ -95,8 +103,29 @@ private:
     void simulaUpdateImobReint(AssetState& asset, const QString& yearText, int months);
     void simulaUpdateImobMasReint(AssetState& asset) const;
 
+    // The last recomputation with rewriteEarlierYears, for the next one to continue from.
+    struct Checkpoint
+    {
+        WorkingValues values;      // after the row
+        bool rateReplaced = false; // taxaCorrente comes from a revaluation's new rate, not the record
+        HistoryRow row;            // the row as read (its entered columns count) ...
+        HistoryRow computed;       // ... and as the recomputation wrote it
+    };
+    struct Reuse
+    {
+        bool valid = false;
+        int codigo = 0;
+        double difPerc = 0;
+        std::vector<AcquisitionMovement> movements;
+        std::vector<Checkpoint> rows;
+    };
+    // The leading rows of asset that the last recomputation computed from the same inputs.
+    size_t reusableRows(const AssetState& asset) const;
+
     double m_difPerc = 0;
     WorkingValues m_v;
+    Reuse m_reuse;
+    size_t m_rowsReused = 0;
     struct RowYear
     {
         int number;      // ANO as a number (0 when it is not one)

@@ -147,3 +147,25 @@ QDateTime SqlDialect::parseDateTime(const QVariant& stored)
         return {};
     return QDateTime(date, time, Qt::UTC);
 }
+
+QString SqlDialect::standardUpdateFromValuesSql(const TableDef& t, const QString& key,
+                                                const QStringList& columns, int rows, bool typed) const
+{
+    const QStringList names = QStringList{key} + columns;
+    QStringList placeholders;
+    for (const QString& name : names) {
+        const ColumnDef* c = t.column(name);
+        placeholders << (typed && c ? QStringLiteral("CAST(? AS %1)").arg(columnTypeSql(*c))
+                                    : QStringLiteral("?"));
+    }
+    const QString row = QLatin1Char('(') + placeholders.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList values;
+    for (int i = 0; i < rows; ++i)
+        values << row;
+    QStringList sets;
+    for (const QString& c : columns)
+        sets << QStringLiteral("%1 = v.%1").arg(c);
+    return QStringLiteral("WITH v (%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %3.%5 = v.%5")
+        .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), t.name,
+             sets.join(QStringLiteral(", ")), key);
+}

@@ -83,7 +83,24 @@ public:
                                                 const QString& key,
                                                 const QStringList& updateColumns) const = 0;
 
+    // One UPDATE of table t from rows rows of values, bound positionally row after row, each row the key's
+    // value and then the columns' values: the row whose key matches takes those values. Empty when the
+    // engine has no such statement; the caller then updates row by row.
+    virtual QString updateFromValuesSql(const TableDef& t, const QString& key, const QStringList& columns,
+                                        int rows) const
+    {
+        Q_UNUSED(t);
+        Q_UNUSED(key);
+        Q_UNUSED(columns);
+        Q_UNUSED(rows);
+        return {};
+    }
+
 protected:
+    // updateFromValuesSql through a common table of values; typed: each placeholder cast to its column's
+    // type (for engines that would otherwise read them as text).
+    QString standardUpdateFromValuesSql(const TableDef& t, const QString& key, const QStringList& columns,
+                                        int rows, bool typed) const;
     // Statements of createTableSql written the common way; ifNotExists for engines that have it.
     QStringList standardCreateTableSql(const TableDef& t, bool ifNotExists,
                                        const QString& primaryKeyKind = {}) const;

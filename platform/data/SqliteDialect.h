@@ -15,6 +15,11 @@ public:
     Expected<bool> inTransaction(const QSqlDatabase& db) const override;
     bool isDuplicateKey(const QSqlError& e) const override;
     QString columnTypeSql(const ColumnDef& c) const override;
+    QString updateFromValuesSql(const TableDef& t, const QString& key, const QStringList& columns,
+                                int rows) const override
+    {
+        return standardUpdateFromValuesSql(t, key, columns, rows, false);
+    }
     QStringList clearOnChangeTriggerSql(const QString& watched, const QString& target, const QString& key,
                                         const QStringList& updateColumns) const override;
 

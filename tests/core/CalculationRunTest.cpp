@@ -12,6 +12,7 @@
 #include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -186,6 +187,114 @@ protected:
         addYearly(7, QStringLiteral("2017"), 2, 50);
         addAsset(8, 20);
         addMovement(8, QDate(2021, 9, 1), 300);
+    }
+
+    // A company of n assets of mixed shapes, the same for the same seed: whole and part-year rows at rates
+    // that change from year to year, additions, partial and total write-downs, revaluations (some with a new
+    // rate, some in the working year after its yearly row), rows of the working year and of a later year,
+    // rate 0, assets without movements or rows, records marked fully depreciated, amounts beyond 1e9.
+    void generatedCompany(int n, quint32 seed)
+    {
+        QRandomGenerator rng(seed);
+        const SqlDialect& d = SqlDialect::of(db());
+        ASSERT_TRUE(db().transaction());
+        QSqlQuery asset(db()), movement(db()), row(db());
+        ASSERT_TRUE(asset.prepare(QStringLiteral(
+            "INSERT INTO IMBIMOBMAS (CODIGO, DESIGN, TIPOIMOB, ESTADO, CODOFIC, SUCURSAL, FORNEC, CCUSTO, "
+            "INIUTIL, TAXAACTUAL, AGRUPACONTA, REAVALIAVEL, TOTREINT, ALIENADO, VALAMORACUM) "
+            "VALUES (?, ?, 'C', 'N', 1, 1, '2211', '1', ?, ?, '4231', 'S', ?, ?, ?)")));
+        ASSERT_TRUE(movement.prepare(
+            QStringLiteral("INSERT INTO IMBIMOBAQUIS (CODIGO, DATA, CODDES, DIARIO, DOCNRO, VALLIQUIDO, "
+                           "VALIVADED, VALIVANDED) VALUES (?, ?, 0, '', ?, ?, ?, ?)")));
+        ASSERT_TRUE(row.prepare(QStringLiteral(
+            "INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG, NORMLEG_DESCRI, EXERC_TAXA, DUODECIMOS, "
+            "EXERC_NEWTAXA) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")));
+        const auto run = [](QSqlQuery& q, const QVariantList& values) {
+            for (int i = 0; i < values.size(); ++i)
+                q.bindValue(i, values[i]);
+            ASSERT_TRUE(q.exec()) << q.lastQuery().toStdString() << ": "
+                                  << q.lastError().text().toStdString();
+        };
+        static const double rates[] = {0, 5, 10, 12.5, 20, 25, 33.33, 50};
+        const QVariant noText(QMetaType::fromType<QString>());
+        for (int codigo = 1; codigo <= n; ++codigo) {
+            const double rate = rates[rng.bounded(int(std::size(rates)))];
+            const int bought = 2010 + int(rng.bounded(12)); // up to the working year
+            const QDate day(bought, 1 + int(rng.bounded(12)), 1 + int(rng.bounded(28)));
+            const bool fullyDepreciatedMark = rng.bounded(20) == 0;
+            run(asset, {codigo, QStringLiteral("Bem %1").arg(codigo), d.dayValue(day), rate,
+                        fullyDepreciatedMark ? QStringLiteral("S") : QStringLiteral("N"),
+                        rng.bounded(30) == 0 ? QStringLiteral("S") : QStringLiteral("N"),
+                        rng.bounded(10) == 0 ? QVariant(123.45) : QVariant()});
+            // Movements: none for a few, else the acquisition and up to three additions or write-downs.
+            const int shape = int(rng.bounded(100));
+            double cost = double(rng.bounded(1000, 10000000)) / 100.0;
+            if (shape < 2)
+                cost *= 1e5; // beyond 1e9: rounded on the decimal text
+            int movements = shape < 4 ? 0 : 1 + int(rng.bounded(4));
+            double held = 0;
+            for (int m = 0; m < movements; ++m) {
+                const int year = m == 0 ? bought : std::min(2021, bought + 1 + int(rng.bounded(5)));
+                double amount = cost;
+                if (m > 0) {
+                    const bool writeDown = rng.bounded(2) == 0;
+                    amount = round2(cost * double(rng.bounded(5, 40)) / 100.0) * (writeDown ? -1 : 1);
+                    if (writeDown && rng.bounded(8) == 0)
+                        amount = -held; // written down entirely
+                }
+                held += amount;
+                run(movement,
+                    {codigo, d.dayValue(QDate(year, 1 + int(rng.bounded(12)), 1 + int(rng.bounded(28)))),
+                     m + 1, amount, round2(amount * 0.23), m % 2 ? round2(amount * 0.05) : 0.0});
+            }
+            // History: yearly rows from the year bought to 2020, some years skipped, rates drifting down.
+            int detail = 0;
+            double yearRate = rate;
+            const bool rowless = rng.bounded(25) == 0;
+            const int revalued =
+                rng.bounded(6) == 0 ? bought + int(rng.bounded(std::max(1, 2021 - bought))) : 0;
+            for (int year = bought; year <= 2020 && !rowless; ++year) {
+                if (rng.bounded(15) == 0)
+                    continue;
+                const int months = year == bought ? 13 - day.month() : 0;
+                run(row, {codigo, QString::number(year), ++detail, 0, noText, yearRate,
+                          months == 12 ? 0 : months, 0.0});
+                if (rng.bounded(4) == 0)
+                    yearRate = std::max(0.0, yearRate - 2.5);
+                if (year == revalued) {
+                    const double newRate = rng.bounded(3) == 0 ? rates[1 + rng.bounded(7)] : 0.0;
+                    run(row, {codigo, QString::number(year), ++detail, 3, QStringLiteral("264/92"),
+                              1.0 + double(rng.bounded(1, 50)) / 100.0, 0, newRate});
+                }
+            }
+            // The working year: its yearly row already there, then perhaps a revaluation after it.
+            if (!rowless && rng.bounded(5) == 0) {
+                run(row, {codigo, QStringLiteral("2021"), ++detail, 0, noText, yearRate, 0, 0.0});
+                if (rng.bounded(3) == 0)
+                    run(row,
+                        {codigo, QStringLiteral("2021"), ++detail, 3, QStringLiteral("264/92"), 1.2, 0, 0.0});
+            }
+            if (!rowless && rng.bounded(40) == 0)
+                run(row, {codigo, QStringLiteral("2022"), ++detail, 0, noText, yearRate, 0, 0.0});
+        }
+        ASSERT_TRUE(db().commit());
+    }
+
+    // The calculation marks, one line each.
+    static QStringList marksOf(QSqlDatabase company)
+    {
+        QStringList lines;
+        QSqlQuery q(company);
+        if (!q.exec(QStringLiteral("SELECT CODIGO, ASSINATURA, FICHA, FICHA_FINAL FROM IMBCALCMARCA ORDER BY "
+                                   "CODIGO"))) {
+            ADD_FAILURE() << q.lastError().text().toStdString();
+            return {};
+        }
+        while (q.next())
+            lines << QStringLiteral("%1 %2 %3 %4")
+                         .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                              q.value(3).toString());
+        return lines;
     }
 
     std::unique_ptr<TempDatabase> m_temp;
@@ -806,6 +915,78 @@ TEST_P(CalculationRunTest, MarkedRunsLeaveWhatComputingEveryAssetLeaves)
     std::swap(m_temp, reference);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IMBCALCMARCA")), 0);
     std::swap(m_temp, reference);
+}
+
+TEST_P(CalculationRunTest, MarkedRunsOfAGeneratedCompanyLeaveWhatComputingEveryAssetLeaves)
+{
+    const int assets = 2000;
+    generatedCompany(assets, 7);
+    std::unique_ptr<TempDatabase> reference = twin([&] { generatedCompany(assets, 7); });
+    ASSERT_EQ(snapshot(db()), snapshot(reference->db()));
+    // Between runs, the same edits in both companies, each on a spread of assets.
+    const struct
+    {
+        const char* what;
+        QStringList sql;
+        int months;
+    } steps[] = {
+        {"first run", {}, 0},
+        {"nothing changed", {}, 0},
+        {"edits of some assets",
+         {QStringLiteral("UPDATE IMBIMOBAQUIS SET VALLIQUIDO = VALLIQUIDO * 1.5 WHERE CODIGO % 37 = 0"),
+          QStringLiteral("DELETE FROM IMBIMOBREINT WHERE CODIGO % 61 = 0 AND ANO = '2019'"),
+          QStringLiteral(
+              "INSERT INTO IMBIMOBREINT (CODIGO, ANO, DETAIL, NORMLEG, NORMLEG_DESCRI, EXERC_TAXA, "
+              "DUODECIMOS, EXERC_NEWTAXA) SELECT CODIGO, '2020', 90, 3, '264/92', 1.1, 0, 0 FROM "
+              "IMBIMOBMAS WHERE CODIGO % 53 = 0"),
+          QStringLiteral("UPDATE IMBIMOBMAS SET TAXAACTUAL = 15 WHERE CODIGO % 41 = 0"),
+          QStringLiteral("UPDATE IMBIMOBMAS SET VALAREINT = 1 WHERE CODIGO % 47 = 0"),
+          QStringLiteral(
+              "UPDATE IMBIMOBREINT SET EXERC_TAXA = 7.5 WHERE CODIGO % 43 = 0 AND ANO = '2021' AND "
+              "NORMLEG = 0")},
+         0},
+        {"nothing changed after the edits", {}, 0},
+        {"half a year", {}, 6},
+        {"half a year again", {}, 6},
+    };
+    int settledBefore = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (const QString& sql : step.sql) {
+            exec(sql);
+            std::swap(m_temp, reference);
+            exec(sql);
+            std::swap(m_temp, reference);
+        }
+        CalculationRun marked(db(), session, selection);
+        ASSERT_EQ(marked.simulacao(QStringLiteral("2021"), step.months, false), CalculationRun::Outcome::Done)
+            << marked.lastError().toStdString();
+        CalculationRun computed(reference->db(), session, selection);
+        computed.setUseMarks(false);
+        ASSERT_EQ(computed.simulacao(QStringLiteral("2021"), step.months, false),
+                  CalculationRun::Outcome::Done)
+            << computed.lastError().toStdString();
+
+        const QStringList stored = snapshot(db());
+        EXPECT_EQ(stored.size(), snapshot(reference->db()).size());
+        EXPECT_TRUE(stored == snapshot(reference->db())); // the lists are long: compared whole
+        EXPECT_EQ(marked.totals().count, computed.totals().count);
+        EXPECT_EQ(marked.totals().exercicio, computed.totals().exercicio);
+        EXPECT_EQ(marked.totals().valorLiquido, computed.totals().valorLiquido);
+        // A run repeated with nothing changed settles nearly every asset from its mark; edits or other
+        // months make fewer or none hold.
+        if (QByteArray(step.what).startsWith("nothing changed")) {
+            EXPECT_GT(marked.assetsSettled(), assets * 9 / 10);
+        }
+        if (step.months != 0 && QByteArray(step.what) == "half a year") {
+            EXPECT_EQ(marked.assetsSettled(), 0);
+        }
+        if (!step.sql.isEmpty()) {
+            EXPECT_LT(marked.assetsSettled(), settledBefore);
+        }
+        settledBefore = marked.assetsSettled();
+    }
+    EXPECT_GT(marksOf(db()).size(), assets * 9 / 10);
 }
 
 TEST_P(CalculationRunTest, OtherActionsAndPartRunsUseNoMarks)

@@ -4,6 +4,7 @@
 
 #include <QRandomGenerator>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -370,6 +371,87 @@ TEST(CalculaReint, EarlierYearsKeepTheirStoredValuesWhenNotRewritten)
     e.calculaReint(a, true, QStringLiteral("2020"));
     expectRow(a.rows[1], {1500, 500, 150, 1350}, "2019 revaluation rewritten");
     expectRow(a.rows[2], {1500, 150, 300, 1200}, "2020");
+}
+
+// An engine recomputing an asset again continues from its last recomputation where the rows before are
+// entered alike: the figures must be those a fresh engine computes, and only unchanged leading rows reused.
+TEST(CalculaReint, RecomputingAgainGivesWhatAFreshEngineGives)
+{
+    const auto base = [] {
+        AssetState a =
+            asset(20, {movement(2017, 3, 1, 1000), movement(2019, 6, 30, -150), movement(2020, 2, 1, 80)},
+                  {yearly("2017", 1, 20, 9), yearly("2018", 2, 20), revaluation("2018", 3, 1.25, 25),
+                   yearly("2019", 4, 25), yearly("2020", 5, 20, 6)});
+        a.codigo = 5;
+        return a;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(AssetState&)> change;
+        size_t reused;
+        bool rewrite = true;
+        double difPerc = 5;
+        // Applied before the first recomputation.
+        std::function<void(AssetState&)> prepare = [](AssetState&) {};
+    } cases[] = {
+        {"nothing changed", [](AssetState&) {}, 5},
+        {"a year appended", [](AssetState& a) { a.rows.push_back(yearly("2021", 6, 20)); }, 5},
+        {"stored figures of the rows changed",
+         [](AssetState& a) {
+             a.rows[2].exercValor = 999;
+             a.rows[0].acumValor = 1;
+             a.rows[4].acumValLiq.reset();
+         },
+         5},
+        {"record's rate changed, replaced by the revaluation", [](AssetState& a) { a.taxaActual = 7; }, 5},
+        {"record's rate changed, no replacing revaluation",
+         [](AssetState& a) {
+             a.rows[2].exercNewTaxa = 20; // equal to the first rate: nothing replaced
+             a.taxaActual = 7;
+         },
+         2},
+        {"record's rate changed, the revaluation without a new rate", [](AssetState& a) { a.taxaActual = 7; },
+         5, true, 5, [](AssetState& a) { a.rows[2].exercNewTaxa = 0; }},
+        {"rate of the fourth row", [](AssetState& a) { a.rows[3].exercTaxa = 30; }, 3},
+        {"months of the last row", [](AssetState& a) { a.rows[4].duodecimos = 0; }, 4},
+        {"coefficient of the revaluation", [](AssetState& a) { a.rows[2].exercTaxa = 1.3; }, 2},
+        {"kind of the revaluation", [](AssetState& a) { a.rows[2].normLeg = 0; }, 2},
+        {"entry number of the second row", [](AssetState& a) { a.rows[1].detail = 9; }, 1},
+        {"first row's rate", [](AssetState& a) { a.rows[0].exercTaxa = 10; }, 0},
+        {"a movement's amount", [](AssetState& a) { a.movements[1].valLiquido = -100; }, 0},
+        {"a movement's date", [](AssetState& a) { a.movements[2].data = a.movements[2].data.addYears(-1); },
+         0},
+        {"a movement added", [](AssetState& a) { a.movements.push_back(movement(2020, 9, 9, -10)); }, 0},
+        {"another asset", [](AssetState& a) { a.codigo = 6; }, 0},
+        {"another tolerance", [](AssetState&) {}, 0, true, 50},
+        {"earlier years not rewritten", [](AssetState&) {}, 0, false},
+        {"a year out of order", [](AssetState& a) { a.rows.push_back(yearly("2019", 6, 20)); }, 0},
+        {"a year that is not four digits", [](AssetState& a) { a.rows.push_back(yearly("20211", 6, 20)); },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DepreciationEngine engine(5);
+        AssetState first = base();
+        c.prepare(first);
+        engine.calculaReint(first, true, QStringLiteral("2020"));
+        EXPECT_EQ(engine.rowsReused(), 0u);
+
+        AssetState again = first;
+        c.change(again);
+        AssetState fresh = again;
+        engine.setDifPerc(c.difPerc);
+        engine.calculaReint(again, c.rewrite, QStringLiteral("2020"));
+        DepreciationEngine other(c.difPerc);
+        other.calculaReint(fresh, c.rewrite, QStringLiteral("2020"));
+        EXPECT_EQ(engine.rowsReused(), c.reused);
+        EXPECT_EQ(again.rows, fresh.rows);
+        EXPECT_EQ(changedRecordColumns(again, fresh), 0u);
+        EXPECT_EQ(engine.values().valAmortAcum, other.values().valAmortAcum);
+        EXPECT_EQ(engine.values().taxaCorrente, other.values().taxaCorrente);
+        EXPECT_EQ(engine.values().anoUltReav, other.values().anoUltReav);
+    }
 }
 
 TEST(CalculaReint, TotReintReadsTheLastRowAsStored)
