@@ -18,8 +18,12 @@ void usage(QTextStream& out)
     QList<CliCommand> list = CliRegistry::all();
     std::sort(list.begin(), list.end(),
               [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
+    // The summaries in one column, after the longest name.
+    qsizetype width = 10;
     for (const CliCommand& c : list)
-        out << "  " << c.name.leftJustified(10) << c.summary << "\n";
+        width = std::max(width, c.name.size() + 1);
+    for (const CliCommand& c : list)
+        out << "  " << c.name.leftJustified(width) << c.summary << "\n";
 }
 
 } // namespace
