@@ -18,8 +18,9 @@ void usage(QTextStream& out)
     QList<CliCommand> list = CliRegistry::all();
     std::sort(list.begin(), list.end(),
               [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
+    // The summaries in one column; a name as long as the column keeps one blank before its summary.
     for (const CliCommand& c : list)
-        out << "  " << c.name.leftJustified(10) << c.summary << "\n";
+        out << "  " << c.name.leftJustified(10) << (c.name.size() >= 10 ? " " : "") << c.summary << "\n";
 }
 
 } // namespace

@@ -98,6 +98,12 @@ Expected<InstallationConfig> InstallationConfig::load(const QString& path)
     c.changesDocumentNetwork = s.value(QStringLiteral("ChangesDocumentNetwork")).toString();
     c.updateServer = s.value(QStringLiteral("UpdateServer")).toString();
     c.updatePublicKey = s.value(QStringLiteral("UpdatePublicKey")).toString();
+    c.updateCaCertificates = s.value(QStringLiteral("UpdateCaCertificates")).toString();
+    c.updateInformationPath =
+        s.value(QStringLiteral("UpdateInformationPath"), c.updateInformationPath).toString();
+    c.updateInformationPathOther =
+        s.value(QStringLiteral("UpdateInformationPathOther"), c.updateInformationPathOther).toString();
+    c.updateSetupPath = s.value(QStringLiteral("UpdateSetupPath"), c.updateSetupPath).toString();
     c.currencyLocale = s.value(QStringLiteral("CurrencyLocale"), c.currencyLocale).toString();
     c.passwordHashCost = s.value(QStringLiteral("PasswordHashCost"), c.passwordHashCost).toString();
     s.endGroup();
@@ -174,6 +180,10 @@ Expected<void> InstallationConfig::save(const QString& target) const
     s.setValue(QStringLiteral("ChangesDocumentNetwork"), changesDocumentNetwork);
     s.setValue(QStringLiteral("UpdateServer"), updateServer);
     s.setValue(QStringLiteral("UpdatePublicKey"), updatePublicKey);
+    s.setValue(QStringLiteral("UpdateCaCertificates"), updateCaCertificates);
+    s.setValue(QStringLiteral("UpdateInformationPath"), updateInformationPath);
+    s.setValue(QStringLiteral("UpdateInformationPathOther"), updateInformationPathOther);
+    s.setValue(QStringLiteral("UpdateSetupPath"), updateSetupPath);
     s.setValue(QStringLiteral("CurrencyLocale"), currencyLocale);
     s.setValue(QStringLiteral("PasswordHashCost"), passwordHashCost);
     s.endGroup();

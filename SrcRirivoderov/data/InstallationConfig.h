@@ -3,6 +3,7 @@
 
 #include "platform/base/Expected.h"
 #include "platform/data/DatabaseAlias.h"
+#include "platform/updater/UpdaterSettings.h"
 
 #include <QMap>
 #include <QString>
@@ -49,8 +50,15 @@ public:
     QString reportNotice;
     QString changesDocumentLocal;
     QString changesDocumentNetwork;
+    // The update check: "https://host[:port]" (empty: no check), the base64 Ed25519 key setups are signed
+    // with, a PEM file of certificates trusted for the server beside the system's, and the paths on it: the
+    // information file for workstation type "S", for any other type, and the setup.
     QString updateServer;
     QString updatePublicKey;
+    QString updateCaCertificates;
+    QString updateInformationPath = UpdaterSettings::DefaultInformationPath;
+    QString updateInformationPathOther = UpdaterSettings::DefaultInformationPathOther;
+    QString updateSetupPath = UpdaterSettings::DefaultSetupPath;
 
     // Locale of amounts on reports and screens ("pt_PT" unless set).
     QString currencyLocale = QStringLiteral("pt_PT");

@@ -2,13 +2,16 @@
 #include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
 
 #include "SrcRirivoderov/data/DataModules.h"
+#include "SrcRirivoderov/data/UserRightsGateway.h"
 #include "SrcRirivoderov/shell/MainMenu.h"
 #include "SrcRirivoderov/shell/SessionOpener.h"
+#include "SrcRirivoderov/shell/UpdateCheckSettings.h"
 #include "SrcRirivoderov/shell/WorkstationFiles.h"
 #include "SrcRirivoderov/shell/ui/ALTERPPASS.h"
 #include "SrcRirivoderov/shell/ui/ErrForm.h"
 #include "SrcRirivoderov/shell/ui/GERPVERSAO.h"
 #include "SrcRirivoderov/shell/ui/LoginDialog.h"
+#include "platform/updater/Updater.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +43,8 @@ const QColor kLightRed(0xFF, 0x80, 0x80);  // 8421631
 
 TIMBFMENU::TIMBFMENU(const MainWindowOptions& options, QWidget* parent)
     : QMainWindow(parent), m_options(options), m_widgetDialogs(this),
-      m_dialogs(options.dialogs ? options.dialogs : &m_widgetDialogs),
+      m_dialogs(options.dialogs ? options.dialogs : &m_widgetDialogs), m_widgetUpdateDialogs(this),
+      m_updater(new Updater(options.updateDialogs ? *options.updateDialogs : m_widgetUpdateDialogs, this)),
       m_forms(options.forms ? *options.forms : formOpeners())
 {
     setObjectName(QStringLiteral("TIMBFMENU"));
@@ -91,10 +95,11 @@ TIMBFMENU::TIMBFMENU(const MainWindowOptions& options, QWidget* parent)
     BotPassord = new QPushButton(central);
     BotPassord->setObjectName(QStringLiteral("BotPassord"));
     BotPassord->setToolTip(QStringLiteral("Alterar Palavra Passe"));
-    // The update check comes with the updater; until then the button is there and disabled.
+    // Shown by the start-up update check, once the session's user is known.
     BotBusca = new QPushButton(QStringLiteral("Actualizar"), central);
     BotBusca->setObjectName(QStringLiteral("BotBusca"));
-    BotBusca->setToolTip(QStringLiteral("Procurar actualizações (%1)").arg(NotYetAvailable.toLower()));
+    BotBusca->setToolTip(UpdateCheckSettings::Hint);
+    BotBusca->setVisible(false);
     BotBusca->setEnabled(false);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(BotPassord);
@@ -117,6 +122,8 @@ TIMBFMENU::TIMBFMENU(const MainWindowOptions& options, QWidget* parent)
             TALTERFPASS::run(*this, *m_ctx);
     });
     BotPassord->setEnabled(false);
+    connect(BotBusca, &QPushButton::clicked, this, [this] { BotBuscaClick(); });
+    connect(m_updater, &Updater::upgradeEnded, this, [this] { AutoUpgraderPro1EndUpgrade(); });
     buildMenus();
 }
 
@@ -274,7 +281,10 @@ void TIMBFMENU::FormActivate()
             return;
         }
         m_config = std::move(*loaded);
+        m_updater->setSettings(
+            UpdateCheckSettings::fromInstallation(*m_config, SessionContext::ProgramVersion));
     }
+    m_updater->setProgramVersion(SessionContext::ProgramVersion);
     if (Label8->text().isEmpty() && !m_config->webAddress.isEmpty())
         Label8->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(m_config->webAddress.toHtmlEscaped()));
     if (!readWorkstationFiles())
@@ -321,10 +331,46 @@ void TIMBFMENU::MudEmpr()
     // The launcher's year stays the working year until a day is chosen in the calendar.
     Edit_DataChange(false);
     applyRights();
+    TesteActualizacoes();
+    if (m_ending)
+        return;
 
     if (!m_options.screenshotPath.isEmpty() || !m_options.menuScreenshotsFolder.isEmpty() ||
         m_options.exitAfterSession)
         QTimer::singleShot(200, this, [this] { afterSessionOpened(); });
+}
+
+void TIMBFMENU::TesteActualizacoes()
+{
+    if (!m_ctx || m_ending)
+        return;
+    const SessionContext& s = m_ctx->session;
+    m_updater->setInformationPath(UpdateCheckSettings::informationPathFor(*m_config, s.workstationType));
+    const Expected<bool> known = UserRightsGateway(m_ctx->accounting()).hasUser(s.userCode);
+    if (!known) {
+        endProgram(known.error(), true);
+        return;
+    }
+    if (!*known) {
+        endProgram(UpdateCheckSettings::UserMissing + s.userCode, true);
+        return;
+    }
+    // Without waiting: a slow or absent server never holds the window (the updater bounds each request).
+    // Smoke runs end as soon as the session is open: nothing to ask there.
+    if (!m_options.exitAfterSession)
+        m_updater->check(Updater::Wait::No, Updater::Origin::StartUp);
+    BotBusca->setVisible(true);
+    BotBusca->setEnabled(true);
+}
+
+void TIMBFMENU::BotBuscaClick()
+{
+    m_updater->check(Updater::Wait::No, Updater::Origin::User);
+}
+
+void TIMBFMENU::AutoUpgraderPro1EndUpgrade()
+{
+    m_updater->setRestartParameters(QStringLiteral("/VerySilent"));
 }
 
 void TIMBFMENU::afterSessionOpened()

@@ -4,6 +4,7 @@
 #include "SrcRirivoderov/data/AppContext.h"
 #include "SrcRirivoderov/shell/LauncherLogin.h"
 #include "platform/forms/WidgetDialogs.h"
+#include "platform/updater/ui/WidgetUpdateDialogs.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -15,6 +16,7 @@ class QCalendarWidget;
 class QLabel;
 class QPushButton;
 class QFrame;
+class Updater;
 
 class TIMBFMENU;
 // Opens one form modally over the main window, on the open session.
@@ -27,6 +29,8 @@ struct MainWindowOptions
     QString screenshotPath;        // grab the window to this PNG once the session is open
     QString menuScreenshotsFolder; // and each menu, opened over the window, to menu-1.png ... there
     Dialogs* dialogs = nullptr;    // messages; message boxes when null
+    // The update check's question and messages; its own windows when null.
+    UpdateDialogs* updateDialogs = nullptr;
     // The forms the menu can open, by form name (e.g. "TIMBF002"); entries whose form is not here stay
     // disabled. Empty: the program's own list (formOpeners()).
     std::optional<QHash<QString, FormOpener>> forms;
@@ -52,6 +56,12 @@ public:
     // The hint of an entry whose form is not in this version yet.
     static inline const QString NotYetAvailable = QStringLiteral("Disponível numa próxima versão");
     int exitCode() const { return m_exitCode; }
+    Updater* updater() const { return m_updater; }
+
+    // The start-up update check, once the session is open: the workstation's information file, the session's
+    // user looked for among the users (missing: the program ends), then a check without waiting and the
+    // "Actualizar" button shown.
+    void TesteActualizacoes();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -70,10 +80,14 @@ private:
     void applyRights();
     void open(const QString& target);
     void openChangesDocument();
+    void BotBuscaClick();
+    void AutoUpgraderPro1EndUpgrade();
 
     MainWindowOptions m_options;
     WidgetDialogs m_widgetDialogs;
     Dialogs* m_dialogs;
+    WidgetUpdateDialogs m_widgetUpdateDialogs;
+    Updater* m_updater = nullptr;
     std::optional<InstallationConfig> m_config;
     std::unique_ptr<AppContext> m_ctx;
     int m_activations = 0;
