@@ -1,6 +1,7 @@
 // The asset card: record list, fields of pages 0 and 1, panels, commands and the steps that save the record.
 #include "SrcRirivoderov/assets/ui/IMBP021.h"
 
+#include "SrcRirivoderov/assets/AssetExportColumns.h"
 #include "SrcRirivoderov/assets/AssetPhoto.h"
 #include "SrcRirivoderov/assets/AssetRecalculation.h"
 #include "SrcRirivoderov/assets/ui/AssetCostCentresPage.h"
@@ -308,21 +309,8 @@ void TIMBF021::buildExportGrid()
     m_exportGrid = new DataGrid(&master(), this);
     m_exportGrid->setObjectName(QStringLiteral("DBGridExcel"));
     QList<DataSetModel::Column> columns;
-    const QHash<QString, QString> labels{{Codigo, QStringLiteral("Código do Bem")},
-                                         {QStringLiteral("SUMUL_EXERC"), QStringLiteral("Simul_Exerc")},
-                                         {QStringLiteral("ANOAQUI"), QStringLiteral("Ano Aquisição")}};
-    for (const char* name :
-         {"CODIGO",         "DESIGN",       "SIGLA",       "FORNEC",      "NROUNI",       "TIPOIMOB",
-          "ESTADO",         "CODOFIC",      "TAXASATE89",  "TAXAACTUAL",  "VIDAUTIL",     "UTILPREVISTA",
-          "QUOMIN",         "INIUTIL",      "SUCURSAL",    "CCUSTO",      "ALIENADO",     "DATALIENA",
-          "VALORALIENA",    "TOTREINT",     "POCAQUI",     "POCAMORDEB",  "POCAMORCRE",   "AGRUPACONTA",
-          "OBSERV1",        "OBSERV2",      "VALAQUI",     "VALAMORACUM", "VALORACTUAL",  "VALAREINT",
-          "VALRESIDUAL",    "DATAABERTURA", "DATAULTAMOR", "DATAULTREAV", "DATAULTAQUI",  "PATHFOTO",
-          "NOMEFOTO",       "REAVALIAVEL",  "SUMUL_EXERC", "ANOAQUI",     "SUMUL_VALLIQ", "INIAMORACUM",
-          "INIVALORACTUAL", "INIVALAREINT"}) {
-        const QString field = QLatin1String(name);
-        columns.append({field, labels.value(field, field)});
-    }
+    for (const AssetExportColumns::Column& c : AssetExportColumns::all())
+        columns.append({c.field, c.title});
     m_exportGrid->setColumns(columns);
     m_exportGrid->setFocusPolicy(Qt::NoFocus);
     m_exportGrid->hide();
