@@ -36,6 +36,7 @@ struct ReadRow
     int line = 0;
     QList<QVariant> values;
     QList<bool> failed; // by descriptor position: the cell was refused (one message per cell)
+    QList<QString> raw; // by descriptor position: the cell's text as the file wrote it, for the report
     bool refused = false;
 };
 
@@ -229,6 +230,7 @@ struct AssetImport::State
     QHash<QString, std::optional<AssetRecord::OfficialCode>> officialCodes;
     QHash<int, std::optional<QString>> movementTypes; // CODDES -> the type's name, none when unknown
     QHash<int, bool> norms;
+    QList<std::pair<int, QVariant>> newRecordValues; // position in IMBIMOBMAS, value
 
     void report(int percent, const QString& status)
     {
@@ -249,17 +251,22 @@ struct AssetImport::State
         if (column >= 0) {
             row.failed[column] = true;
             r.column = t.titles.at(column);
-            r.value = rawText(t, row, column);
+            r.value = row.raw.at(column).left(reportValueChars);
         }
         r.message = message;
         refusals.append(r);
     }
 
-    // The value as the file wrote it, for the report; kept from the sheet while reading.
-    QHash<std::pair<const ReadTable*, qint64>, QString> rawTexts;
-    QString rawText(const ReadTable& t, const ReadRow& row, int column) const
+    // A column's position in a descriptor, found once per name (the checks ask for it on every row).
+    QHash<std::pair<const void*, const void*>, int> positions;
+    int pos(const TableColumns& c, const char* name)
     {
-        return rawTexts.value({&t, (qint64(row.line) << 8) | column});
+        const std::pair<const void*, const void*> key{&c, name};
+        if (const auto it = positions.constFind(key); it != positions.cend())
+            return *it;
+        const int i = c.at(name);
+        positions.insert(key, i);
+        return i;
     }
 
     Expected<void> read(const ImportSource& src, const QList<ColumnSpec>& specs, const TableColumns& columns,
@@ -342,6 +349,7 @@ Expected<void> AssetImport::State::read(const ImportSource& src, const QList<Col
         row.line = sheetRow.line;
         row.values = QList<QVariant>(columns.size());
         row.failed = QList<bool>(columns.size(), false);
+        row.raw = QList<QString>(columns.size());
         QList<std::pair<int, QString>> errors;
         for (int i = 0; i < columns.size(); ++i) {
             const int col = out->fileColumnOf.at(i);
@@ -350,7 +358,7 @@ Expected<void> AssetImport::State::read(const ImportSource& src, const QList<Col
             const SheetCell& cell = sheetRow.cells.at(col);
             if (cell.isEmpty())
                 continue;
-            rawTexts.insert({out, (qint64(row.line) << 8) | i}, cellText(cell).left(reportValueChars));
+            row.raw[i] = cellText(cell);
             const Expected<QVariant> v = readCell(cell, columns.column(i));
             if (v)
                 row.values[i] = *v;
@@ -394,7 +402,7 @@ void AssetImport::State::checkAsset(ReadRow& row, const QSet<int>& existing)
 {
     const TableColumns& c = *assets.columns;
     QList<QVariant>& v = row.values;
-    const auto at = [&](const char* name) { return c.at(name); };
+    const auto at = [&](const char* name) { return pos(c, name); };
     const auto text = [&](const char* name) { return v.at(at(name)).toString(); };
     const auto refuse = [&](const char* name, const QString& message) {
         this->refuse(assets, row, at(name), message);
@@ -415,13 +423,16 @@ void AssetImport::State::checkAsset(ReadRow& row, const QSet<int>& existing)
         }
     }
 
-    // A new record's values where the file has no column for them.
-    for (const auto& [name, value] : AssetRecord::newRecord(0, setup.workingDate)) {
-        const int i = c.indexOf(name);
-        if (name != QLatin1String("CODIGO") && name != QLatin1String("DESIGN") &&
-            (assets.fileColumnOf.at(i) < 0 || (name == QLatin1String("DATAABERTURA") && v.at(i).isNull())))
-            v[i] = value;
+    // A new record's values where the file has no column for them (DATAABERTURA also where it is empty).
+    if (newRecordValues.isEmpty()) {
+        for (const auto& [name, value] : AssetRecord::newRecord(0, setup.workingDate))
+            if (name != QLatin1String("CODIGO") && name != QLatin1String("DESIGN"))
+                newRecordValues.append({c.indexOf(name), value});
     }
+    const int opened = at("DATAABERTURA");
+    for (const auto& [i, value] : newRecordValues)
+        if (assets.fileColumnOf.at(i) < 0 || (i == opened && v.at(i).isNull()))
+            v[i] = value;
     // The card's one-letter fields take what is typed in upper case.
     for (const char* name : {"TIPOIMOB", "ESTADO", "ALIENADO", "TOTREINT", "REAVALIAVEL"})
         if (!v.at(at(name)).isNull())
@@ -487,26 +498,26 @@ void AssetImport::State::checkMovement(ReadRow& row, QHash<QString, int>* keys)
     const TableColumns& c = *movements.columns;
     QList<QVariant>& v = row.values;
     const auto refuse = [&](const char* name, const QString& message) {
-        this->refuse(movements, row, c.at(name), message);
+        this->refuse(movements, row, pos(c, name), message);
     };
-    const int code = c.at("CODIGO");
+    const int code = pos(c, "CODIGO");
     if (!v.at(code).isNull() && !assetLine.contains(v.at(code).toInt()))
         refuse("CODIGO", unknownAssetMessage());
     else if (v.at(code).isNull())
         refuse("CODIGO", acceptedValues(QStringLiteral("CODIGO")));
 
-    const QVariant data = v.at(c.at("DATA"));
+    const QVariant data = v.at(pos(c, "DATA"));
     const Expected<QDate> date = AcquisitionEntry::checkDate(
         data.isNull() ? QString() : EntryTexts::dateText(data.toDate()), setup.workingDate);
     if (!date)
         refuse("DATA", date.error());
-    const QVariant doc = v.at(c.at("DOCNRO"));
+    const QVariant doc = v.at(pos(c, "DOCNRO"));
     if (const Expected<int> n = AcquisitionEntry::checkDocument(numberText(doc)); !n)
         refuse("DOCNRO", n.error());
 
     // Tipo Movimento: none for 0 or empty; else a type of the working year, whose name the row keeps.
-    const int type = v.at(c.at("CODDES")).toInt();
-    v[c.at("CODDES")] = type;
+    const int type = v.at(pos(c, "CODDES")).toInt();
+    v[pos(c, "CODDES")] = type;
     QString typeName = QStringLiteral(""); // as the card writes it: empty, never NULL
     if (type != 0) {
         auto it = movementTypes.find(type);
@@ -524,24 +535,24 @@ void AssetImport::State::checkMovement(ReadRow& row, QHash<QString, int>* keys)
         else
             refuse("CODDES", AcquisitionEntry::unknownTypeMessage());
     }
-    v[c.at("CODDESCRI")] = typeName;
-    if (v.at(c.at("DIARIO")).isNull())
-        v[c.at("DIARIO")] = QStringLiteral("");
+    v[pos(c, "CODDESCRI")] = typeName;
+    if (v.at(pos(c, "DIARIO")).isNull())
+        v[pos(c, "DIARIO")] = QStringLiteral("");
 
     if (const Expected<double> net =
-            AcquisitionEntry::checkNet(numberText(v.at(c.at("VALLIQUIDO"))), QLocale::c());
+            AcquisitionEntry::checkNet(numberText(v.at(pos(c, "VALLIQUIDO"))), QLocale::c());
         !net)
         refuse("VALLIQUIDO", net.error());
     for (const char* vat : {"VALIVADED", "VALIVANDED"})
-        if (v.at(c.at(vat)).isNull())
-            v[c.at(vat)] = 0.0;
+        if (v.at(pos(c, vat)).isNull())
+            v[pos(c, vat)] = 0.0;
 
     if (!row.refused) {
         const QString key = QStringLiteral("%1|%2|%3|%4|%5")
                                 .arg(v.at(code).toInt())
                                 .arg(date->toString(Qt::ISODate))
                                 .arg(type)
-                                .arg(v.at(c.at("DIARIO")).toString())
+                                .arg(v.at(pos(c, "DIARIO")).toString())
                                 .arg(doc.toInt());
         if (const auto first = keys->constFind(key); first != keys->cend())
             refuse("DOCNRO", duplicateInFileMessage(*first));
@@ -555,29 +566,29 @@ void AssetImport::State::checkHistory(ReadRow& row, QHash<QString, int>* keys)
     const TableColumns& c = *history.columns;
     QList<QVariant>& v = row.values;
     const auto refuse = [&](const char* name, const QString& message) {
-        this->refuse(history, row, c.at(name), message);
+        this->refuse(history, row, pos(c, name), message);
     };
-    const int code = c.at("CODIGO");
+    const int code = pos(c, "CODIGO");
     if (v.at(code).isNull())
         refuse("CODIGO", acceptedValues(QStringLiteral("CODIGO")));
     else if (!assetLine.contains(v.at(code).toInt()))
         refuse("CODIGO", unknownAssetMessage());
 
     // Rows of the years before the working year: the recalculation keeps them as they are.
-    const QString ano = v.at(c.at("ANO")).toString();
+    const QString ano = v.at(pos(c, "ANO")).toString();
     bool numeric = false;
     ano.toInt(&numeric);
     if (ano.size() != 4 || !numeric || ano < QLatin1String("1900") || ano >= setup.workingYear)
         refuse("ANO", HistoryEntry::invalidYearMessage());
-    const int detail = v.at(c.at("DETAIL")).toInt();
+    const int detail = v.at(pos(c, "DETAIL")).toInt();
     if (detail <= 0)
         refuse("DETAIL", QStringLiteral("Nº de Lançamento Inválido"));
-    if (!v.at(c.at("DUODECIMOS")).isNull())
-        if (const std::optional<QString> r = HistoryEntry::checkMonths(v.at(c.at("DUODECIMOS")).toInt()))
+    if (!v.at(pos(c, "DUODECIMOS")).isNull())
+        if (const std::optional<QString> r = HistoryEntry::checkMonths(v.at(pos(c, "DUODECIMOS")).toInt()))
             refuse("DUODECIMOS", *r);
-    const int norm = v.at(c.at("NORMLEG")).toInt();
-    if (v.at(c.at("NORMLEG")).isNull())
-        v[c.at("NORMLEG")] = 0;
+    const int norm = v.at(pos(c, "NORMLEG")).toInt();
+    if (v.at(pos(c, "NORMLEG")).isNull())
+        v[pos(c, "NORMLEG")] = 0;
     if (norm != 0) {
         auto it = norms.find(norm);
         if (it == norms.end()) {
@@ -617,7 +628,6 @@ Expected<void> AssetImport::check(const ImportSource& assets, const std::optiona
     d->refusals.clear();
     d->unknown.clear();
     d->assetLine.clear();
-    d->rawTexts.clear();
     d->assets = d->movements = d->history = ReadTable{};
     d->lastPercent = -1;
     const QString status = QStringLiteral("A verificar ...");
@@ -739,9 +749,10 @@ Expected<void> AssetImport::write()
     // ANOAQUI as the card's save writes it: the year of the asset's earliest movement.
     QHash<int, QDate> firstMovement;
     const TableColumns& mc = AssetGateway::movements();
+    const int movementCode = mc.at("CODIGO"), movementDate = mc.at("DATA");
     for (const ReadRow& row : d->movements.rows) {
-        const int codigo = row.values.at(mc.at("CODIGO")).toInt();
-        const QDate date = row.values.at(mc.at("DATA")).toDate();
+        const int codigo = row.values.at(movementCode).toInt();
+        const QDate date = row.values.at(movementDate).toDate();
         QDate& first = firstMovement[codigo];
         if (!first.isValid() || date < first)
             first = date;
