@@ -31,11 +31,11 @@ bool blankDate(const QString& text)
 }
 
 // An amount field's text: empty, or a number equal to 0, is not an amount.
-bool zeroOrEmpty(const QString& text)
+bool zeroOrEmpty(const QString& text, const QLocale& locale = QLocale())
 {
     if (text.trimmed().isEmpty())
         return true;
-    const Expected<double> value = EntryTexts::number(text);
+    const Expected<double> value = EntryTexts::number(text, locale);
     return value && *value == 0;
 }
 
@@ -259,28 +259,62 @@ bool AcquisitionEntry::startChange()
     return true;
 }
 
-bool AcquisitionEntry::leaveDate(const QString& text)
+Expected<QDate> AcquisitionEntry::checkDate(const QString& text, const QDate& workingDate)
 {
     if (blankDate(text))
-        return fail(invalidDateMessage());
+        return unexpected(invalidDateMessage());
     const Expected<QDate> date = EntryTexts::date(text);
     if (!date)
-        return conversionError(date.error());
-    if (*date > m_setup.workingDate)
-        return fail(lateDateMessage());
+        return date;
+    if (*date > workingDate)
+        return unexpected(lateDateMessage());
+    return date;
+}
+
+Expected<int> AcquisitionEntry::checkDocument(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return unexpected(emptyDocumentMessage());
+    const Expected<int> number = EntryTexts::wholeNumber(text);
+    if (!number)
+        return number;
+    if (*number == 0)
+        return unexpected(zeroDocumentMessage());
+    return number;
+}
+
+Expected<double> AcquisitionEntry::checkNet(const QString& text, const QLocale& locale)
+{
+    if (zeroOrEmpty(text, locale))
+        return unexpected(invalidAmountMessage());
+    return EntryTexts::number(text, locale);
+}
+
+// A check's refusal shown as the page shows it: its own messages with a beep, the rest as conversion errors.
+bool AcquisitionEntry::refuse(const QString& message)
+{
+    for (const QString& own : {invalidDateMessage(), lateDateMessage(), emptyDocumentMessage(),
+                               zeroDocumentMessage(), invalidAmountMessage()}) {
+        if (message == own)
+            return fail(message);
+    }
+    return conversionError(message);
+}
+
+bool AcquisitionEntry::leaveDate(const QString& text)
+{
+    const Expected<QDate> date = checkDate(text, m_setup.workingDate);
+    if (!date)
+        return refuse(date.error());
     m_typed.date = *date;
     return true;
 }
 
 bool AcquisitionEntry::leaveDocument(const QString& text)
 {
-    if (text.trimmed().isEmpty())
-        return fail(emptyDocumentMessage());
-    const Expected<int> number = EntryTexts::wholeNumber(text);
+    const Expected<int> number = checkDocument(text);
     if (!number)
-        return conversionError(number.error());
-    if (*number == 0)
-        return fail(zeroDocumentMessage());
+        return refuse(number.error());
     m_typed.document = *number;
     return true;
 }
@@ -333,6 +367,7 @@ bool AcquisitionEntry::restartInsert()
 
 bool AcquisitionEntry::leaveNet(const QString& text)
 {
+    // Only the amount's emptiness or zero is the field's own check; its conversion comes with the writing.
     if (zeroOrEmpty(text))
         return fail(invalidAmountMessage());
     return true;

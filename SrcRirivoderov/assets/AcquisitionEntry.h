@@ -5,6 +5,7 @@
 #include "platform/base/Expected.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -83,6 +84,12 @@ public:
 
     explicit AcquisitionEntry(AcquisitionEntrySetup setup, QObject* parent = nullptr);
 
+    // The checks of Data, Nº Documento and Valor Líquido on their texts, without the page: the value, or
+    // the message the page shows (beeping with the page's own messages, or as the conversion error).
+    static Expected<QDate> checkDate(const QString& text, const QDate& workingDate);
+    static Expected<int> checkDocument(const QString& text);
+    static Expected<double> checkNet(const QString& text, const QLocale& locale = QLocale());
+
     DataSet* movements() const { return m_setup.movements; }
     // The tolerance the recalculation uses (the card reads it when it opens).
     void setDifPerc(double difPerc) { m_setup.difPerc = difPerc; }
@@ -146,6 +153,7 @@ private:
     void notify();
     bool fail(const QString& message);
     bool conversionError(const QString& message);
+    bool refuse(const QString& message);
     Expected<void> reopen(int codigo);
     void recalculate();
     bool locate(const Key& key);

@@ -2,11 +2,14 @@
 // on and the record's engine columns, written in one transaction.
 #pragma once
 
+#include "SrcRirivoderov/data/AssetState.h"
 #include "SrcRirivoderov/depreciation/AcquisitionTotals.h"
 #include "platform/base/Expected.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
+#include <vector>
 
 class AssetRecalculation
 {
@@ -24,7 +27,16 @@ public:
     // transaction. An asset that does not exist is an error.
     Expected<void> run(int codigo, bool withTotals);
 
+    // The same recalculation of many assets (codes), read and written in batches inside one transaction
+    // (a savepoint of the caller's when one is open): all of them or none. done is told how many are
+    // recomputed so far. Codes that name no asset are skipped.
+    Expected<void> runAll(const std::vector<int>& codes, bool withTotals,
+                          const std::function<void(int done)>& done = {});
+
 private:
+    // The engine's steps on one asset as read: what run() and runAll() write.
+    AssetState recomputed(const AssetState& before, bool withTotals) const;
+
     QSqlDatabase m_db;
     QString m_workingYear;
     double m_difPerc;

@@ -86,6 +86,13 @@ Expected<void> disposalValue(const QString& text, const QLocale& locale)
     return {};
 }
 
+Expected<void> rate(double percent)
+{
+    if (percent < 0 || percent > 100)
+        return refused(QStringLiteral("Taxa Inválida ..."));
+    return {};
+}
+
 Expected<std::optional<int>> code(const QString& text)
 {
     if (text.trimmed().isEmpty())
@@ -168,9 +175,14 @@ Expected<QString> acquisitionYear(QSqlDatabase company, int codigo)
     const Expected<QDateTime> first = gateway.firstMovementDate(codigo);
     if (!first)
         return unexpected(first.error());
-    if (!first->isValid())
+    return acquisitionYearOf(first->date());
+}
+
+QString acquisitionYearOf(const QDate& first)
+{
+    if (!first.isValid())
         return QString();
-    return QString::number(first->date().year()).rightJustified(4, QLatin1Char('0'));
+    return QString::number(first.year()).rightJustified(4, QLatin1Char('0'));
 }
 
 Expected<void> deletionAllowed(QSqlDatabase company, int codigo)

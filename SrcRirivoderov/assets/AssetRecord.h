@@ -61,6 +61,10 @@ Expected<void> yesNo(const QString& text);
 // number is the field's conversion error, raised before this check.
 Expected<void> disposalValue(const QString& text, const QLocale& locale = QLocale());
 
+// Taxa até 89, Taxa Actual, Quo.Mínima read from a file: a percentage from 0 to 100, else "Taxa Inválida
+// ...".
+Expected<void> rate(double percent);
+
 // --- Conversions ---
 // A whole-number field's code (Código, Cód.Oficial, Sucursal): empty gives nothing; a text that is not a
 // whole number, or one outside what the integer column holds, is the conversion error.
@@ -101,6 +105,8 @@ Rates officialCodeLeft(bool inserting, const std::optional<OfficialCode>& found)
 Rates officialCodePicked(const OfficialCode& picked);
 
 // --- Reading the company database ---
+// ANOAQUI from the date of the asset's earliest movement: its year as four digits, empty for no date.
+QString acquisitionYearOf(const QDate& first);
 // ANOAQUI: the year of the asset's earliest movement (IMBIMOBAQUIS.DATA) as four digits, empty without one.
 Expected<QString> acquisitionYear(QSqlDatabase company, int codigo);
 // Whether the asset may be deleted: refused with hasMovementsMessage() while it has movements.

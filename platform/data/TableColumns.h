@@ -63,6 +63,12 @@ public:
     RowValues& set(const char* column, const QVariant& value);
     RowValues& set(const QString& column, const QVariant& value);
     QVariant value(const QString& column) const;
+    // Sets column i of the descriptor (hot loops resolve the position once).
+    RowValues& setAt(int i, const QVariant& value)
+    {
+        m_values[i] = value;
+        return *this;
+    }
     // The value of column i of the descriptor, as read (hot loops resolve the position once).
     const QVariant& valueAt(int i) const { return m_values.at(i); }
     // Every value back to unset.

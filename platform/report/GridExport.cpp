@@ -208,7 +208,14 @@ Expected<void> GridExport::toXlsx(const DataSet& data, const QList<Column>& colu
                 QStringLiteral("A grelha mostra um campo que os dados não têm: %1").arg(c.field));
         fields.append(f);
     }
+    return toXlsx(
+        data.rowCount(), [&](int row, int column) { return data.valueAt(row, fields.at(column)); }, columns,
+        headings, path);
+}
 
+Expected<void> GridExport::toXlsx(int rowCount, const std::function<QVariant(int row, int column)>& value,
+                                  const QList<Column>& columns, const Headings& headings, const QString& path)
+{
     QString failure; // what libxlsxwriter said when it could not write the file
     const auto write = [&](const QString& name) {
         lxw_workbook* wb = workbook_new(QFile::encodeName(name).constData());
@@ -228,11 +235,11 @@ Expected<void> GridExport::toXlsx(const DataSet& data, const QList<Column>& colu
             worksheet_set_column(ws, col, col, sheetWidth(c.widthInW), formats.column(c.kind));
             worksheet_write_string(ws, titleRow, col, c.title.toUtf8().constData(), formats.title);
         }
-        const lxw_row_t records = lxw_row_t(data.rowCount());
+        const lxw_row_t records = lxw_row_t(std::max(0, rowCount));
         for (lxw_row_t r = 0; r < records; ++r)
             for (lxw_col_t col = 0; col < n; ++col)
-                writeValue(ws, firstRecordRow + r, col, data.valueAt(int(r), fields.at(col)),
-                           columns.at(col).kind, formats);
+                writeValue(ws, firstRecordRow + r, col, value(int(r), int(col)), columns.at(col).kind,
+                           formats);
         for (lxw_col_t col = 0; col < n; ++col)
             worksheet_write_blank(ws, firstRecordRow + records, col, formats.closing);
 

@@ -6,7 +6,9 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <array>
+#include <functional>
 
 class DataSet;
 
@@ -54,4 +56,8 @@ public:
     // cannot be written.
     static Expected<void> toXlsx(const DataSet& data, const QList<Column>& columns, const Headings& headings,
                                  const QString& path);
+    // The same sheet from rows held elsewhere: value(row, column) gives the value of one cell, the columns'
+    // fields are not used.
+    static Expected<void> toXlsx(int rowCount, const std::function<QVariant(int row, int column)>& value,
+                                 const QList<Column>& columns, const Headings& headings, const QString& path);
 };

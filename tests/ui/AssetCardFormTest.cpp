@@ -6,6 +6,7 @@
 #include "tests/ui/SessionForms.h"
 
 #include "SrcRirivoderov/assets/ui/IMBP021.h"
+#include "SrcRirivoderov/assets/ui/ImportReportWindow.h"
 #include "SrcRirivoderov/data/DataModules.h"
 #include "platform/base/FieldText.h"
 #include "platform/forms/FormColors.h"
@@ -22,9 +23,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -353,6 +356,7 @@ TEST_F(AssetCard, RightsShowTheButtons)
         EXPECT_EQ(form->button(Command::Inserir)->isVisible(), c.insertShown);
         EXPECT_EQ(form->button(Command::Cancelar)->isVisible(), c.insertShown);
         EXPECT_EQ(form->button(Command::Eliminar)->isVisible(), c.deleteShown);
+        EXPECT_EQ(form->button(Command::Importar)->isVisible(), c.insertShown);
         EXPECT_TRUE(form->button(Command::Terminar)->isVisible());
         EXPECT_EQ(form->mayInsert(), c.insertShown);
         EXPECT_EQ(form->mayDelete(), c.deleteShown);
@@ -1292,3 +1296,67 @@ TEST_F(AssetCard, ExportWritesEveryRecordWithTheHeadingsAndEveryColumn)
 }
 
 } // namespace
+
+// "Importar": a file with a refused row shows the report window (whose grid can be saved as a spreadsheet)
+// and writes nothing; the same file corrected is imported, the card showing the new records.
+TEST_F(AssetCard, ImportarReportsRefusedRowsAndImportsAllOrNothing)
+{
+    openSeeded();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto csv = [&](const QString& name, const QStringList& lines) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines.join(QStringLiteral("\r\n")).toUtf8());
+        return f.fileName();
+    };
+    const QString title = QStringLiteral("Código do Bem;DESIGN;SIGLA;TIPOIMOB;SUCURSAL;CCUSTO;AGRUPACONTA");
+    const QString faulty =
+        csv(QStringLiteral("bens.csv"), {title, QStringLiteral("10;Fresadora;FRES;C;1;CC01;423"),
+                                         QStringLiteral("11;;PRENSA;C;1;CC09;423")});
+    QString chosen = faulty;
+    const QString saved = dir.filePath(QStringLiteral("recusas.xlsx"));
+    form->setImportFiles([&](QWidget*) { return chosen; }, [&](QWidget*) { return saved; });
+
+    QStringList shown;
+    ModalAnswer<ImportReportWindow> answer([&](ImportReportWindow& w) {
+        QTableWidget* grid = w.grid();
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                cells << grid->item(r, c)->text();
+            shown << cells.join(QLatin1Char('|'));
+        }
+        const QByteArray shots = qgetenv("RUVO_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            w.grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("import-report.png")));
+        QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+        w.accept();
+    });
+    const QStringList before = session.rows(Records, QStringLiteral("CODIGO"));
+    click(Command::Importar);
+    EXPECT_EQ(answer.answered(), 1);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("bens.csv|3|DESIGN||Designação Inválida ..."),
+                                  QStringLiteral("bens.csv|3|CCUSTO|CC09|C.Custo Inexistente")}));
+    EXPECT_EQ(session.rows(Records, QStringLiteral("CODIGO")), before);
+    // The saved report holds the grid's rows under the titles.
+    const std::optional<XlsxSheet> read = readXlsxSheet(saved);
+    ASSERT_TRUE(read.has_value());
+    const XlsxSheet& report = *read;
+    EXPECT_EQ(report.cell(QStringLiteral("A4")).value_or(XlsxCell{}).text, QStringLiteral("Ficheiro"));
+    EXPECT_EQ(report.cell(QStringLiteral("E5")).value_or(XlsxCell{}).text,
+              QStringLiteral("Designação Inválida ..."));
+    EXPECT_EQ(report.cell(QStringLiteral("B6")).value_or(XlsxCell{}).number, 3);
+
+    chosen = csv(QStringLiteral("bens-ok.csv"), {title, QStringLiteral("10;Fresadora;FRES;C;1;CC01;423"),
+                                                 QStringLiteral("11;Prensa;PRENSA;c;1;CC02;423")});
+    session.dialogs = RecordingDialogs();
+    click(Command::Importar);
+    EXPECT_EQ(answer.answered(), 1);
+    EXPECT_EQ(session.dialogs.messages, QStringList{QStringLiteral("Importação concluída: 2 bem(ns).")});
+    EXPECT_TRUE(session.dialogs.errors.isEmpty())
+        << session.dialogs.errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(session.rows(Records, QStringLiteral("CODIGO, DESIGN, TIPOIMOB")).mid(3),
+              (QStringList{QStringLiteral("10|Fresadora|C"), QStringLiteral("11|Prensa|C")}));
+    EXPECT_TRUE(master().locate({{QStringLiteral("CODIGO"), 11}}));
+}

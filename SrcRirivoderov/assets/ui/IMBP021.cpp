@@ -1,6 +1,8 @@
 // The asset card: record list, fields of pages 0 and 1, panels, commands and the steps that save the record.
 #include "SrcRirivoderov/assets/ui/IMBP021.h"
 
+#include "SrcRirivoderov/assets/AssetExportColumns.h"
+#include "SrcRirivoderov/assets/AssetImport.h"
 #include "SrcRirivoderov/assets/AssetPhoto.h"
 #include "SrcRirivoderov/assets/AssetRecalculation.h"
 #include "SrcRirivoderov/assets/ui/AssetCostCentresPage.h"
@@ -10,6 +12,7 @@
 #include "SrcRirivoderov/assets/ui/AssetPhotoPanel.h"
 #include "SrcRirivoderov/assets/ui/DateBinding.h"
 #include "SrcRirivoderov/assets/ui/EventHook.h"
+#include "SrcRirivoderov/assets/ui/ImportReportWindow.h"
 #include "SrcRirivoderov/data/AppContext.h"
 #include "SrcRirivoderov/data/DataModules.h"
 #include "SrcRirivoderov/data/Schema.h"
@@ -24,9 +27,12 @@
 #include "platform/forms/ui/FormButtonBar.h"
 #include "platform/forms/ui/LookupDialog.h"
 #include "platform/report/ValueFormatter.h"
+#include "platform/sheets/SheetReader.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -154,6 +160,7 @@ void TIMBF021::buildToolBar()
     custom(Command::Numer, "&Numer", "Busca Numérica", "BotNumer");
     custom(Command::Alfab, "&Alfab.", "Busca Alfabética", "BotAlfab");
     custom(Command::Exportar, "Exportar para Excel", "Exportar para Excel", "BotExcel");
+    custom(Command::Importar, "Importar", "Importar fichas de bens de uma folha de cálculo", "BotImportar");
     m_commands.insert(int(Command::Terminar), m_buttons->addButton(StandardButton::Close));
     body()->addWidget(m_buttons);
 
@@ -164,6 +171,7 @@ void TIMBF021::buildToolBar()
     connect(button(Command::Numer), &QToolButton::clicked, this, [this] { search(Order::ByCode); });
     connect(button(Command::Alfab), &QToolButton::clicked, this, [this] { search(Order::ByName); });
     connect(button(Command::Exportar), &QToolButton::clicked, this, &TIMBF021::exportToSpreadsheet);
+    connect(button(Command::Importar), &QToolButton::clicked, this, &TIMBF021::importRegister);
 }
 
 QWidget* TIMBF021::buildTop()
@@ -308,21 +316,8 @@ void TIMBF021::buildExportGrid()
     m_exportGrid = new DataGrid(&master(), this);
     m_exportGrid->setObjectName(QStringLiteral("DBGridExcel"));
     QList<DataSetModel::Column> columns;
-    const QHash<QString, QString> labels{{Codigo, QStringLiteral("Código do Bem")},
-                                         {QStringLiteral("SUMUL_EXERC"), QStringLiteral("Simul_Exerc")},
-                                         {QStringLiteral("ANOAQUI"), QStringLiteral("Ano Aquisição")}};
-    for (const char* name :
-         {"CODIGO",         "DESIGN",       "SIGLA",       "FORNEC",      "NROUNI",       "TIPOIMOB",
-          "ESTADO",         "CODOFIC",      "TAXASATE89",  "TAXAACTUAL",  "VIDAUTIL",     "UTILPREVISTA",
-          "QUOMIN",         "INIUTIL",      "SUCURSAL",    "CCUSTO",      "ALIENADO",     "DATALIENA",
-          "VALORALIENA",    "TOTREINT",     "POCAQUI",     "POCAMORDEB",  "POCAMORCRE",   "AGRUPACONTA",
-          "OBSERV1",        "OBSERV2",      "VALAQUI",     "VALAMORACUM", "VALORACTUAL",  "VALAREINT",
-          "VALRESIDUAL",    "DATAABERTURA", "DATAULTAMOR", "DATAULTREAV", "DATAULTAQUI",  "PATHFOTO",
-          "NOMEFOTO",       "REAVALIAVEL",  "SUMUL_EXERC", "ANOAQUI",     "SUMUL_VALLIQ", "INIAMORACUM",
-          "INIVALORACTUAL", "INIVALAREINT"}) {
-        const QString field = QLatin1String(name);
-        columns.append({field, labels.value(field, field)});
-    }
+    for (const AssetExportColumns::Column& c : AssetExportColumns::all())
+        columns.append({c.field, c.title});
     m_exportGrid->setColumns(columns);
     m_exportGrid->setFocusPolicy(Qt::NoFocus);
     m_exportGrid->hide();
@@ -501,6 +496,12 @@ void TIMBF021::setSpreadsheetTarget(const QString& folder, GridToSpreadsheet::Op
     m_exportOpener = std::move(open);
 }
 
+void TIMBF021::setImportFiles(FilePicker open, FilePicker save)
+{
+    m_importOpen = std::move(open);
+    m_importSave = std::move(save);
+}
+
 DataSet& TIMBF021::master()
 {
     return m_ctx.modules->files.IMOBMAS;
@@ -519,6 +520,7 @@ void TIMBF021::rightsCheck()
     m_mayScan = mine.scanner;
     button(Command::Inserir)->setVisible(m_mayInsert);
     button(Command::Cancelar)->setVisible(m_mayInsert);
+    button(Command::Importar)->setVisible(m_mayInsert);
     button(Command::Eliminar)->setVisible(m_mayDelete);
     if (m_photoPanel)
         m_photoPanel->applyRights();
@@ -1155,6 +1157,66 @@ void TIMBF021::exportToSpreadsheet()
                                                  &Schema::table(QStringLiteral("IMBIMOBMAS")), m_exportFolder,
                                                  m_exportOpener);
     hint->clear();
+}
+
+void TIMBF021::importRegister()
+{
+    if (!m_dataOpen || !m_mayInsert)
+        return;
+    const QString filter = QStringLiteral("Folhas de Cálculo (*.csv *.xlsx *.ods);;Todos (*)");
+    const QString path =
+        m_importOpen ? m_importOpen(this)
+                     : QFileDialog::getOpenFileName(this, QStringLiteral("Importar"), QString(), filter);
+    if (path.isEmpty())
+        return;
+    QLabel* hint = statusPanel(0);
+    const auto show = [hint](const QString& text) {
+        hint->setText(text);
+        hint->repaint();
+    };
+    show(QStringLiteral("Importação em Curso, aguarde por favor ..."));
+    const Expected<QList<Sheet>> sheets = readSheets(path);
+    if (!sheets || sheets->isEmpty()) {
+        hint->clear();
+        dialogs()->error(sheets ? AssetImport::noRowsMessage(QFileInfo(path).fileName()) : sheets.error());
+        return;
+    }
+    AssetImport import({m_ctx.accounting(), m_ctx.session.workingYear, m_ctx.session.workingDate.date(),
+                        m_difPerc, m_lookups.get()});
+    import.setProgressHandler([&](const AssetImport::Progress& p) {
+        show(QStringLiteral("%1 %2%").arg(p.status).arg(p.percent));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+});
+const Expected<void> checked = import.check({QFileInfo(path).fileName(), sheets->first()});
+if (!checked) {
+    hint->clear();
+    dialogs()->error(checked.error());
+    return;
+}
+if (!import.refusals().isEmpty()) {
+    hint->clear();
+    dialogs()->beep();
+    FilePicker save = m_importSave;
+    if (!save)
+        save = [](QWidget* parent) {
+            return QFileDialog::getSaveFileName(parent, QStringLiteral("Guardar"), QString(),
+                                                QStringLiteral("Excel (*.xlsx)"));
+        };
+    ImportReportWindow report(import.refusals(), m_ctx.session.companyName, dialogs(), save, this);
+    m_importReport = &report;
+    report.exec();
+    m_importReport = nullptr;
+    return;
+}
+const Expected<void> written = import.write();
+hint->clear();
+if (!written) {
+    dialogs()->error(written.error());
+    return;
+}
+masterChanged();
+dialogs()->information(QStringLiteral("Importação concluída: %1 bem(ns).").arg(import.assetCount()));
+m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void TIMBF021::openReferenceTable(Command which)

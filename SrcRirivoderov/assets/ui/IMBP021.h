@@ -58,6 +58,7 @@ public:
         Numer,           // search by number
         Alfab,           // search by name
         Exportar,        // "Exportar para Excel"
+        Importar,        // "Importar": an asset register from a spreadsheet
         CodigosOficiais, // "Abertura de Códigos Oficiais"
         Sucursais        // "Abertura de Sucursais"
     };
@@ -91,6 +92,13 @@ public:
     // default); the last file written, empty when none.
     void setSpreadsheetTarget(const QString& folder, GridToSpreadsheet::Opener open);
     QString lastExport() const { return m_lastExport; }
+
+    // How "Importar" asks for the register's file and for where to save its report of refused rows (file
+    // dialogs by default; tests answer them); empty: nothing chosen.
+    using FilePicker = std::function<QString(QWidget* parent)>;
+    void setImportFiles(FilePicker open, FilePicker save);
+    // The last import's report window while it is shown (nullptr otherwise).
+    class ImportReportWindow* importReport() const { return m_importReport; }
 
     // What a page on the notebook is told: it is shown, and the card shows another asset.
     struct PageHooks
@@ -168,6 +176,7 @@ private:
     void search(AssetCardLookups::SearchOrder order);
     void openFieldLookup(Field& field);
     void exportToSpreadsheet();
+    void importRegister();
     void openReferenceTable(Command which);
     void setListButtons(bool enabled);
     void applyRates(const AssetRecord::Rates& rates);
@@ -222,4 +231,6 @@ private:
     QString m_exportFolder;
     GridToSpreadsheet::Opener m_exportOpener;
     QString m_lastExport;
+    FilePicker m_importOpen, m_importSave;
+    class ImportReportWindow* m_importReport = nullptr;
 };

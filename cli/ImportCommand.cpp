@@ -1,0 +1,194 @@
+// "import assets": an asset register read from spreadsheets, checked as the asset card checks its fields and
+// written all or nothing, on the session of this workstation with the card's right to insert.
+#include "SrcRirivoderov/assets/AssetCardLookups.h"
+#include "SrcRirivoderov/assets/AssetImport.h"
+#include "SrcRirivoderov/data/DataModules.h"
+#include "SrcRirivoderov/data/ParametersGateway.h"
+#include "SrcRirivoderov/shell/AccessRights.h"
+#include "cli/CliCommand.h"
+#include "cli/CliSession.h"
+#include "cli/ConsoleDialogs.h"
+#include "platform/sheets/SheetReader.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// The first sheet of a file, named for the report by the file's name.
+Expected<ImportSource> readSource(const QString& path)
+{
+    Expected<QList<Sheet>> sheets = readSheets(path);
+    if (!sheets)
+        return unexpected(sheets.error());
+    if (sheets->isEmpty())
+        return unexpected(AssetImport::noRowsMessage(QFileInfo(path).fileName()));
+    return ImportSource{QFileInfo(path).fileName(), std::move(sheets->first())};
+}
+
+// A progress bar on standard error while it is a terminal, redrawn when the percentage changes.
+class ImportProgress
+{
+public:
+    explicit ImportProgress(bool enabled) : m_enabled(enabled) {}
+    ~ImportProgress() { clear(); }
+
+    void show(const AssetImport::Progress& p)
+    {
+        if (!m_enabled)
+            return;
+        const int width = 30;
+        const int filled = std::clamp(p.percent, 0, 100) * width / 100;
+        const QByteArray status = p.status.left(30).toUtf8();
+        std::fprintf(stderr, "\r[%s%s] %3d%% %-30s", QByteArray(filled, '#').constData(),
+                     QByteArray(width - filled, ' ').constData(), p.percent, status.constData());
+        std::fflush(stderr);
+        m_drawn = true;
+    }
+    void clear()
+    {
+        if (m_drawn)
+            std::fprintf(stderr, "\r%70s\r", "");
+        m_drawn = false;
+    }
+
+private:
+    bool m_enabled;
+    bool m_drawn = false;
+};
+
+int runImport(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Importa fichas de bens de uma folha de cálculo (CSV, XLSX ou ODS) com as colunas da exportação da "
+        "Abertura de Bens; opcionalmente os valores de aquisição e o histórico de anos anteriores. Grava "
+        "tudo "
+        "ou nada."));
+    parser.addHelpOption();
+    CliSession::addOptions(parser);
+    parser.addPositionalArgument(QStringLiteral("assets"), QStringLiteral("O que importar: assets."));
+    parser.addPositionalArgument(QStringLiteral("ficheiro"), QStringLiteral("Folha das fichas de bens."));
+    parser.addOption({QStringLiteral("movements"),
+                      QStringLiteral("Folha dos valores de aquisição (IMBIMOBAQUIS)."),
+                      QStringLiteral("ficheiro")});
+    parser.addOption({QStringLiteral("history"),
+                      QStringLiteral("Folha do histórico de anos anteriores (IMBIMOBREINT)."),
+                      QStringLiteral("ficheiro")});
+    parser.addOption(
+        {QStringLiteral("check"), QStringLiteral("Só verifica: lista as linhas recusadas e não grava.")});
+    parser.process(QStringList{QStringLiteral("ruvovovided-cli import")} + args);
+
+    QTextStream out(stdout), err(stderr);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2 || positional.first() != QLatin1String("assets")) {
+        err << "Utilização: ruvovovided-cli import assets FICHEIRO [--movements FICHEIRO] [--history "
+               "FICHEIRO] "
+               "[--check]\n";
+        return 2;
+    }
+
+    ConsoleDialogs dialogs(false);
+    auto opened = CliSession::open(parser, &dialogs);
+    if (!opened) {
+        err << opened.error() << "\n";
+        return 1;
+    }
+    std::unique_ptr<AppContext> ctx = std::move(*opened);
+    const SessionContext& session = ctx->session;
+    const AccessRights rights = AccessRights::fromDataSet(ctx->modules->empresas.APLICACAODET, session);
+    if (!rights.formRights(QStringLiteral("TIMBF021")).inserir) {
+        err << "O utilizador " << session.userCode
+            << " não tem o direito de inserir em \"Abertura de Bens\" nesta empresa.\n";
+        return 1;
+    }
+
+    // The files first: a file that is not a register is said before anything else is opened.
+    const auto read = [&](const QString& path) -> std::optional<ImportSource> {
+        Expected<ImportSource> source = readSource(path);
+        if (!source) {
+            err << source.error() << "\n";
+            return std::nullopt;
+        }
+        return std::move(*source);
+    };
+    const std::optional<ImportSource> assets = read(positional.at(1));
+    if (!assets)
+        return 1;
+    std::optional<ImportSource> movements, history;
+    if (parser.isSet(QStringLiteral("movements")) &&
+        !(movements = read(parser.value(QStringLiteral("movements")))))
+        return 1;
+    if (parser.isSet(QStringLiteral("history")) && !(history = read(parser.value(QStringLiteral("history")))))
+        return 1;
+
+    // The card's tables of the working year, as the card opens them.
+    QSqlDatabase accounting = ctx->accounting();
+    const Expected<GeneralParameters> parameters = ParametersGateway::read(accounting);
+    if (!parameters) {
+        err << parameters.error() << "\n";
+        return 1;
+    }
+    TDTTABELAS& t = ctx->modules->tabelas;
+    t.CCUSTO.setParam(QStringLiteral("WAno"), session.workingYear);
+    for (DataSet* set : {&t.CODOFIC, &t.SUCURSAL, &t.CCUSTO}) {
+        if (Expected<void> o = set->open(); !o) {
+            err << o.error() << "\n";
+            return 1;
+        }
+    }
+    AssetCardLookups lookups(accounting, session.workingYear, t.CODOFIC, t.SUCURSAL, t.CCUSTO);
+    if (Expected<void> o = lookups.openAccounts(); !o) {
+        err << o.error() << "\n";
+        return 1;
+    }
+
+    AssetImport import(
+        {accounting, session.workingYear, session.workingDate.date(), parameters->difPerc, &lookups});
+    ImportProgress bar(isatty(STDERR_FILENO));
+    import.setProgressHandler([&](const AssetImport::Progress& p) { bar.show(p);
+});
+QElapsedTimer clock;
+clock.start();
+if (Expected<void> checked = import.check(*assets, movements, history); !checked) {
+    bar.clear();
+    err << checked.error() << "\n";
+    return 1;
+}
+bar.clear();
+for (const QString& column : import.unknownColumns())
+    err << "Coluna ignorada: " << column << "\n";
+if (!import.refusals().isEmpty()) {
+    out << AssetImport::reportTitles().join(QLatin1Char('\t')) << "\n";
+    for (const ImportRefusal& r : import.refusals())
+        out << AssetImport::reportRow(r).join(QLatin1Char('\t')) << "\n";
+    out.flush();
+    err << import.refusals().size() << " valor(es) recusado(s): nada foi gravado.\n";
+    return 1;
+}
+const QString counts = QStringLiteral("%1 bem(ns), %2 movimento(s), %3 linha(s) de histórico")
+                           .arg(import.assetCount())
+                           .arg(import.movementCount())
+                           .arg(import.historyCount());
+if (parser.isSet(QStringLiteral("check"))) {
+    out << "Verificação sem erros: " << counts << ". Nada foi gravado (--check).\n";
+    return 0;
+}
+const Expected<void> written = import.write();
+bar.clear();
+if (!written) {
+    err << written.error() << "\nNada foi gravado.\n";
+    return 1;
+}
+out << "Importados " << counts << " em " << QString::number(clock.elapsed() / 1000.0, 'f', 1) << " s.\n";
+return 0;
+} // namespace
+
+CliRegistrar reg({QStringLiteral("import"),
+                  QStringLiteral("Importação de fichas de bens de folhas de cálculo"), &runImport});
+
+} // namespace

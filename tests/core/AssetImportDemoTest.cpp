@@ -1,0 +1,155 @@
+// The demo company's register exported as the card exports it, with its movements and history, imported into
+// an empty company with the same tables: the year's Simulação gives the same figures on both.
+#include "SrcRirivoderov/assets/AssetCardLookups.h"
+#include "SrcRirivoderov/assets/AssetExportColumns.h"
+#include "SrcRirivoderov/assets/AssetImport.h"
+#include "SrcRirivoderov/assets/AssetSelection.h"
+#include "SrcRirivoderov/data/ParametersGateway.h"
+#include "SrcRirivoderov/data/SchemaSteps.h"
+#include "SrcRirivoderov/data/SessionContext.h"
+#include "SrcRirivoderov/depreciation/CalculationRun.h"
+#include "demo/DemoInstallation.h"
+#include "platform/data/DataSet.h"
+#include "platform/sheets/SheetReader.h"
+#include "tests/support/Succeeded.h"
+#include "tests/support/TestDb.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+const QDate WorkingDate(2008, 6, 30);
+
+DemoOptions options()
+{
+    DemoOptions o;
+    o.companyName = QStringLiteral("Metalúrgica de Ensaio, S.A.");
+    o.accountingAlias = QStringLiteral("CONTAB1");
+    o.workingDate = WorkingDate;
+    o.hashCost = PasswordHash::Cost::Minimum;
+    return o;
+}
+
+// The year's Simulação of every asset: one line per asset (code, year's depreciation, net value) and the
+// totals.
+QStringList simulation(QSqlDatabase db)
+{
+    SessionContext session;
+    session.chooseDay(WorkingDate);
+    AssetSelection selection(AssetSelection::Variant::CalculationRun);
+    selection.applyDefaults(session);
+    CalculationRun run(db, session, selection);
+    EXPECT_EQ(run.simulacao(session.workingYear, 0, false), CalculationRun::Outcome::Done)
+        << run.lastError().toStdString();
+    QStringList lines;
+    for (const CalculationRun::GridRow& r : run.grid())
+        lines << QStringLiteral("%1 %2 %3")
+                     .arg(r.codigo)
+                     .arg(r.sumulExerc, 0, 'f', 2)
+                     .arg(r.sumulValLiq, 0, 'f', 2);
+    lines << QStringLiteral("total %1 %2 %3")
+                 .arg(run.totals().count)
+                 .arg(run.totals().exercicio, 0, 'f', 2)
+                 .arg(run.totals().valorLiquido, 0, 'f', 2);
+    return lines;
+}
+
+class AssetImportDemoTest : public ::testing::TestWithParam<Backend>
+{
+};
+
+TEST_P(AssetImportDemoTest, TheDemosRegisterReimportedGivesTheSameSimulacao)
+{
+    TempDatabase demo(GetParam(), QStringLiteral("demo")), empty(GetParam(), QStringLiteral("empty"));
+    for (const TempDatabase* d : {&demo, &empty}) {
+        ASSERT_TRUE(succeeded(SchemaSteps::createCompany(d->db())));
+        ASSERT_TRUE(succeeded(DemoInstallation::fillCompany(d->db(), options())));
+    }
+    // The second company keeps the demo's tables and loses its assets.
+    for (const char* table : {"IMBIMOBMAS", "IMBIMOBAQUIS", "IMBIMOBREINT", "IMBIMOBCCUSTO"})
+        execOrFail(empty.db(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    execOrFail(empty.db(), QStringLiteral("DELETE FROM IMBCALCMARCA"));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const GridExport::Headings headings{options().companyName, QStringLiteral("BDE Alias: CONTAB1"),
+                                        QStringLiteral("Tabela: Fichas do Ruvovovided")};
+    const QString records = dir.filePath(QStringLiteral("bens.xlsx"));
+    const QString movements = dir.filePath(QStringLiteral("aquisicoes.xlsx"));
+    const QString history = dir.filePath(QStringLiteral("historico.xlsx"));
+    const auto exportDemo = [&] {
+        ASSERT_TRUE(succeeded(AssetExportColumns::writeXlsx(demo.db(), headings, records)));
+        ASSERT_TRUE(succeeded(AssetExportColumns::writeDetailXlsx(demo.db(), QStringLiteral("IMBIMOBAQUIS"),
+                                                                  headings, movements)));
+        ASSERT_TRUE(succeeded(AssetExportColumns::writeDetailXlsx(demo.db(), QStringLiteral("IMBIMOBREINT"),
+                                                                  headings, history)));
+    };
+    const auto read = [](const QString& path) {
+        Expected<QList<Sheet>> sheets = readSheets(path);
+        EXPECT_TRUE(succeeded(sheets));
+        return sheets && !sheets->isEmpty() ? ImportSource{QFileInfo(path).fileName(), sheets->first()}
+                                            : ImportSource{};
+    };
+
+    QSqlDatabase db = empty.db();
+    const QString year = QStringLiteral("2008");
+    DataSet codOfic, sucursal, ccusto;
+    for (auto [set, sql] :
+         {std::pair{&codOfic, "SELECT * FROM IMBCODOFIC ORDER BY CODIGO"},
+          std::pair{&sucursal, "SELECT * FROM IMBSUCURSAL ORDER BY CODIGO"},
+          std::pair{&ccusto, "SELECT * FROM CCUSTO WHERE ANO = :WAno AND TIPO = 'L' ORDER BY "
+                             "CODIGO"}}) {
+        set->setDatabase(db);
+        set->setSql(QString::fromLatin1(sql));
+    }
+    ccusto.setParam(QStringLiteral("WAno"), year);
+    for (DataSet* set : {&codOfic, &sucursal, &ccusto})
+        ASSERT_TRUE(succeeded(set->open()));
+    AssetCardLookups lookups(db, year, codOfic, sucursal, ccusto);
+    ASSERT_TRUE(succeeded(lookups.openAccounts()));
+    const Expected<GeneralParameters> parameters = ParametersGateway::read(db);
+    ASSERT_TRUE(succeeded(parameters));
+    AssetImport import({db, year, WorkingDate, parameters->difPerc, &lookups});
+    const auto refusals = [&] {
+        std::map<QString, int> refused; // file, column and message: how many times
+        for (const ImportRefusal& r : import.refusals())
+            ++refused[QStringLiteral("%1 %2: %3").arg(r.file, r.column, r.message)];
+        QStringList out;
+        for (const auto& [what, count] : refused)
+            out << QStringLiteral("%1 x%2").arg(what).arg(count);
+        return out;
+    };
+
+    // The demo gives its assets of before 2010 a depreciation-debit account of the old chart (66...), which
+    // the card refuses on a working year's record ("64" to "64999999999999"): so does the import.
+    exportDemo();
+    ASSERT_TRUE(succeeded(import.check(read(records), read(movements), read(history))));
+    const QStringList refused = refusals();
+    ASSERT_EQ(refused.size(), 1) << refused.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(refused.first().startsWith(QStringLiteral("bens.xlsx POCAMORDEB: Conta Inválida x")))
+        << refused.first().toStdString();
+    std::printf("Demo as generated: %s\n", qPrintable(refused.first()));
+    EXPECT_FALSE(import.write());
+    // Those accounts cleared (the Simulação does not read them), everything else goes through.
+    execOrFail(demo.db(),
+               QStringLiteral("UPDATE IMBIMOBMAS SET POCAMORDEB = NULL WHERE POCAMORDEB LIKE '66%'"));
+    exportDemo();
+    ASSERT_TRUE(succeeded(import.check(read(records), read(movements), read(history))));
+    EXPECT_EQ(refusals(), QStringList());
+    ASSERT_TRUE(succeeded(import.write()));
+    EXPECT_GE(import.assetCount(), 300);
+
+    const QStringList expected = simulation(demo.db());
+    EXPECT_EQ(simulation(db), expected);
+    std::printf("Demo: %d assets, %d movements, %d history rows imported; Simulação %s\n",
+                import.assetCount(), import.movementCount(), import.historyCount(),
+                qPrintable(expected.last()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AssetImportDemoTest, ::testing::ValuesIn(testBackends()), BackendName());
+
+} // namespace
