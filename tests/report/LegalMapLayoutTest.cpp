@@ -4,6 +4,7 @@
 #include "SrcRirivoderov/data/LegalMapTablesGateway.h"
 #include "SrcRirivoderov/legalmaps/LegalMapBuilder.h"
 #include "platform/report/TextMeasure.h"
+#include "tests/support/LaidOutTexts.h"
 #include "tests/support/LegalMapCompany.h"
 #include "tests/support/PrintQt.h"
 #include "tests/support/Succeeded.h"
@@ -11,53 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The texts of a page's bands of one kind, in order.
-QStringList texts(const LaidOutReport& r, int page, BandKind kind)
-{
-    QStringList l;
-    const LaidOutPage& p = r.pages.at(size_t(page));
-    for (const PlacedBand& b : p.bands)
-        if (b.kind == kind)
-            for (int i = 0; i < b.primitiveCount; ++i) {
-                const PagePrimitive& prim = p.primitives[size_t(b.firstPrimitive + i)];
-                if (prim.isText() && !prim.text.isEmpty())
-                    l << prim.text;
-            }
-    return l;
-}
-
-// The text of the named item on a page; empty when it is not there.
-const PagePrimitive* named(const LaidOutReport& r, int page, const QString& name)
-{
-    for (const PagePrimitive& p : r.pages.at(size_t(page)).primitives)
-        if (r.nameOf(p) == name)
-            return &p;
-    return nullptr;
-}
-
-QString textOf(const LaidOutReport& r, int page, const QString& name)
-{
-    const PagePrimitive* p = named(r, page, name);
-    return p ? p->text : QString();
-}
-
-// Each sub-detail line's texts.
-std::vector<QStringList> detailLines(const LaidOutReport& r)
-{
-    std::vector<QStringList> out;
-    for (const LaidOutPage& p : r.pages)
-        for (const PlacedBand& b : p.bands) {
-            if (b.kind != BandKind::SubDetail)
-                continue;
-            QStringList l;
-            for (int i = 0; i < b.primitiveCount; ++i)
-                if (!p.primitives[size_t(b.firstPrimitive + i)].text.isEmpty())
-                    l << p.primitives[size_t(b.firstPrimitive + i)].text;
-            out.push_back(l);
-        }
-    return out;
-}
 
 class LegalMapLayoutTest : public ::testing::TestWithParam<Backend>
 {

@@ -4,6 +4,7 @@
 #include "SrcRirivoderov/legalmaps/LegalMapBuilder.h"
 #include "SrcRirivoderov/legalmaps/LegalMapLayout.h"
 #include "platform/report/TextMeasure.h"
+#include "tests/support/LaidOutTexts.h"
 #include "tests/support/Modelo32Company.h"
 #include "tests/support/PrintQt.h"
 #include "tests/support/Succeeded.h"
@@ -13,50 +14,6 @@
 #include <map>
 
 namespace {
-
-QStringList texts(const LaidOutReport& r, int page, BandKind kind)
-{
-    QStringList l;
-    const LaidOutPage& p = r.pages.at(size_t(page));
-    for (const PlacedBand& b : p.bands)
-        if (b.kind == kind)
-            for (int i = 0; i < b.primitiveCount; ++i) {
-                const PagePrimitive& prim = p.primitives[size_t(b.firstPrimitive + i)];
-                if (prim.isText() && !prim.text.isEmpty())
-                    l << prim.text;
-            }
-    return l;
-}
-
-const PagePrimitive* named(const LaidOutReport& r, int page, const QString& name)
-{
-    for (const PagePrimitive& p : r.pages.at(size_t(page)).primitives)
-        if (r.nameOf(p) == name)
-            return &p;
-    return nullptr;
-}
-
-QString textOf(const LaidOutReport& r, int page, const QString& name)
-{
-    const PagePrimitive* p = named(r, page, name);
-    return p ? p->text : QString();
-}
-
-std::vector<QStringList> detailLines(const LaidOutReport& r)
-{
-    std::vector<QStringList> out;
-    for (const LaidOutPage& p : r.pages)
-        for (const PlacedBand& b : p.bands) {
-            if (b.kind != BandKind::SubDetail)
-                continue;
-            QStringList l;
-            for (int i = 0; i < b.primitiveCount; ++i)
-                if (!p.primitives[size_t(b.firstPrimitive + i)].text.isEmpty())
-                    l << p.primitives[size_t(b.firstPrimitive + i)].text;
-            out.push_back(l);
-        }
-    return out;
-}
 
 class Modelo32LayoutTest : public ::testing::TestWithParam<Backend>
 {
