@@ -76,9 +76,10 @@ struct AssetCategory
     QStringList designs;
     QString acquisitionAccount;
     QString groupingAccount;
-    QString debitAccountPoc; // depreciation expense, chart in use up to 2009
-    QString debitAccountSnc; // depreciation expense, chart in use from 2010
-    QString creditAccount;   // accumulated depreciation
+    // Depreciation expense in the chart in use since 2010: the records carry the accounts of the working
+    // year's chart (the old chart's 66... accounts stay in the chart of accounts for earlier years' names).
+    QString debitAccount;
+    QString creditAccount; // accumulated depreciation
     double minValue;
     double maxValue;
     bool vatDeductible;

@@ -124,19 +124,6 @@ TEST_P(AssetImportDemoTest, TheDemosRegisterReimportedGivesTheSameSimulacao)
         return out;
     };
 
-    // The demo gives its assets of before 2010 a depreciation-debit account of the old chart (66...), which
-    // the card refuses on a working year's record ("64" to "64999999999999"): so does the import.
-    exportDemo();
-    ASSERT_TRUE(succeeded(import.check(read(records), read(movements), read(history))));
-    const QStringList refused = refusals();
-    ASSERT_EQ(refused.size(), 1) << refused.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(refused.first().startsWith(QStringLiteral("bens.xlsx POCAMORDEB: Conta Inválida x")))
-        << refused.first().toStdString();
-    std::printf("Demo as generated: %s\n", qPrintable(refused.first()));
-    EXPECT_FALSE(import.write());
-    // Those accounts cleared (the Simulação does not read them), everything else goes through.
-    execOrFail(demo.db(),
-               QStringLiteral("UPDATE IMBIMOBMAS SET POCAMORDEB = NULL WHERE POCAMORDEB LIKE '66%'"));
     exportDemo();
     ASSERT_TRUE(succeeded(import.check(read(records), read(movements), read(history))));
     EXPECT_EQ(refusals(), QStringList());
