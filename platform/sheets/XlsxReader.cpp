@@ -248,7 +248,7 @@ public:
     {
     }
 
-    Expected<Sheet> read(ZipPackage& zip, const QString& entry)
+    Expected<void> read(ZipPackage& zip, const QString& entry, const SheetVisitor& visitor)
     {
         auto opened = zip.openXml(entry);
         if (!opened)
@@ -256,8 +256,10 @@ public:
         ZipPackage::XmlPart& part = **opened;
         m_entry = entry;
         QXmlStreamReader& xml = part.xml;
-        Sheet sheet;
-        sheet.name = m_name;
+        if (visitor.sheet) {
+            if (auto begun = visitor.sheet(m_name); !begun)
+                return begun;
+        }
         int rowNumber = 0;
         int lastColumn = -1;
         SheetRow row;
@@ -277,7 +279,7 @@ public:
                     rowNumber = r.isEmpty() ? rowNumber + 1 : r.toInt();
                     if (rowNumber < 1)
                         return damaged(xml);
-                    row = SheetRow();
+                    row.cells.clear();
                     row.line = rowNumber;
                     lastColumn = -1;
                 } else if (name == u"c") {
@@ -339,10 +341,12 @@ public:
                     row.cells.resize(column);
                     row.cells.append(std::move(*cell));
                 } else if (name == u"row") {
-                    if (std::any_of(row.cells.cbegin(), row.cells.cend(),
-                                    [](const SheetCell& c) { return !c.isEmpty(); }))
-                        sheet.rows.append(std::move(row));
-                    row = SheetRow();
+                    if (visitor.row && std::any_of(row.cells.cbegin(), row.cells.cend(),
+                                                   [](const SheetCell& c) { return !c.isEmpty(); })) {
+                        if (auto taken = visitor.row(row); !taken)
+                            return taken;
+                    }
+                    row.cells.clear();
                 } else if (name == u"is") {
                     --inInline;
                 } else if (name == u"rPh") {
@@ -350,9 +354,7 @@ public:
                 }
             }
         }
-        if (auto done = part.result(); !done)
-            return unexpected(done.error());
-        return sheet;
+        return part.result();
     }
 
 private:
@@ -421,7 +423,7 @@ private:
 
 } // namespace
 
-Expected<QList<Sheet>> XlsxReader::read(ZipPackage& zip, const SheetLimits& limits)
+Expected<void> XlsxReader::readRows(ZipPackage& zip, const SheetLimits& limits, const SheetVisitor& visitor)
 {
     const auto book = readWorkbook(zip);
     if (!book)
@@ -432,15 +434,12 @@ Expected<QList<Sheet>> XlsxReader::read(ZipPackage& zip, const SheetLimits& limi
     const auto strings = readSharedStrings(zip);
     if (!strings)
         return unexpected(strings.error());
-    QList<Sheet> sheets;
     qint64 cells = 0;
     for (const WorkbookSheet& s : book->sheets) {
         WorksheetReader reader(s.name, *strings, *dateStyles, book->date1904, limits, &cells,
                                zip.fileLabel());
-        auto sheet = reader.read(zip, s.part);
-        if (!sheet)
-            return unexpected(sheet.error());
-        sheets.append(std::move(*sheet));
+        if (auto read = reader.read(zip, s.part, visitor); !read)
+            return read;
     }
-    return sheets;
+    return {};
 }
