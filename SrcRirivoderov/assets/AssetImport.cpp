@@ -228,7 +228,7 @@ struct AssetImport::State
     ReadTable assets, movements, history;
     QHash<int, int> assetLine; // CODIGO -> its line in the records' file
     // Look-ups answered once per distinct text: a register repeats its accounts and codes.
-    QHash<QString, std::optional<QString>> lookupRefusals;
+    QHash<std::pair<int, QString>, std::optional<QString>> lookupRefusals; // by field and text
     QHash<QString, std::optional<AssetRecord::OfficialCode>> officialCodes;
     QHash<int, std::optional<QString>> movementTypes; // CODDES -> the type's name, none when unknown
     QHash<int, bool> norms;
@@ -419,7 +419,7 @@ Expected<void> AssetImport::State::read(const ImportSource& src, const QList<Col
 
 std::optional<QString> AssetImport::State::lookup(Field field, const QString& text)
 {
-    const QString key = QString::number(int(field)) + QLatin1Char('\x1f') + text;
+    const std::pair<int, QString> key{int(field), text};
     if (const auto it = lookupRefusals.constFind(key); it != lookupRefusals.cend())
         return *it;
     const Expected<QString> checked = setup.lookups->check(field, text);

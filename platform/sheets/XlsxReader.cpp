@@ -238,6 +238,33 @@ std::optional<QDate> dateOfSerial(double serial, bool date1904)
     return QDate(1899, 12, 31).addDays(days);
 }
 
+// A cell's type attribute (t), told apart once per cell: numbers have none (or "n"), and any type not
+// known here is read as a number.
+enum class CellType
+{
+    Number,
+    SharedString,
+    InlineString,
+    Text, // a formula's text result ("str") or an error ("e")
+    Boolean,
+    Date
+};
+
+CellType cellType(QStringView t)
+{
+    if (t == u"s")
+        return CellType::SharedString;
+    if (t == u"inlineStr")
+        return CellType::InlineString;
+    if (t == u"str" || t == u"e")
+        return CellType::Text;
+    if (t == u"b")
+        return CellType::Boolean;
+    if (t == u"d")
+        return CellType::Date;
+    return CellType::Number;
+}
+
 class WorksheetReader
 {
 public:
@@ -265,7 +292,7 @@ public:
         SheetRow row;
         // The cell being read.
         int column = 0;
-        QString type;
+        CellType type = CellType::Number;
         int style = 0;
         QString value;
         QString inlineText;
@@ -291,11 +318,7 @@ public:
                     else if (!parseReference(ref, &column, &refRow) || refRow != rowNumber)
                         return damaged(xml);
                     lastColumn = column;
-                    const QStringView t = a.value(QLatin1String("t"));
-                    if (t.isEmpty())
-                        type.clear();
-                    else
-                        type = t.toString();
+                    type = cellType(a.value(QLatin1String("t")));
                     style = a.value(QLatin1String("s")).toInt();
                     value.clear();
                     inlineText.clear();
@@ -364,31 +387,31 @@ private:
     }
 
     // The cell the file describes; nothing when its value cannot be what its type says.
-    std::optional<SheetCell> makeCell(const QString& type, int style, const QString& value,
+    std::optional<SheetCell> makeCell(CellType type, int style, const QString& value,
                                       const QString& inlineText) const
     {
         SheetCell cell;
         // A cell with a style and no value, whatever type it claims.
-        if (value.isEmpty() && type != u"inlineStr")
+        if (value.isEmpty() && type != CellType::InlineString)
             return cell;
-        if (type == u"s") {
+        if (type == CellType::SharedString) {
             bool ok = false;
             const int index = value.toInt(&ok);
             if (!ok || index < 0 || index >= m_strings.size())
                 return std::nullopt;
             cell.kind = SheetCell::Kind::Text;
             cell.text = m_strings.at(index);
-        } else if (type == u"inlineStr") {
+        } else if (type == CellType::InlineString) {
             cell.kind = SheetCell::Kind::Text;
             cell.text = inlineText;
-        } else if (type == u"str" || type == u"e") {
+        } else if (type == CellType::Text) {
             cell.kind = SheetCell::Kind::Text;
             cell.text = value;
-        } else if (type == u"b") {
+        } else if (type == CellType::Boolean) {
             cell.kind = SheetCell::Kind::Boolean;
             cell.number = isTrue(value) ? 1 : 0;
             cell.text = value;
-        } else if (type == u"d") {
+        } else if (type == CellType::Date) {
             cell.date = QDate::fromString(value.left(10), Qt::ISODate);
             if (!cell.date.isValid())
                 return std::nullopt;
