@@ -18,20 +18,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <malloc.h>
+#include <string>
 #include <xlsxwriter.h>
 
 // Sizes: RUVO_BENCH_SIZES (comma-separated asset counts, default 1000,100000). SQLite always; PostgreSQL
 // too when RUVO_BENCH_PG is set. The register (16 record columns, one movement of 6 columns per asset) is
-// written once per size to a temporary folder as CSV (texts, decimal commas, day/month/year dates) and as
-// .xlsx (the export's three headings above the titles, typed numbers and dates). For each engine, file kind
-// and size, timed on a new company each:
+// written once per size (by this program in a process of its own) to a temporary folder as CSV (texts,
+// decimal commas, day/month/year dates) and as .xlsx (the export's three headings above the titles, typed
+// numbers and dates). For each engine, file kind and size, timed on a new company each:
 //   floor   the files' bytes read: CSV read and decoded, .xlsx unpacked and its shared strings and worksheet
 //           tokenised, no cells made; then the same asset rows and one movement per asset inserted with
 //           prepared statements in one transaction, nothing checked or computed;
@@ -258,6 +261,17 @@ QHash<std::pair<int, bool>, Files> g_files;
 // RUVO_BENCH_WHOLE: each file read whole into sheets before the check, for comparison.
 bool g_whole = false;
 
+// Writes a size's two files; run in a process of its own (this program with --write), so that what writing
+// them takes (libxlsxwriter keeps a workbook in memory) is not in the import's resident size.
+int writeFiles(const QString& assetsPath, const QString& movementsPath, int assets, bool xlsx)
+{
+    const auto write = xlsx ? writeXlsx : writeCsv;
+    return write(assetsPath, AssetTitles, assets, assetCells) &&
+                   write(movementsPath, MovementTitles, assets, movementCells)
+               ? 0
+               : 1;
+}
+
 Expected<Files> filesOf(int assets, bool xlsx)
 {
     if (const auto it = g_files.constFind({assets, xlsx}); it != g_files.cend())
@@ -265,9 +279,9 @@ Expected<Files> filesOf(int assets, bool xlsx)
     const QString ext = xlsx ? QStringLiteral("xlsx") : QStringLiteral("csv");
     const Files files{g_dir->filePath(QStringLiteral("bens-%1.%2").arg(assets).arg(ext)),
                       g_dir->filePath(QStringLiteral("mov-%1.%2").arg(assets).arg(ext))};
-    const auto write = xlsx ? writeXlsx : writeCsv;
-    if (!write(files.assets, AssetTitles, assets, assetCells) ||
-        !write(files.movements, MovementTitles, assets, movementCells))
+    if (QProcess::execute(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--write"), files.assets, files.movements, QString::number(assets),
+                           xlsx ? QStringLiteral("1") : QStringLiteral("0")}) != 0)
         return unexpected(QStringLiteral("cannot write the files"));
     g_files.insert({assets, xlsx}, files);
     return files;
@@ -408,6 +422,9 @@ void Import(benchmark::State& state, bool postgres, bool xlsx)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 6 && std::string(argv[1]) == "--write")
+        return writeFiles(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                          std::atoi(argv[4]), std::string(argv[5]) == "1");
     QList<int> sizes{1000, 100000};
     if (qEnvironmentVariableIsSet("RUVO_BENCH_SIZES")) {
         sizes.clear();
