@@ -353,8 +353,8 @@ void Import(benchmark::State& state, bool postgres, bool xlsx)
             }
             ccusto.setParam(QStringLiteral("WAno"), Year);
             AssetCardLookups lookups(db, Year, codOfic, sucursal, ccusto);
-            rssBefore = statusMegabytes("VmRSS");
             resetPeakMemory();
+            rssBefore = statusMegabytes("VmRSS");
             const double cpuStart = cpuMs();
             QElapsedTimer t;
             t.start();

@@ -1,4 +1,4 @@
-// A spreadsheet read into memory: its sheets, each a list of rows of typed cells, as the readers give them.
+// Sheets, rows and typed cells as the spreadsheet readers give them, their limits, and a row-by-row visitor.
 #pragma once
 
 #include "platform/base/Expected.h"
