@@ -8,27 +8,14 @@
 #include "cli/CliCommand.h"
 #include "cli/CliSession.h"
 #include "cli/ConsoleDialogs.h"
-#include "platform/sheets/SheetReader.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-
-// The first sheet of a file, named for the report by the file's name.
-Expected<ImportSource> readSource(const QString& path)
-{
-    Expected<QList<Sheet>> sheets = readSheets(path);
-    if (!sheets)
-        return unexpected(sheets.error());
-    if (sheets->isEmpty())
-        return unexpected(AssetImport::noRowsMessage(QFileInfo(path).fileName()));
-    return ImportSource{QFileInfo(path).fileName(), std::move(sheets->first())};
-}
 
 // A progress bar on standard error while it is a terminal, redrawn when the percentage changes.
 class ImportProgress
@@ -107,24 +94,14 @@ int runImport(const QStringList& args)
         return 1;
     }
 
-    // The files first: a file that is not a register is said before anything else is opened.
-    const auto read = [&](const QString& path) -> std::optional<ImportSource> {
-        Expected<ImportSource> source = readSource(path);
-        if (!source) {
-            err << source.error() << "\n";
-            return std::nullopt;
-        }
-        return std::move(*source);
-    };
-    const std::optional<ImportSource> assets = read(positional.at(1));
-    if (!assets)
-        return 1;
+    // The files are read row by row by the check, each row checked as it is read: what cannot be read is
+    // said by the check.
+    const ImportSource assets = ImportSource::fromFile(positional.at(1));
     std::optional<ImportSource> movements, history;
-    if (parser.isSet(QStringLiteral("movements")) &&
-        !(movements = read(parser.value(QStringLiteral("movements")))))
-        return 1;
-    if (parser.isSet(QStringLiteral("history")) && !(history = read(parser.value(QStringLiteral("history")))))
-        return 1;
+    if (parser.isSet(QStringLiteral("movements")))
+        movements = ImportSource::fromFile(parser.value(QStringLiteral("movements")));
+    if (parser.isSet(QStringLiteral("history")))
+        history = ImportSource::fromFile(parser.value(QStringLiteral("history")));
 
     // The card's tables of the working year, as the card opens them.
     QSqlDatabase accounting = ctx->accounting();
@@ -154,7 +131,7 @@ int runImport(const QStringList& args)
 });
 QElapsedTimer clock;
 clock.start();
-if (Expected<void> checked = import.check(*assets, movements, history); !checked) {
+if (Expected<void> checked = import.check(assets, movements, history); !checked) {
     bar.clear();
     err << checked.error() << "\n";
     return 1;

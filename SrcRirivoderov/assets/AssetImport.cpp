@@ -12,7 +12,9 @@
 #include "SrcRirivoderov/data/ReferenceTablesGateway.h"
 #include "platform/base/FieldText.h"
 #include "platform/data/TransactionGuard.h"
+#include "platform/sheets/SheetReader.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -226,7 +228,7 @@ struct AssetImport::State
     ReadTable assets, movements, history;
     QHash<int, int> assetLine; // CODIGO -> its line in the records' file
     // Look-ups answered once per distinct text: a register repeats its accounts and codes.
-    QHash<QString, std::optional<QString>> lookupRefusals;
+    QHash<std::pair<int, QString>, std::optional<QString>> lookupRefusals; // by field and text
     QHash<QString, std::optional<AssetRecord::OfficialCode>> officialCodes;
     QHash<int, std::optional<QString>> movementTypes; // CODDES -> the type's name, none when unknown
     QHash<int, bool> norms;
@@ -269,8 +271,10 @@ struct AssetImport::State
         return i;
     }
 
+    // Reads a file's rows into out; checkRow, when given, checks each row as it is read.
     Expected<void> read(const ImportSource& src, const QList<ColumnSpec>& specs, const TableColumns& columns,
-                        const QHash<QString, QString>& exportTitles, ReadTable* out);
+                        const QHash<QString, QString>& exportTitles, ReadTable* out,
+                        const std::function<void(ReadRow&)>& checkRow = {});
     void checkAsset(ReadRow& row, const QSet<int>& existing);
     void checkMovement(ReadRow& row, QHash<QString, int>* keys);
     void checkHistory(ReadRow& row, QHash<QString, int>* keys);
@@ -280,7 +284,8 @@ struct AssetImport::State
 
 Expected<void> AssetImport::State::read(const ImportSource& src, const QList<ColumnSpec>& specs,
                                         const TableColumns& columns,
-                                        const QHash<QString, QString>& exportTitles, ReadTable* out)
+                                        const QHash<QString, QString>& exportTitles, ReadTable* out,
+                                        const std::function<void(ReadRow&)>& checkRow)
 {
     out->file = src.file;
     out->columns = &columns;
@@ -297,54 +302,63 @@ Expected<void> AssetImport::State::read(const ImportSource& src, const QList<Col
         return fieldOfTitle.value(cellText(c).trimmed().toLower());
     };
 
-    const QList<SheetRow>& rows = src.sheet.rows;
-    qsizetype titleRow = -1;
-    for (qsizetype r = 0; r < std::min<qsizetype>(rows.size(), titleSearchRows) && titleRow < 0; ++r) {
-        for (const SheetCell& c : rows.at(r).cells) {
-            if (fieldOf(c) == QLatin1String("CODIGO")) {
-                titleRow = r;
-                break;
-            }
-        }
-    }
-    if (titleRow < 0)
-        return unexpected(noTitleRowMessage(src.file));
-
     out->fileColumnOf = QList<int>(columns.size(), -1);
     out->titles.clear();
     for (int i = 0; i < columns.size(); ++i)
         out->titles << exportTitles.value(columns.names().at(i), columns.names().at(i));
-    const QList<SheetCell>& titleCells = rows.at(titleRow).cells;
-    for (int col = 0; col < titleCells.size(); ++col) {
-        const SheetCell& c = titleCells.at(col);
-        if (c.isEmpty())
-            continue;
-        const QString field = fieldOf(c);
-        const int at = field.isEmpty() ? -1 : columns.indexOf(field);
-        if (at < 0) {
-            unknown << QStringLiteral("%1: %2").arg(src.file, cellText(c).trimmed());
-            continue;
+    const auto takeTitles = [&](const QList<SheetCell>& titleCells) -> Expected<void> {
+        for (int col = 0; col < titleCells.size(); ++col) {
+            const SheetCell& c = titleCells.at(col);
+            if (c.isEmpty())
+                continue;
+            const QString field = fieldOf(c);
+            const int at = field.isEmpty() ? -1 : columns.indexOf(field);
+            if (at < 0) {
+                unknown << QStringLiteral("%1: %2").arg(src.file, cellText(c).trimmed());
+                continue;
+            }
+            if (out->fileColumnOf.at(at) >= 0)
+                return unexpected(duplicateColumnMessage(src.file, cellText(c).trimmed()));
+            out->fileColumnOf[at] = col;
+            out->titles[at] = cellText(c).trimmed();
         }
-        if (out->fileColumnOf.at(at) >= 0)
-            return unexpected(duplicateColumnMessage(src.file, cellText(c).trimmed()));
-        out->fileColumnOf[at] = col;
-        out->titles[at] = cellText(c).trimmed();
-    }
-    QStringList missing;
-    for (const ColumnSpec& s : specs) {
-        if (s.required && out->fileColumnOf.at(columns.indexOf(s.field)) < 0)
-            missing << exportTitles.value(s.field, s.field);
-    }
-    if (!missing.isEmpty())
-        return unexpected(missingColumnsMessage(src.file, missing));
+        QStringList missing;
+        for (const ColumnSpec& s : specs) {
+            if (s.required && out->fileColumnOf.at(columns.indexOf(s.field)) < 0)
+                missing << exportTitles.value(s.field, s.field);
+        }
+        if (!missing.isEmpty())
+            return unexpected(missingColumnsMessage(src.file, missing));
+        return {};
+    };
 
-    for (qsizetype r = titleRow + 1; r < rows.size(); ++r) {
-        const SheetRow& sheetRow = rows.at(r);
+    // The rows as they come: the title row looked for among the first ones (those above it are headings),
+    // then each row read, checked and kept. A file found wrong as a whole is still read to its end, so that a
+    // reader's failure further on is what the user is told.
+    int seen = 0;
+    bool titled = false;
+    std::optional<QString> wrongFile;
+    const auto take = [&](const SheetRow& sheetRow) {
+        if (wrongFile)
+            return;
+        if (!titled) {
+            if (seen++ >= titleSearchRows) {
+                wrongFile = noTitleRowMessage(src.file);
+                return;
+            }
+            if (std::none_of(sheetRow.cells.cbegin(), sheetRow.cells.cend(),
+                             [&](const SheetCell& c) { return fieldOf(c) == QLatin1String("CODIGO"); }))
+                return;
+            titled = true;
+            if (Expected<void> t = takeTitles(sheetRow.cells); !t)
+                wrongFile = t.error();
+            return;
+        }
         bool empty = true;
         for (const SheetCell& c : sheetRow.cells)
             empty = empty && c.isEmpty();
         if (empty)
-            continue; // the export's closing row, blank lines
+            return; // the export's closing row, blank lines
         ReadRow row;
         row.line = sheetRow.line;
         row.values = QList<QVariant>(columns.size());
@@ -365,11 +379,39 @@ Expected<void> AssetImport::State::read(const ImportSource& src, const QList<Col
             else
                 errors.append({i, v.error()});
         }
-        out->rows.append(row);
         for (const auto& [i, message] : errors) {
-            refuse(*out, out->rows.last(), i, message);
+            refuse(*out, row, i, message);
         }
+        if (checkRow) {
+            // Checked as it arrives: what the report needed of the row's cells is no longer kept.
+            checkRow(row);
+            row.raw = {};
+            row.failed = {};
+        }
+        out->rows.append(std::move(row));
+    };
+
+    if (src.path.isEmpty()) {
+        for (const SheetRow& r : src.sheet.rows)
+            take(r);
+    } else {
+        int sheets = 0;
+        const SheetVisitor visitor{[&](const QString&) -> Expected<void> {
+                                       ++sheets;
+                                       return {};
+                                   },
+                                   [&](const SheetRow& r) -> Expected<void> {
+                                       if (sheets == 1)
+                                           take(r);
+                                       return {};
+                                   }};
+        if (Expected<void> r = readSheetRows(src.path, visitor); !r)
+            return r;
     }
+    if (wrongFile)
+        return unexpected(*wrongFile);
+    if (!titled)
+        return unexpected(noTitleRowMessage(src.file));
     if (out->rows.isEmpty())
         return unexpected(noRowsMessage(src.file));
     return {};
@@ -377,7 +419,7 @@ Expected<void> AssetImport::State::read(const ImportSource& src, const QList<Col
 
 std::optional<QString> AssetImport::State::lookup(Field field, const QString& text)
 {
-    const QString key = QString::number(int(field)) + QLatin1Char('\x1f') + text;
+    const std::pair<int, QString> key{int(field), text};
     if (const auto it = lookupRefusals.constFind(key); it != lookupRefusals.cend())
         return *it;
     const Expected<QString> checked = setup.lookups->check(field, text);
@@ -609,6 +651,11 @@ void AssetImport::State::checkHistory(ReadRow& row, QHash<QString, int>* keys)
     }
 }
 
+ImportSource ImportSource::fromFile(const QString& path)
+{
+    return ImportSource{QFileInfo(path).fileName(), {}, path};
+}
+
 AssetImport::AssetImport(Setup setup) : d(std::make_unique<State>())
 {
     d->setup = std::move(setup);
@@ -643,31 +690,7 @@ Expected<void> AssetImport::check(const ImportSource& assets, const std::optiona
         exportTitles.insert(c.field, c.title);
         assetSpecs.append({c.field, requiredAssetColumns.contains(c.field)});
     }
-    if (Expected<void> r = d->read(assets, assetSpecs, AssetGateway::records(), exportTitles, &d->assets); !r)
-        return r;
-
-    const auto specsOf = [](const TableColumns& columns, const QStringList& required) {
-        QList<ColumnSpec> specs;
-        for (const QString& name : columns.names())
-            specs.append({name, required.contains(name)});
-        return specs;
-    };
-    if (movements) {
-        const QList<ColumnSpec> specs =
-            specsOf(AssetGateway::movements(), {QStringLiteral("CODIGO"), QStringLiteral("DATA"),
-                                                QStringLiteral("DOCNRO"), QStringLiteral("VALLIQUIDO")});
-        if (Expected<void> r = d->read(*movements, specs, AssetGateway::movements(), {}, &d->movements); !r)
-            return r;
-    }
-    if (history) {
-        const QList<ColumnSpec> specs =
-            specsOf(AssetGateway::history(),
-                    {QStringLiteral("CODIGO"), QStringLiteral("ANO"), QStringLiteral("DETAIL")});
-        if (Expected<void> r = d->read(*history, specs, AssetGateway::history(), {}, &d->history); !r)
-            return r;
-    }
-
-    // The codes already in the company.
+    // The codes already in the company, before the first row is checked.
     QSet<int> existing;
     {
         static const TableColumns codes(AssetGateway::records().table(), {QStringLiteral("CODIGO")});
@@ -678,25 +701,45 @@ Expected<void> AssetImport::check(const ImportSource& assets, const std::optiona
         if (!read)
             return read;
     }
-    const qsizetype total = d->assets.rows.size() + d->movements.rows.size() + d->history.rows.size();
-    qsizetype done = 0;
-    const auto step = [&] {
-        ++done;
-        d->report(int(done * 30 / std::max<qsizetype>(1, total)), status);
+    // Each file read and checked row by row; the records first (the others' rows name them). A file that
+    // cannot be read leaves no refusals behind: the user is told about the file.
+    const auto failed = [&](Expected<void> r) {
+        d->refusals.clear();
+        return r;
     };
-    for (ReadRow& row : d->assets.rows) {
-        d->checkAsset(row, existing);
-        step();
-    }
+    if (Expected<void> r = d->read(assets, assetSpecs, AssetGateway::records(), exportTitles, &d->assets,
+                                   [&](ReadRow& row) { d->checkAsset(row, existing); });
+        !r)
+        return failed(r);
+    d->report(movements || history ? 10 : 30, status);
+
+    const auto specsOf = [](const TableColumns& columns, const QStringList& required) {
+        QList<ColumnSpec> specs;
+        for (const QString& name : columns.names())
+            specs.append({name, required.contains(name)});
+        return specs;
+    };
     QHash<QString, int> keys;
-    for (ReadRow& row : d->movements.rows) {
-        d->checkMovement(row, &keys);
-        step();
+    if (movements) {
+        const QList<ColumnSpec> specs =
+            specsOf(AssetGateway::movements(), {QStringLiteral("CODIGO"), QStringLiteral("DATA"),
+                                                QStringLiteral("DOCNRO"), QStringLiteral("VALLIQUIDO")});
+        if (Expected<void> r = d->read(*movements, specs, AssetGateway::movements(), {}, &d->movements,
+                                       [&](ReadRow& row) { d->checkMovement(row, &keys); });
+            !r)
+            return failed(r);
+        d->report(history ? 20 : 30, status);
     }
     keys.clear();
-    for (ReadRow& row : d->history.rows) {
-        d->checkHistory(row, &keys);
-        step();
+    if (history) {
+        const QList<ColumnSpec> specs =
+            specsOf(AssetGateway::history(),
+                    {QStringLiteral("CODIGO"), QStringLiteral("ANO"), QStringLiteral("DETAIL")});
+        if (Expected<void> r = d->read(*history, specs, AssetGateway::history(), {}, &d->history,
+                                       [&](ReadRow& row) { d->checkHistory(row, &keys); });
+            !r)
+            return failed(r);
+        d->report(30, status);
     }
     // The report in the files' order, row by row (a cell that could not be read was refused while reading).
     const auto rank = [&](const ImportRefusal& r) {

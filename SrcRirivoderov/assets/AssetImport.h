@@ -27,11 +27,16 @@ struct ImportRefusal
     QString message;
 };
 
-// A sheet read from a file, with the file's name for the report.
+// Where a file's rows come from: the file itself, read row by row as the check goes (its first sheet), or a
+// sheet already in memory; with the file's name for messages and the report.
 struct ImportSource
 {
     QString file;
-    Sheet sheet;
+    Sheet sheet;  // the rows when path is empty
+    QString path; // the file read row by row; empty: the rows are in sheet
+
+    // The first sheet of the file at path, named by the file's name.
+    static ImportSource fromFile(const QString& path);
 };
 
 // Contract: no widgets. check() reads every row and refuses, row by row, what the card would refuse; it
@@ -103,8 +108,9 @@ public:
 
     void setProgressHandler(std::function<void(const Progress&)> handler);
 
-    // Reads and checks. The error: a file that cannot be read as a whole (no title row, a required column
-    // missing, no data rows, a column twice). Otherwise the refused rows are in refusals().
+    // Reads and checks, each row as it is read. The error: a file that cannot be read (the reader's message)
+    // or cannot be read as a whole (no title row, a required column missing, no data rows, a column twice);
+    // then refusals() is empty. Otherwise the refused rows are in refusals().
     Expected<void> check(const ImportSource& assets, const std::optional<ImportSource>& movements = {},
                          const std::optional<ImportSource>& history = {});
     const QList<ImportRefusal>& refusals() const;

@@ -119,11 +119,28 @@ QChar CsvReader::separator(const QString& text)
 Expected<Sheet> CsvReader::read(const QByteArray& bytes, const QString& fileLabel, const QString& sheetName,
                                 const SheetLimits& limits)
 {
-    const QString text = decode(bytes);
-    const QChar sep = separator(text);
-
     Sheet sheet;
-    sheet.name = sheetName;
+    const SheetVisitor keep{[&](const QString& name) -> Expected<void> {
+                                sheet.name = name;
+                                return {};
+                            },
+                            [&](const SheetRow& row) -> Expected<void> {
+                                sheet.rows.append(row);
+                                return {};
+                            }};
+    if (auto read = readRows(decode(bytes), fileLabel, sheetName, limits, keep); !read)
+        return unexpected(read.error());
+    return sheet;
+}
+
+Expected<void> CsvReader::readRows(const QString& text, const QString& fileLabel, const QString& sheetName,
+                                   const SheetLimits& limits, const SheetVisitor& visitor)
+{
+    const QChar sep = separator(text);
+    if (visitor.sheet) {
+        if (auto begun = visitor.sheet(sheetName); !begun)
+            return begun;
+    }
     SheetRow row;
     row.line = 1;
     QString field;
@@ -157,9 +174,12 @@ Expected<Sheet> CsvReader::read(const QByteArray& bytes, const QString& fileLabe
             cells += row.cells.size();
             if (cells > limits.maxCells)
                 return unexpected(SheetMessages::tooManyCells(fileLabel, limits.maxCells));
-            sheet.rows.append(std::move(row));
+            if (visitor.row) {
+                if (auto taken = visitor.row(row); !taken)
+                    return taken;
+            }
         }
-        row = SheetRow();
+        row.cells.clear();
         return {};
     };
 
@@ -227,5 +247,5 @@ Expected<Sheet> CsvReader::read(const QByteArray& bytes, const QString& fileLabe
         if (auto done = endRow(); !done)
             return unexpected(done.error());
     }
-    return sheet;
+    return {};
 }

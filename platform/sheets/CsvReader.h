@@ -19,6 +19,9 @@ public:
     // fileLabel names the file in messages; the sheet is called sheetName.
     static Expected<Sheet> read(const QByteArray& bytes, const QString& fileLabel, const QString& sheetName,
                                 const SheetLimits& limits = {});
+    // The same reading of text already decoded, row by row: the visitor is given the sheet, then each row.
+    static Expected<void> readRows(const QString& text, const QString& fileLabel, const QString& sheetName,
+                                   const SheetLimits& limits, const SheetVisitor& visitor);
 
     // The file's text: UTF-8 when it starts with UTF-8's byte order mark or is valid UTF-8, UTF-16 when it
     // starts with UTF-16's mark, Windows-1252 otherwise (what Portuguese Windows programs write).

@@ -43,7 +43,7 @@ struct OdsCell
 
 } // namespace
 
-Expected<QList<Sheet>> OdsReader::read(ZipPackage& zip, const SheetLimits& limits)
+Expected<void> OdsReader::readRows(ZipPackage& zip, const SheetLimits& limits, const SheetVisitor& visitor)
 {
     auto opened = zip.openXml(QStringLiteral("content.xml"));
     if (!opened)
@@ -52,9 +52,8 @@ Expected<QList<Sheet>> OdsReader::read(ZipPackage& zip, const SheetLimits& limit
     QXmlStreamReader& xml = part.xml;
     const QString& file = zip.fileLabel();
 
-    QList<Sheet> sheets;
     qint64 cells = 0;
-    Sheet sheet;
+    QString sheetName;
     bool inTable = false;
     bool inRow = false;
     bool inCell = false;
@@ -105,11 +104,11 @@ Expected<QList<Sheet>> OdsReader::read(ZipPackage& zip, const SheetLimits& limit
             return true;
         }
         if (c.text.size() > limits.maxCellChars)
-            return part.fail(SheetMessages::cellTooLong(sheet.name, cellName(), limits.maxCellChars));
+            return part.fail(SheetMessages::cellTooLong(sheetName, cellName(), limits.maxCellChars));
         if (line > limits.maxRows)
-            return part.fail(SheetMessages::tooManyRows(sheet.name, limits.maxRows));
+            return part.fail(SheetMessages::tooManyRows(sheetName, limits.maxRows));
         if (column + cell.repeat > limits.maxColumns)
-            return part.fail(SheetMessages::tooManyColumns(sheet.name, int(line), limits.maxColumns));
+            return part.fail(SheetMessages::tooManyColumns(sheetName, int(line), limits.maxColumns));
         cells += column + cell.repeat - row.cells.size();
         if (cells > limits.maxCells)
             return part.fail(SheetMessages::tooManyCells(file, limits.maxCells));
@@ -127,13 +126,14 @@ Expected<QList<Sheet>> OdsReader::read(ZipPackage& zip, const SheetLimits& limit
                                         [](const SheetCell& c) { return !c.isEmpty(); });
         if (filled) {
             if (line + rowRepeat - 1 > limits.maxRows)
-                return part.fail(SheetMessages::tooManyRows(sheet.name, limits.maxRows));
+                return part.fail(SheetMessages::tooManyRows(sheetName, limits.maxRows));
             cells += row.cells.size() * (rowRepeat - 1);
             if (cells > limits.maxCells)
                 return part.fail(SheetMessages::tooManyCells(file, limits.maxCells));
-            for (qint64 i = 0; i < rowRepeat; ++i) {
+            for (qint64 i = 0; i < rowRepeat && visitor.row; ++i) {
                 row.line = int(line + i);
-                sheet.rows.append(row);
+                if (auto taken = visitor.row(row); !taken)
+                    return part.fail(taken.error());
             }
         }
         line += rowRepeat;
@@ -154,7 +154,7 @@ Expected<QList<Sheet>> OdsReader::read(ZipPackage& zip, const SheetLimits& limit
                         std::max<qint64>(1, xml.attributes().value(textNs, QLatin1String("c")).toLongLong());
                     if (cell.text.size() + n > limits.maxCellChars)
                         return unexpected(
-                            SheetMessages::cellTooLong(sheet.name, cellName(), limits.maxCellChars));
+                            SheetMessages::cellTooLong(sheetName, cellName(), limits.maxCellChars));
                     cell.text += QString(n, u' ');
                 } else if (ns == textNs && name == u"tab") {
                     cell.text += u'\t';
@@ -166,10 +166,13 @@ Expected<QList<Sheet>> OdsReader::read(ZipPackage& zip, const SheetLimits& limit
                     xml.skipCurrentElement();
                 }
             } else if (ns == tableNs && name == u"table") {
-                sheet = Sheet();
-                sheet.name = xml.attributes().value(tableNs, QLatin1String("name")).toString();
+                sheetName = xml.attributes().value(tableNs, QLatin1String("name")).toString();
                 inTable = true;
                 line = 1;
+                if (visitor.sheet) {
+                    if (auto begun = visitor.sheet(sheetName); !begun)
+                        return begun;
+                }
             } else if (inTable && ns == tableNs && name == u"table-row") {
                 row = SheetRow();
                 rowRepeat = repeated(xml.attributes(), "number-rows-repeated");
@@ -180,7 +183,7 @@ Expected<QList<Sheet>> OdsReader::read(ZipPackage& zip, const SheetLimits& limit
                 const QStringView formula = a.value(tableNs, QLatin1String("formula"));
                 if (!formula.isEmpty()) {
                     part.fail(
-                        SheetMessages::formula(sheet.name, cellName(), shownFormula(formula.toString())));
+                        SheetMessages::formula(sheetName, cellName(), shownFormula(formula.toString())));
                     break;
                 }
                 cell = OdsCell();
@@ -196,8 +199,7 @@ Expected<QList<Sheet>> OdsReader::read(ZipPackage& zip, const SheetLimits& limit
         } else if (xml.isCharacters()) {
             if (inCell && paragraphDepth > 0) {
                 if (cell.text.size() + xml.text().size() > limits.maxCellChars)
-                    return unexpected(
-                        SheetMessages::cellTooLong(sheet.name, cellName(), limits.maxCellChars));
+                    return unexpected(SheetMessages::cellTooLong(sheetName, cellName(), limits.maxCellChars));
                 cell.text += xml.text();
             }
         } else if (xml.isEndElement()) {
@@ -217,12 +219,8 @@ Expected<QList<Sheet>> OdsReader::read(ZipPackage& zip, const SheetLimits& limit
                     break;
             } else if (inTable && ns == tableNs && name == u"table") {
                 inTable = false;
-                sheets.append(std::move(sheet));
-                sheet = Sheet();
             }
         }
     }
-    if (auto done = part.result(); !done)
-        return unexpected(done.error());
-    return sheets;
+    return part.result();
 }

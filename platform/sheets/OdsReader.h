@@ -4,13 +4,12 @@
 #include "platform/base/Expected.h"
 #include "platform/sheets/Sheet.h"
 
-#include <QList>
-
 class ZipPackage;
 
 class OdsReader
 {
 public:
-    // The document's tables in order; zip is open.
-    static Expected<QList<Sheet>> read(ZipPackage& zip, const SheetLimits& limits);
+    // The document's tables in order, row by row: each one's name, then its rows (a repeated row once per
+    // repetition); zip is open.
+    static Expected<void> readRows(ZipPackage& zip, const SheetLimits& limits, const SheetVisitor& visitor);
 };

@@ -1,9 +1,12 @@
-// A spreadsheet read into memory: its sheets, each a list of rows of typed cells, as the readers give them.
+// Sheets, rows and typed cells as the spreadsheet readers give them, their limits, and a row-by-row visitor.
 #pragma once
+
+#include "platform/base/Expected.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // One cell as the file holds it. Text cells keep the file's own text (a CSV cell is always text: the reader
 // does not guess numbers or dates); numbers and dates are typed only where the file types them (XLSX and ODS
@@ -49,4 +52,13 @@ struct SheetLimits
     // Cells kept in memory over the whole file (empty cells between filled ones count): a few repeated or
     // short cells in a small file must not become billions of cells.
     qint64 maxCells = 20'000'000;
+};
+
+// What a reader gives its caller as it reads, instead of holding the whole file: each sheet's start, then the
+// sheet's rows that hold at least one cell, in file order. A row is the reader's and lives only during the
+// call. A failure returned by either stops the reading, and the reading returns it.
+struct SheetVisitor
+{
+    std::function<Expected<void>(const QString& name)> sheet;
+    std::function<Expected<void>(const SheetRow& row)> row;
 };

@@ -27,8 +27,8 @@ QString notWhatItsNameSays(const QString& label, const QString& suffix)
     return {};
 }
 
-Expected<QList<Sheet>> readZip(const QString& path, const QString& label, const QString& suffix,
-                               const SheetLimits& limits)
+Expected<void> readZip(const QString& path, const QString& label, const QString& suffix,
+                       const SheetLimits& limits, const SheetVisitor& visitor)
 {
     ZipPackage zip(path, label, limits);
     if (auto opened = zip.open(); !opened) {
@@ -36,7 +36,7 @@ Expected<QList<Sheet>> readZip(const QString& path, const QString& label, const 
         return unexpected(named.isEmpty() ? opened.error() : named);
     }
     if (zip.contains(QStringLiteral("xl/workbook.xml")))
-        return XlsxReader::read(zip, limits);
+        return XlsxReader::readRows(zip, limits, visitor);
     bool ods = false;
     if (zip.contains(QStringLiteral("mimetype"))) {
         const auto mimetype = zip.read(QStringLiteral("mimetype"));
@@ -45,14 +45,14 @@ Expected<QList<Sheet>> readZip(const QString& path, const QString& label, const 
         ods = QString::fromUtf8(*mimetype).trimmed() == odsMimeType;
     }
     if (ods || zip.contains(QStringLiteral("content.xml")))
-        return OdsReader::read(zip, limits);
+        return OdsReader::readRows(zip, limits, visitor);
     const QString named = notWhatItsNameSays(label, suffix);
     return unexpected(named.isEmpty() ? SheetMessages::notSpreadsheetZip(label) : named);
 }
 
 } // namespace
 
-Expected<QList<Sheet>> readSheets(const QString& path, const SheetLimits& limits)
+Expected<void> readSheetRows(const QString& path, const SheetVisitor& visitor, const SheetLimits& limits)
 {
     const QFileInfo info(path);
     const QString label = info.fileName();
@@ -65,29 +65,54 @@ Expected<QList<Sheet>> readSheets(const QString& path, const SheetLimits& limits
     if (file.size() == 0)
         return unexpected(SheetMessages::empty(label));
 
+    // Rows counted on their way to the visitor: a file without any is refused as empty.
+    qint64 rows = 0;
+    const SheetVisitor counted{visitor.sheet, [&](const SheetRow& row) -> Expected<void> {
+                                   ++rows;
+                                   return visitor.row ? visitor.row(row) : Expected<void>{};
+                               }};
     const QByteArray head = file.peek(8);
     if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06")) {
         file.close();
-        auto sheets = readZip(path, label, suffix, limits);
-        if (sheets &&
-            std::all_of(sheets->cbegin(), sheets->cend(), [](const Sheet& s) { return s.rows.isEmpty(); }))
+        if (auto read = readZip(path, label, suffix, limits, counted); !read)
+            return read;
+        if (rows == 0)
             return unexpected(SheetMessages::empty(label));
-        return sheets;
+        return {};
     }
     if (const QString named = notWhatItsNameSays(label, suffix); !named.isEmpty())
         return unexpected(named);
     if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
         return unexpected(SheetMessages::oldExcel(label));
 
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size())
-        return unexpected(SheetMessages::cannotOpen(label));
-    if (!CsvReader::looksLikeText(bytes))
-        return unexpected(SheetMessages::notText(label));
-    auto sheet = CsvReader::read(bytes, label, info.completeBaseName(), limits);
-    if (!sheet)
-        return unexpected(sheet.error());
-    if (sheet->rows.isEmpty())
+    QString text;
+    {
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() != file.size())
+            return unexpected(SheetMessages::cannotOpen(label));
+        if (!CsvReader::looksLikeText(bytes))
+            return unexpected(SheetMessages::notText(label));
+        text = CsvReader::decode(bytes);
+    }
+    if (auto read = CsvReader::readRows(text, label, info.completeBaseName(), limits, counted); !read)
+        return read;
+    if (rows == 0)
         return unexpected(SheetMessages::empty(label));
-    return QList<Sheet>{std::move(*sheet)};
+    return {};
+}
+
+Expected<QList<Sheet>> readSheets(const QString& path, const SheetLimits& limits)
+{
+    QList<Sheet> sheets;
+    const SheetVisitor keep{[&](const QString& name) -> Expected<void> {
+                                sheets.append(Sheet{name, {}});
+                                return {};
+                            },
+                            [&](const SheetRow& row) -> Expected<void> {
+                                sheets.last().rows.append(row);
+                                return {};
+                            }};
+    if (auto read = readSheetRows(path, keep, limits); !read)
+        return unexpected(read.error());
+    return sheets;
 }

@@ -14,3 +14,9 @@
 // read as CSV; other binary files are refused. Fails with the message for the user (naming the file, or the
 // sheet and cell) when the file cannot be read, is empty, breaks a limit, or holds a formula.
 Expected<QList<Sheet>> readSheets(const QString& path, const SheetLimits& limits = {});
+
+// The same reading, row by row: the visitor is given each sheet and row as they are read, and only the row
+// being read is held (with an .xlsx workbook's shared strings). Fails as readSheets does, or with the
+// visitor's own failure; a file without a single row is refused as empty after its last sheet.
+Expected<void> readSheetRows(const QString& path, const SheetVisitor& visitor,
+                             const SheetLimits& limits = {});

@@ -238,6 +238,33 @@ std::optional<QDate> dateOfSerial(double serial, bool date1904)
     return QDate(1899, 12, 31).addDays(days);
 }
 
+// A cell's type attribute (t), told apart once per cell: numbers have none (or "n"), and any type not
+// known here is read as a number.
+enum class CellType
+{
+    Number,
+    SharedString,
+    InlineString,
+    Text, // a formula's text result ("str") or an error ("e")
+    Boolean,
+    Date
+};
+
+CellType cellType(QStringView t)
+{
+    if (t == u"s")
+        return CellType::SharedString;
+    if (t == u"inlineStr")
+        return CellType::InlineString;
+    if (t == u"str" || t == u"e")
+        return CellType::Text;
+    if (t == u"b")
+        return CellType::Boolean;
+    if (t == u"d")
+        return CellType::Date;
+    return CellType::Number;
+}
+
 class WorksheetReader
 {
 public:
@@ -248,7 +275,7 @@ public:
     {
     }
 
-    Expected<Sheet> read(ZipPackage& zip, const QString& entry)
+    Expected<void> read(ZipPackage& zip, const QString& entry, const SheetVisitor& visitor)
     {
         auto opened = zip.openXml(entry);
         if (!opened)
@@ -256,14 +283,16 @@ public:
         ZipPackage::XmlPart& part = **opened;
         m_entry = entry;
         QXmlStreamReader& xml = part.xml;
-        Sheet sheet;
-        sheet.name = m_name;
+        if (visitor.sheet) {
+            if (auto begun = visitor.sheet(m_name); !begun)
+                return begun;
+        }
         int rowNumber = 0;
         int lastColumn = -1;
         SheetRow row;
         // The cell being read.
         int column = 0;
-        QString type;
+        CellType type = CellType::Number;
         int style = 0;
         QString value;
         QString inlineText;
@@ -277,7 +306,7 @@ public:
                     rowNumber = r.isEmpty() ? rowNumber + 1 : r.toInt();
                     if (rowNumber < 1)
                         return damaged(xml);
-                    row = SheetRow();
+                    row.cells.clear();
                     row.line = rowNumber;
                     lastColumn = -1;
                 } else if (name == u"c") {
@@ -289,11 +318,7 @@ public:
                     else if (!parseReference(ref, &column, &refRow) || refRow != rowNumber)
                         return damaged(xml);
                     lastColumn = column;
-                    const QStringView t = a.value(QLatin1String("t"));
-                    if (t.isEmpty())
-                        type.clear();
-                    else
-                        type = t.toString();
+                    type = cellType(a.value(QLatin1String("t")));
                     style = a.value(QLatin1String("s")).toInt();
                     value.clear();
                     inlineText.clear();
@@ -339,10 +364,12 @@ public:
                     row.cells.resize(column);
                     row.cells.append(std::move(*cell));
                 } else if (name == u"row") {
-                    if (std::any_of(row.cells.cbegin(), row.cells.cend(),
-                                    [](const SheetCell& c) { return !c.isEmpty(); }))
-                        sheet.rows.append(std::move(row));
-                    row = SheetRow();
+                    if (visitor.row && std::any_of(row.cells.cbegin(), row.cells.cend(),
+                                                   [](const SheetCell& c) { return !c.isEmpty(); })) {
+                        if (auto taken = visitor.row(row); !taken)
+                            return taken;
+                    }
+                    row.cells.clear();
                 } else if (name == u"is") {
                     --inInline;
                 } else if (name == u"rPh") {
@@ -350,9 +377,7 @@ public:
                 }
             }
         }
-        if (auto done = part.result(); !done)
-            return unexpected(done.error());
-        return sheet;
+        return part.result();
     }
 
 private:
@@ -362,31 +387,31 @@ private:
     }
 
     // The cell the file describes; nothing when its value cannot be what its type says.
-    std::optional<SheetCell> makeCell(const QString& type, int style, const QString& value,
+    std::optional<SheetCell> makeCell(CellType type, int style, const QString& value,
                                       const QString& inlineText) const
     {
         SheetCell cell;
         // A cell with a style and no value, whatever type it claims.
-        if (value.isEmpty() && type != u"inlineStr")
+        if (value.isEmpty() && type != CellType::InlineString)
             return cell;
-        if (type == u"s") {
+        if (type == CellType::SharedString) {
             bool ok = false;
             const int index = value.toInt(&ok);
             if (!ok || index < 0 || index >= m_strings.size())
                 return std::nullopt;
             cell.kind = SheetCell::Kind::Text;
             cell.text = m_strings.at(index);
-        } else if (type == u"inlineStr") {
+        } else if (type == CellType::InlineString) {
             cell.kind = SheetCell::Kind::Text;
             cell.text = inlineText;
-        } else if (type == u"str" || type == u"e") {
+        } else if (type == CellType::Text) {
             cell.kind = SheetCell::Kind::Text;
             cell.text = value;
-        } else if (type == u"b") {
+        } else if (type == CellType::Boolean) {
             cell.kind = SheetCell::Kind::Boolean;
             cell.number = isTrue(value) ? 1 : 0;
             cell.text = value;
-        } else if (type == u"d") {
+        } else if (type == CellType::Date) {
             cell.date = QDate::fromString(value.left(10), Qt::ISODate);
             if (!cell.date.isValid())
                 return std::nullopt;
@@ -421,7 +446,7 @@ private:
 
 } // namespace
 
-Expected<QList<Sheet>> XlsxReader::read(ZipPackage& zip, const SheetLimits& limits)
+Expected<void> XlsxReader::readRows(ZipPackage& zip, const SheetLimits& limits, const SheetVisitor& visitor)
 {
     const auto book = readWorkbook(zip);
     if (!book)
@@ -432,15 +457,12 @@ Expected<QList<Sheet>> XlsxReader::read(ZipPackage& zip, const SheetLimits& limi
     const auto strings = readSharedStrings(zip);
     if (!strings)
         return unexpected(strings.error());
-    QList<Sheet> sheets;
     qint64 cells = 0;
     for (const WorkbookSheet& s : book->sheets) {
         WorksheetReader reader(s.name, *strings, *dateStyles, book->date1904, limits, &cells,
                                zip.fileLabel());
-        auto sheet = reader.read(zip, s.part);
-        if (!sheet)
-            return unexpected(sheet.error());
-        sheets.append(std::move(*sheet));
+        if (auto read = reader.read(zip, s.part, visitor); !read)
+            return read;
     }
-    return sheets;
+    return {};
 }

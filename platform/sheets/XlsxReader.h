@@ -4,13 +4,12 @@
 #include "platform/base/Expected.h"
 #include "platform/sheets/Sheet.h"
 
-#include <QList>
-
 class ZipPackage;
 
 class XlsxReader
 {
 public:
-    // The workbook's sheets in the workbook's order; zip is open and holds xl/workbook.xml.
-    static Expected<QList<Sheet>> read(ZipPackage& zip, const SheetLimits& limits);
+    // The workbook's worksheets in the workbook's order, row by row: each one's name, then its rows, as they
+    // unpack; zip is open and holds xl/workbook.xml.
+    static Expected<void> readRows(ZipPackage& zip, const SheetLimits& limits, const SheetVisitor& visitor);
 };

@@ -8,7 +8,9 @@
 #include "SrcRirivoderov/data/SchemaSteps.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/SqlDialect.h"
+#include "platform/sheets/SheetMessages.h"
 #include "platform/sheets/SheetReader.h"
+#include "tests/sheets/SheetFiles.h"
 #include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -464,6 +467,193 @@ TEST_P(AssetImportTest, AFailureAtTheLastAssetLeavesNothingWritten)
         << written.error().toStdString();
     EXPECT_EQ(company.dump(), before);
     EXPECT_EQ(company.count("IMBIMOBAQUIS"), 0);
+}
+
+// Files written as a user's program would write them: CSV text with semicolons, or a workbook of text cells
+// whose second sheet holds rows the import must not take.
+QString writeCsvFile(const QString& path, const QList<QStringList>& rows)
+{
+    QByteArray text;
+    for (const QStringList& r : rows)
+        text += r.join(QLatin1Char(';')).toUtf8() + "\r\n";
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
+    return path;
+}
+
+QString writeXlsxFile(const QString& path, const QList<QStringList>& rows,
+                      const QList<QStringList>& other = {})
+{
+    lxw_workbook* book = workbook_new(path.toUtf8().constData());
+    for (const auto& [name, sheetRows] : {std::pair{"Bens", rows}, std::pair{"Outra", other}}) {
+        lxw_worksheet* sheet = workbook_add_worksheet(book, name);
+        for (int r = 0; r < sheetRows.size(); ++r)
+            for (int c = 0; c < sheetRows.at(r).size(); ++c)
+                if (!sheetRows.at(r).at(c).isEmpty())
+                    worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c),
+                                           sheetRows.at(r).at(c).toUtf8().constData(), nullptr);
+    }
+    EXPECT_EQ(workbook_close(book), LXW_NO_ERROR);
+    return path;
+}
+
+QList<QStringList> withTitles(const QStringList& titles, const QList<QStringList>& rows, bool headings)
+{
+    QList<QStringList> all;
+    if (headings)
+        all << QStringList{"Empresa Demo"} << QStringList{"BDE Alias: "}
+            << QStringList{"Tabela: Fichas do Ruvovovided"};
+    return all << titles << rows;
+}
+
+// A register given as files is read and checked row by row: past the export's headings, from the first
+// sheet only, with the same refusals as the same rows in memory, and written as they are.
+TEST_P(AssetImportTest, FilesReadRowByRowAreCheckedAndWrittenAsTheirRowsInMemory)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The valid register: the same database as from the rows in memory.
+    const QStringList reference = [&] {
+        Company company(GetParam(), QStringLiteral("memory"));
+        AssetImport import(company.setup());
+        EXPECT_TRUE(succeeded(import.check(source("bens.csv", AssetTitles, AssetRows, true),
+                                           source("mov.xlsx", MovementTitles, MovementRows))));
+        EXPECT_TRUE(succeeded(import.write()));
+        return company.dump();
+    }();
+    ASSERT_GE(reference.size(), 2 + 3);
+    {
+        Company company(GetParam(), QStringLiteral("files"));
+        AssetImport import(company.setup());
+        const QList<QStringList> junk{{"CODIGO", "DATA", "DOCNRO", "VALLIQUIDO"}, {"99", "x", "y", "z"}};
+        ASSERT_TRUE(succeeded(import.check(
+            ImportSource::fromFile(writeCsvFile(dir.filePath(QStringLiteral("bens.csv")),
+                                                withTitles(AssetTitles, AssetRows, true))),
+            ImportSource::fromFile(writeXlsxFile(dir.filePath(QStringLiteral("mov.xlsx")),
+                                                 withTitles(MovementTitles, MovementRows, false), junk)))));
+        EXPECT_EQ(refusalTexts(import), QStringList());
+        EXPECT_EQ(import.movementCount(), int(MovementRows.size()));
+        ASSERT_TRUE(succeeded(import.write()));
+        EXPECT_EQ(company.dump(), reference);
+    }
+
+    // Refused rows: a code twice, a date that does not exist, a movement of no asset; a column nobody knows.
+    QStringList titles = AssetTitles;
+    titles << QStringLiteral("Cor");
+    QList<QStringList> rows = AssetRows;
+    rows << AssetRows.first() << AssetRows.last();
+    rows[2][0] = QStringLiteral("3");
+    rows[2][10] = QStringLiteral("31/02/2020");
+    for (QStringList& r : rows)
+        r << QStringLiteral("azul");
+    QList<QStringList> movementRows = MovementRows;
+    movementRows << QStringList{"8", "01/03/2021", "7", "COM", "13", "10", "", ""};
+    const QString assetsFile =
+        writeXlsxFile(dir.filePath(QStringLiteral("recusas.xlsx")), withTitles(titles, rows, true),
+                      withTitles(titles, {rows.first()}, false));
+    const QString movementsFile = writeCsvFile(dir.filePath(QStringLiteral("recusas.csv")),
+                                               withTitles(MovementTitles, movementRows, false));
+    const auto checked = [&](const ImportSource& assets, const ImportSource& movements) {
+        Company company(GetParam(), QStringLiteral("refusals"));
+        AssetImport import(company.setup());
+        EXPECT_TRUE(succeeded(import.check(assets, movements)));
+        EXPECT_FALSE(import.write());
+        EXPECT_EQ(company.count("IMBIMOBMAS"), 0);
+        return QStringList{refusalTexts(import).join(QLatin1Char('\n')), import.unknownColumns().join(u','),
+                           QString::number(import.assetCount()), QString::number(import.movementCount())};
+    };
+    const QStringList fromFiles =
+        checked(ImportSource::fromFile(assetsFile), ImportSource::fromFile(movementsFile));
+    const auto inMemory = [](const QString& path) {
+        Expected<QList<Sheet>> sheets = readSheets(path);
+        EXPECT_TRUE(succeeded(sheets));
+        return sheets ? ImportSource{QFileInfo(path).fileName(), sheets->first()} : ImportSource{};
+    };
+    EXPECT_EQ(fromFiles, checked(inMemory(assetsFile), inMemory(movementsFile)));
+    EXPECT_EQ(fromFiles.at(1), QStringLiteral("recusas.xlsx: Cor"));
+    EXPECT_EQ(fromFiles.at(2), QStringLiteral("4"));
+    EXPECT_EQ(fromFiles.at(3), QStringLiteral("4"));
+    const QString refusals = fromFiles.at(0);
+    EXPECT_TRUE(refusals.contains(QStringLiteral("recusas.xlsx:7 [INIUTIL] '31/02/2020'")))
+        << refusals.toStdString();
+    EXPECT_TRUE(refusals.contains(QStringLiteral("recusas.xlsx:8 [Código do Bem] '2' ") +
+                                  AssetImport::duplicateInFileMessage(6)))
+        << refusals.toStdString();
+    EXPECT_TRUE(
+        refusals.contains(QStringLiteral("recusas.csv:5 [CODIGO] '8' ") + AssetImport::unknownAssetMessage()))
+        << refusals.toStdString();
+}
+
+// A file that cannot be read, wherever the fault is in it, is refused as a whole with the reader's message
+// (before the import's own complaints about its titles): no refusals, nothing written.
+TEST_P(AssetImportTest, AFileThatCannotBeReadIsRefusedWithTheReadersMessage)
+{
+    Company company(GetParam(), QStringLiteral("unreadable"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto file = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    const QList<QStringList> good = withTitles(AssetTitles, AssetRows, true);
+    QList<QStringList> longCell = good;
+    longCell.last()[1] = QString(1024 * 1024, u'x');
+    QList<QStringList> noTitles(30, QStringList{"Nome", "Morada"});
+    noTitles.last()[1] = QString(40000, u'y');
+    const QString formula = file("formula.xlsx");
+    {
+        lxw_workbook* book = workbook_new(formula.toUtf8().constData());
+        lxw_worksheet* sheet = workbook_add_worksheet(book, "Bens");
+        for (int c = 0; c < AssetTitles.size(); ++c)
+            worksheet_write_string(sheet, 0, lxw_col_t(c), AssetTitles.at(c).toUtf8().constData(), nullptr);
+        worksheet_write_number(sheet, 1, 0, 1, nullptr);
+        worksheet_write_formula(sheet, 1, 1, "=1+1", nullptr);
+        ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    }
+    const QString laughs = file("risos.xlsx");
+    ASSERT_TRUE(
+        writeZip(laughs, {{"xl/workbook.xml", "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY l \"lol\">"
+                                              "<!ENTITY l2 \"&l;&l;&l;&l;\">]><workbook>&l2;</workbook>"}}));
+    const QString text = file("texto.xlsx");
+    ASSERT_TRUE(writeBytes(text, "a;b\n1;2\n"));
+    const QString empty = file("vazio.csv");
+    ASSERT_TRUE(writeBytes(empty, ""));
+    const struct
+    {
+        QString path;
+        QString message;
+    } cases[] = {
+        {text, SheetMessages::notXlsx(QStringLiteral("texto.xlsx"))},
+        {empty, SheetMessages::empty(QStringLiteral("vazio.csv"))},
+        {laughs, SheetMessages::doctype(QStringLiteral("risos.xlsx"), QStringLiteral("xl/workbook.xml"))},
+        {formula,
+         SheetMessages::formula(QStringLiteral("Bens"), QStringLiteral("B2"), QStringLiteral("=1+1"))},
+        {writeCsvFile(file("longa.csv"), longCell),
+         SheetMessages::cellTooLong(QStringLiteral("longa"), QStringLiteral("B6"),
+                                    SheetLimits{}.maxCellChars)},
+        {writeCsvFile(file("sem-titulos.csv"), noTitles),
+         SheetMessages::cellTooLong(QStringLiteral("sem-titulos"), QStringLiteral("B30"),
+                                    SheetLimits{}.maxCellChars)},
+        {writeCsvFile(file("titulos.csv"), withTitles(AssetTitles, {}, true)),
+         AssetImport::noRowsMessage(QStringLiteral("titulos.csv"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        AssetImport import(company.setup());
+        const Expected<void> checked = import.check(ImportSource::fromFile(c.path));
+        ASSERT_FALSE(checked);
+        EXPECT_EQ(checked.error(), c.message);
+        EXPECT_TRUE(import.refusals().isEmpty());
+        EXPECT_FALSE(import.write());
+        // A good records' file with a bad movements' file: the same message, and no refusals kept.
+        const Expected<void> withMovements = import.check(
+            ImportSource::fromFile(writeCsvFile(file("bens.csv"), good)), ImportSource::fromFile(c.path));
+        ASSERT_FALSE(withMovements);
+        EXPECT_EQ(withMovements.error(),
+                  c.message == AssetImport::noRowsMessage(QStringLiteral("titulos.csv"))
+                      ? AssetImport::missingColumnsMessage(QStringLiteral("titulos.csv"),
+                                                           {"DATA", "DOCNRO", "VALLIQUIDO"})
+                      : c.message);
+        EXPECT_TRUE(import.refusals().isEmpty());
+    }
+    EXPECT_EQ(company.count("IMBIMOBMAS"), 0);
 }
 
 // The register exported as the card exports it (with its movements and history), imported into an empty

@@ -27,12 +27,10 @@
 #include "platform/forms/ui/FormButtonBar.h"
 #include "platform/forms/ui/LookupDialog.h"
 #include "platform/report/ValueFormatter.h"
-#include "platform/sheets/SheetReader.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -1175,19 +1173,13 @@ void TIMBF021::importRegister()
         hint->repaint();
     };
     show(QStringLiteral("Importação em Curso, aguarde por favor ..."));
-    const Expected<QList<Sheet>> sheets = readSheets(path);
-    if (!sheets || sheets->isEmpty()) {
-        hint->clear();
-        dialogs()->error(sheets ? AssetImport::noRowsMessage(QFileInfo(path).fileName()) : sheets.error());
-        return;
-    }
     AssetImport import({m_ctx.accounting(), m_ctx.session.workingYear, m_ctx.session.workingDate.date(),
                         m_difPerc, m_lookups.get()});
     import.setProgressHandler([&](const AssetImport::Progress& p) {
         show(QStringLiteral("%1 %2%").arg(p.status).arg(p.percent));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 });
-const Expected<void> checked = import.check({QFileInfo(path).fileName(), sheets->first()});
+const Expected<void> checked = import.check(ImportSource::fromFile(path));
 if (!checked) {
     hint->clear();
     dialogs()->error(checked.error());
