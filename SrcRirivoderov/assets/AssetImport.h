@@ -47,8 +47,11 @@ struct ImportSource
 // then rewritten by the recalculation; the rest are written as read. A column the file lacks takes the value
 // a new record takes on the card (NROUNI 1, ESTADO "N", ALIENADO "N", TOTREINT "N", REAVALIAVEL "S",
 // DATAABERTURA the working date); rates left empty beside an official code take the code's rates.
-// The movements' and history files: the tables' column names (CODIGO also as "Código do Bem"), each row
-// matched with a record of the records' file by CODIGO.
+// The movements', history and cost-centre shares' files: the tables' column names (CODIGO also as "Código do
+// Bem"), each row matched with a record of the records' file by CODIGO. A share is checked as the card's
+// cost-centre page checks it (a detail centre of the working year, once per asset, a percentage other than
+// 0), its DESIGN taken from the centre; an asset whose shares add up to more than 100 is refused with the
+// page's warning.
 class AssetImport
 {
 public:
@@ -106,13 +109,15 @@ public:
     // Reads and checks. The error: a file that cannot be read as a whole (no title row, a required column
     // missing, no data rows, a column twice). Otherwise the refused rows are in refusals().
     Expected<void> check(const ImportSource& assets, const std::optional<ImportSource>& movements = {},
-                         const std::optional<ImportSource>& history = {});
+                         const std::optional<ImportSource>& history = {},
+                         const std::optional<ImportSource>& shares = {});
     const QList<ImportRefusal>& refusals() const;
     // The titles of the columns that were ignored, each as "file: title".
     const QStringList& unknownColumns() const;
     int assetCount() const;
     int movementCount() const;
     int historyCount() const;
+    int shareCount() const;
 
     // Writes what check() read, all or nothing; refused when check() was not run, failed or refused rows.
     Expected<void> write();
@@ -120,6 +125,9 @@ public:
     // The report of refused rows as a table: the titles and one list of texts per refusal.
     static QStringList reportTitles();
     static QStringList reportRow(const ImportRefusal& r);
+    // The report saved as a workbook (.xlsx): the company, the import's title and the count as headings.
+    static Expected<void> saveReport(const QList<ImportRefusal>& refusals, const QString& companyName,
+                                     const QString& path);
 
 private:
     struct State;

@@ -496,10 +496,11 @@ void TIMBF021::setSpreadsheetTarget(const QString& folder, GridToSpreadsheet::Op
     m_exportOpener = std::move(open);
 }
 
-void TIMBF021::setImportFiles(FilePicker open, FilePicker save)
+void TIMBF021::setImportFiles(FilePicker open, FilePicker save, DetailPicker details)
 {
     m_importOpen = std::move(open);
     m_importSave = std::move(save);
+    m_importDetails = details ? std::move(details) : [](QWidget*, const QString&) { return QString(); };
 }
 
 DataSet& TIMBF021::master()
@@ -1169,17 +1170,44 @@ void TIMBF021::importRegister()
                      : QFileDialog::getOpenFileName(this, QStringLiteral("Importar"), QString(), filter);
     if (path.isEmpty())
         return;
+    DetailPicker detail = m_importDetails;
+    if (!detail)
+        detail = [&filter](QWidget* parent, const QString& caption) {
+            return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+        };
+    const QString movementsPath = detail(this, movementsCaption());
+    const QString historyPath = detail(this, historyCaption());
+    const QString sharesPath = detail(this, sharesCaption());
     QLabel* hint = statusPanel(0);
     const auto show = [hint](const QString& text) {
         hint->setText(text);
         hint->repaint();
     };
     show(QStringLiteral("Importação em Curso, aguarde por favor ..."));
-    const Expected<QList<Sheet>> sheets = readSheets(path);
-    if (!sheets || sheets->isEmpty()) {
-        hint->clear();
-        dialogs()->error(sheets ? AssetImport::noRowsMessage(QFileInfo(path).fileName()) : sheets.error());
+    // Each chosen file's first sheet, named for the report by the file's name.
+    const auto readSource = [&](const QString& file) -> std::optional<ImportSource> {
+        if (file.isEmpty())
+            return std::nullopt;
+        Expected<QList<Sheet>> sheets = readSheets(file);
+        if (!sheets || sheets->isEmpty()) {
+            hint->clear();
+            dialogs()->error(sheets ? AssetImport::noRowsMessage(QFileInfo(file).fileName())
+                                    : sheets.error());
+            return std::nullopt;
+        }
+        return ImportSource{QFileInfo(file).fileName(), std::move(sheets->first())};
+    };
+    const std::optional<ImportSource> assets = readSource(path);
+    if (!assets)
         return;
+    std::optional<ImportSource> movements, history, shares;
+    for (auto [file, source] : {std::pair{&movementsPath, &movements}, std::pair{&historyPath, &history},
+                                std::pair{&sharesPath, &shares}}) {
+        if (file->isEmpty())
+            continue;
+        *source = readSource(*file);
+        if (!*source)
+            return;
     }
     AssetImport import({m_ctx.accounting(), m_ctx.session.workingYear, m_ctx.session.workingDate.date(),
                         m_difPerc, m_lookups.get()});
@@ -1187,7 +1215,7 @@ void TIMBF021::importRegister()
         show(QStringLiteral("%1 %2%").arg(p.status).arg(p.percent));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 });
-const Expected<void> checked = import.check({QFileInfo(path).fileName(), sheets->first()});
+const Expected<void> checked = import.check(*assets, movements, history, shares);
 if (!checked) {
     hint->clear();
     dialogs()->error(checked.error());
