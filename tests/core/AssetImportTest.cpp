@@ -10,6 +10,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/SqlDialect.h"
 #include "platform/sheets/SheetReader.h"
+#include "tests/support/SheetFiles.h"
 #include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
@@ -251,7 +252,8 @@ TEST_P(AssetImportTest, GivesTheFiguresOfTheCardsOwnRecalculation)
 }
 
 // The same rows give the same database whatever the file's way of writing them: titles or column names,
-// column order, decimal comma or point, day/month/year or ISO dates, typed number and date cells.
+// column order, decimal comma or point, day/month/year or ISO dates, typed number and date cells; and each
+// of those forms written as a real .csv, .xlsx and .ods file and read back through the readers.
 TEST_P(AssetImportTest, SameRowsInAnyFormGiveTheSameDatabase)
 {
     const auto imported = [&](const ImportSource& assets, const ImportSource& movements) {
@@ -305,6 +307,45 @@ TEST_P(AssetImportTest, SameRowsInAnyFormGiveTheSameDatabase)
     firstMovement.cells[5] = numberCell(10000);
     firstMovement.cells[6] = numberCell(2300);
     EXPECT_EQ(imported(typedAssets, typedMovements), reference);
+
+    // Each form as a file of each format, read through the file's reader.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto throughFile = [&](const ImportSource& s, const QString& name) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(writeSheetFile(path, s.sheet)) << name.toStdString();
+        Expected<QList<Sheet>> sheets = readSheets(path);
+        EXPECT_TRUE(succeeded(sheets));
+        return ImportSource{name, sheets && !sheets->isEmpty() ? sheets->first() : Sheet{}};
+    };
+    const struct
+    {
+        const char* form;
+        ImportSource assets, movements;
+    } forms[] = {
+        {"titulos", source("bens.csv", AssetTitles, AssetRows, true),
+         source("mov.csv", MovementTitles, MovementRows)},
+        {"nomes", source("b.csv", reversed(names), reversedRows),
+         source("m.csv", MovementTitles, isoMovements)},
+        {"tipos", typedAssets, typedMovements},
+    };
+    for (const auto& f : forms) {
+        for (const char* format : {"csv", "xlsx", "ods"}) {
+            const QString form = QStringLiteral("%1.%2").arg(QLatin1String(f.form), QLatin1String(format));
+            SCOPED_TRACE(form.toStdString());
+            const ImportSource assets = throughFile(f.assets, QStringLiteral("bens-") + form);
+            const ImportSource movements = throughFile(f.movements, QStringLiteral("mov-") + form);
+            if (f.assets.file == typedAssets.file && QLatin1String(format) != QLatin1String("csv")) {
+                // The workbooks keep the typed cells typed: the readers' numbers and dates are what is
+                // imported.
+                ASSERT_GE(assets.sheet.rows.size(), 2);
+                EXPECT_EQ(assets.sheet.rows[1].cells.value(8).kind, SheetCell::Kind::Number);
+                EXPECT_EQ(assets.sheet.rows[1].cells.value(10).kind, SheetCell::Kind::Date);
+                EXPECT_EQ(movements.sheet.rows[1].cells.value(1).kind, SheetCell::Kind::Date);
+            }
+            EXPECT_EQ(imported(assets, movements), reference);
+        }
+    }
 }
 
 // Every kind of refusal once: the file, line, column, value and the card's message; nothing is written.
