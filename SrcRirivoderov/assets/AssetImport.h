@@ -35,10 +35,10 @@ struct ImportSource
 };
 
 // Contract: no widgets. check() reads every row and refuses, row by row, what the card would refuse; it
-// writes nothing. write() writes only after a check that refused nothing: the records, movements and history
-// rows in one transaction (TransactionGuard), then each imported asset recalculated by AssetRecalculation
-// inside that same transaction, then the commit; any failure rolls everything back, and so does a process
-// killed before the commit.
+// writes nothing. write() writes only after a check that refused nothing: the records, movements, history
+// rows and cost-centre shares in one transaction (TransactionGuard), then each imported asset recalculated by
+// AssetRecalculation inside that same transaction, then the commit; any failure rolls everything back, and
+// so does a process killed before the commit.
 //
 // The records' file: a title row (found among the first rows: the export has three headings above it)
 // whose cells are the export's titles ("Código do Bem", "DESIGN", ...) or the column names; an unknown title
