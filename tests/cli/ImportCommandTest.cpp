@@ -3,6 +3,7 @@
 // insert right is refused; cost-centre shares and the report of refused rows; a process killed while it
 // writes leaves nothing of its file.
 #include "tests/support/CliRunner.h"
+#include "tests/support/PrintQt.h"
 #include "tests/support/XlsxReader.h"
 
 #include <QElapsedTimer>
@@ -238,12 +239,14 @@ TEST_P(ImportCommand, SharesGoInWithTheirAssetsAndRefusedRowsGoToAReport)
 }
 
 // An import killed (SIGKILL) while it writes a register of thousands of assets leaves the company as it
-// was: no record, movement, history row or share of its file; the same file then checks without a refusal.
+// was: no record, movement, history row or share of its file, the database whole. The kill lands ever later
+// in the write (at once, then 0.1 s, 0.2 s, 0.4 s ... after the write is seen) until the import outruns it
+// and writes the whole file, which the killed runs therefore never left a row of.
 TEST_P(ImportCommand, AnImportKilledWhileItWritesLeavesNothing)
 {
     // Large enough that writing it takes a second or more on each engine (SQLite writes several times
     // faster).
-    const int count = GetParam() == Backend::Sqlite ? 30000 : 4000;
+    const int count = GetParam() == Backend::Sqlite ? 20000 : 3000;
     const QString share =
         demo.rows(QStringLiteral("empresa1"),
                   QStringLiteral("SELECT CODIGO FROM CCUSTO WHERE ANO = '2008' AND TIPO = 'L' "
@@ -266,13 +269,20 @@ TEST_P(ImportCommand, AnImportKilledWhileItWritesLeavesNothing)
     const QString counts =
         QStringLiteral("SELECT (SELECT COUNT(*) FROM IMBIMOBMAS), (SELECT COUNT(*) FROM IMBIMOBAQUIS), "
                        "(SELECT COUNT(*) FROM IMBIMOBREINT), (SELECT COUNT(*) FROM IMBIMOBCCUSTO), "
-                       "(SELECT SUM(VALAQUI) FROM IMBIMOBMAS)");
+                       "(SELECT COUNT(*) FROM IMBIMOBMAS WHERE VALAQUI = 1000)");
     const QStringList before = demo.rows(QStringLiteral("empresa1"), counts);
+    ASSERT_EQ(before.size(), 1);
+    // Each table with the file's rows once, beside what it held.
+    QStringList all;
+    for (const QString& n : before.first().split(QLatin1Char('|')))
+        all << QString::number(n.toInt() + count);
+    const QStringList after{all.join(QLatin1Char('|'))};
 
     // A connection of its own that sees the import's write transaction: on SQLite the write lock, which
     // BEGIN IMMEDIATE cannot take while it is held; on PostgreSQL the insert lock on the records' table.
     const QString probeName = QStringLiteral("kill_probe_%1").arg(QUuid::createUuid().toString(QUuid::Id128));
-    bool writing = false;
+    int kills = 0;
+    bool completed = false;
     {
         QSqlDatabase probe;
         if (GetParam() == Backend::Sqlite) {
@@ -305,62 +315,69 @@ TEST_P(ImportCommand, AnImportKilledWhileItWritesLeavesNothing)
                    q.next() && q.value(0).toInt() > 0;
         };
 
-        QProcess process;
-        process.start(
-            QStringLiteral(RUVO_CLI_PATH),
-            QStringList{QStringLiteral("import"), QStringLiteral("assets")} + args +
-                QStringList{QStringLiteral("--config"), demo.config(), QStringLiteral("--password-stdin")});
-        ASSERT_TRUE(process.waitForStarted());
-        process.write("DEMO\n");
-        process.closeWriteChannel();
-        // The write seen on four probes in a row, 50 ms apart: the import's transaction, not a short write of
-        // the session's opening.
-        QElapsedTimer clock;
-        clock.start();
-        int seen = 0;
-        qint64 firstSeen = 0;
-        while (seen < 4 && process.state() == QProcess::Running && clock.elapsed() < 240000) {
-            seen = importWrites() ? seen + 1 : 0;
-            if (seen == 1)
-                firstSeen = clock.elapsed();
-            process.waitForFinished(seen > 0 ? 50 : 20);
-        }
-        writing = seen == 4 && process.state() == QProcess::Running;
-        process.kill(); // SIGKILL
-        std::printf("Killed %lld ms after the start, %lld ms after the write was first seen\n",
-                    clock.elapsed(), clock.elapsed() - firstSeen);
-        process.waitForFinished();
-        EXPECT_TRUE(writing) << "the import ended before it was seen writing: "
-                             << process.readAllStandardOutput().toStdString()
-                             << process.readAllStandardError().toStdString();
-        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
-        // The write lock goes with the process (the server notices the lost connection within moments).
-        QElapsedTimer gone;
-        gone.start();
-        while (importWrites() && gone.elapsed() < 10000)
-            QThread::msleep(50);
-        EXPECT_FALSE(importWrites());
-        if (GetParam() == Backend::Sqlite) {
-            QSqlQuery q(probe);
-            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
-            EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
+        for (int delay = 0; !completed && delay <= 60000; delay = delay == 0 ? 100 : delay * 2) {
+            SCOPED_TRACE(delay);
+            QProcess process;
+            process.start(QStringLiteral(RUVO_CLI_PATH),
+                          QStringList{QStringLiteral("import"), QStringLiteral("assets")} + args +
+                              QStringList{QStringLiteral("--config"), demo.config(),
+                                          QStringLiteral("--password-stdin")});
+            ASSERT_TRUE(process.waitForStarted());
+            process.write("DEMO\n");
+            process.closeWriteChannel();
+            // The write seen on four probes in a row, 50 ms apart: the import's transaction, not a short
+            // write of the session's opening; then the delay.
+            QElapsedTimer clock;
+            clock.start();
+            int seen = 0;
+            while (seen < 4 && process.state() == QProcess::Running && clock.elapsed() < 240000) {
+                seen = importWrites() ? seen + 1 : 0;
+                process.waitForFinished(seen > 0 ? 50 : 20);
+            }
+            ASSERT_EQ(seen, 4) << "the import was not seen writing: "
+                               << process.readAllStandardOutput().toStdString()
+                               << process.readAllStandardError().toStdString();
+            if (process.state() == QProcess::Running)
+                process.waitForFinished(delay);
+            if (process.state() != QProcess::Running) {
+                // The import outran the kill: it wrote everything.
+                EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+                EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+                completed = true;
+                break;
+            }
+            process.kill(); // SIGKILL
+            process.waitForFinished();
+            const qint64 killedAt = clock.elapsed();
+            ASSERT_EQ(process.exitStatus(), QProcess::CrashExit);
+            // The write lock goes with the process (the server notices the lost connection within moments).
+            QElapsedTimer gone;
+            gone.start();
+            while (importWrites() && gone.elapsed() < 10000)
+                QThread::msleep(50);
+            EXPECT_FALSE(importWrites());
+            if (GetParam() == Backend::Sqlite) {
+                QSqlQuery q(probe);
+                ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+                EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
+            }
+            // All or nothing: nothing, or (a kill that came after the commit, as the process ended) all.
+            const QStringList held = demo.rows(QStringLiteral("empresa1"), counts);
+            if (held == after) {
+                completed = true;
+                break;
+            }
+            ASSERT_EQ(held, before);
+            ++kills;
+            std::printf("Killed %lld ms after the start, %d ms after the write was seen: nothing written\n",
+                        killedAt, delay);
         }
     }
     QSqlDatabase::removeDatabase(probeName);
-    ASSERT_TRUE(writing);
+    EXPECT_GE(kills, 1);
+    EXPECT_TRUE(completed);
 
-    EXPECT_EQ(demo.rows(QStringLiteral("empresa1"), counts), before);
-    for (const char* table : {"IMBIMOBMAS", "IMBIMOBAQUIS", "IMBIMOBREINT", "IMBIMOBCCUSTO"})
-        EXPECT_EQ(
-            demo.rows(
-                QStringLiteral("empresa1"),
-                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODIGO >= 20000").arg(QLatin1String(table))),
-            QStringList{"0"})
-            << table;
-    const CliResult again = import(args + QStringList{QStringLiteral("--check")});
-    EXPECT_EQ(again.code, 0) << again.err.toStdString();
-    EXPECT_TRUE(again.out.contains(QStringLiteral("Verificação sem erros: %1 bem(ns)").arg(count)))
-        << again.out.toStdString();
+    EXPECT_EQ(demo.rows(QStringLiteral("empresa1"), counts), after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImportCommand, ::testing::ValuesIn(testBackends()), BackendName());
