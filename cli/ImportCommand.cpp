@@ -66,8 +66,15 @@ int runImport(const QStringList& args)
     parser.addOption({QStringLiteral("history"),
                       QStringLiteral("Folha do histórico de anos anteriores (IMBIMOBREINT)."),
                       QStringLiteral("ficheiro")});
+    parser.addOption({QStringLiteral("shares"),
+                      QStringLiteral("Folha da distribuição por centros de custo (IMBIMOBCCUSTO)."),
+                      QStringLiteral("ficheiro")});
     parser.addOption(
         {QStringLiteral("check"), QStringLiteral("Só verifica: lista as linhas recusadas e não grava.")});
+    parser.addOption({QStringLiteral("report"),
+                      QStringLiteral("Grava as linhas recusadas numa folha de cálculo (.xlsx), como a janela "
+                                     "de linhas recusadas da Abertura de Bens."),
+                      QStringLiteral("ficheiro.xlsx")});
     parser.process(QStringList{QStringLiteral("ruvovovided-cli import")} + args);
 
     QTextStream out(stdout), err(stderr);
@@ -75,7 +82,13 @@ int runImport(const QStringList& args)
     if (positional.size() != 2 || positional.first() != QLatin1String("assets")) {
         err << "Utilização: ruvovovided-cli import assets FICHEIRO [--movements FICHEIRO] [--history "
                "FICHEIRO] "
-               "[--check]\n";
+               "[--shares FICHEIRO] [--check] [--report FICHEIRO.xlsx]\n";
+        return 2;
+    }
+    const QString reportPath = parser.value(QStringLiteral("report"));
+    if (parser.isSet(QStringLiteral("report")) &&
+        !reportPath.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
+        err << "O relatório das linhas recusadas é gravado numa folha .xlsx: " << reportPath << "\n";
         return 2;
     }
 
@@ -97,11 +110,13 @@ int runImport(const QStringList& args)
     // The files are read row by row by the check, each row checked as it is read: what cannot be read is
     // said by the check.
     const ImportSource assets = ImportSource::fromFile(positional.at(1));
-    std::optional<ImportSource> movements, history;
+    std::optional<ImportSource> movements, history, shares;
     if (parser.isSet(QStringLiteral("movements")))
         movements = ImportSource::fromFile(parser.value(QStringLiteral("movements")));
     if (parser.isSet(QStringLiteral("history")))
         history = ImportSource::fromFile(parser.value(QStringLiteral("history")));
+    if (parser.isSet(QStringLiteral("shares")))
+        shares = ImportSource::fromFile(parser.value(QStringLiteral("shares")));
 
     // The card's tables of the working year, as the card opens them.
     QSqlDatabase accounting = ctx->accounting();
@@ -131,7 +146,7 @@ int runImport(const QStringList& args)
 });
 QElapsedTimer clock;
 clock.start();
-if (Expected<void> checked = import.check(assets, movements, history); !checked) {
+if (Expected<void> checked = import.check(assets, movements, history, shares); !checked) {
     bar.clear();
     err << checked.error() << "\n";
     return 1;
@@ -144,13 +159,23 @@ if (!import.refusals().isEmpty()) {
     for (const ImportRefusal& r : import.refusals())
         out << AssetImport::reportRow(r).join(QLatin1Char('\t')) << "\n";
     out.flush();
+    if (!reportPath.isEmpty()) {
+        if (const Expected<void> saved =
+                AssetImport::saveReport(import.refusals(), session.companyName, reportPath);
+            !saved)
+            err << saved.error() << "\n";
+        else
+            err << "Linhas recusadas gravadas em " << reportPath << "\n";
+    }
     err << import.refusals().size() << " valor(es) recusado(s): nada foi gravado.\n";
     return 1;
 }
-const QString counts = QStringLiteral("%1 bem(ns), %2 movimento(s), %3 linha(s) de histórico")
-                           .arg(import.assetCount())
-                           .arg(import.movementCount())
-                           .arg(import.historyCount());
+QString counts = QStringLiteral("%1 bem(ns), %2 movimento(s), %3 linha(s) de histórico")
+                     .arg(import.assetCount())
+                     .arg(import.movementCount())
+                     .arg(import.historyCount());
+if (shares)
+    counts += QStringLiteral(", %1 distribuição(ões) por centro de custo").arg(import.shareCount());
 if (parser.isSet(QStringLiteral("check"))) {
     out << "Verificação sem erros: " << counts << ". Nada foi gravado (--check).\n";
     return 0;

@@ -72,7 +72,8 @@ Expected<void> writeDetailXlsx(QSqlDatabase company, const QString& table,
                                const GridExport::Headings& headings, const QString& path)
 {
     const TableDef& def = Schema::table(table);
-    if (table != QLatin1String("IMBIMOBAQUIS") && table != QLatin1String("IMBIMOBREINT"))
+    if (table != QLatin1String("IMBIMOBAQUIS") && table != QLatin1String("IMBIMOBREINT") &&
+        table != QLatin1String("IMBIMOBCCUSTO"))
         return unexpected(QStringLiteral("Tabela sem exportação: %1").arg(table));
     QList<GridExport::Column> columns;
     for (const ColumnDef& c : def.columns)

@@ -30,9 +30,9 @@ QList<GridExport::Column> sheetColumns();
 // the grid's widths): what the command line and tests export without the window.
 Expected<void> writeXlsx(QSqlDatabase company, const GridExport::Headings& headings, const QString& path);
 
-// Every row of an asset detail table (IMBIMOBAQUIS or IMBIMOBREINT) in key order, to an .xlsx file laid out
-// as the export's sheet, each column titled with its name: the movements' and history files the import reads
-// beside the records' file.
+// Every row of an asset detail table (IMBIMOBAQUIS, IMBIMOBREINT or IMBIMOBCCUSTO) in key order, to an .xlsx
+// file laid out as the export's sheet, each column titled with its name: the movements', history and
+// cost-centre shares' files the import reads beside the records' file.
 Expected<void> writeDetailXlsx(QSqlDatabase company, const QString& table,
                                const GridExport::Headings& headings, const QString& path);
 

@@ -6,12 +6,14 @@
 #include "SrcRirivoderov/assets/AssetExportColumns.h"
 #include "SrcRirivoderov/assets/AssetRecalculation.h"
 #include "SrcRirivoderov/assets/AssetRecord.h"
+#include "SrcRirivoderov/assets/CostShareEntry.h"
 #include "SrcRirivoderov/assets/EntryTexts.h"
 #include "SrcRirivoderov/assets/HistoryEntry.h"
 #include "SrcRirivoderov/data/AssetGateway.h"
 #include "SrcRirivoderov/data/ReferenceTablesGateway.h"
 #include "platform/base/FieldText.h"
 #include "platform/data/TransactionGuard.h"
+#include "platform/report/GridExport.h"
 #include "platform/sheets/SheetReader.h"
 
 #include <QFileInfo>
@@ -225,13 +227,16 @@ struct AssetImport::State
     bool checked = false;
     QList<ImportRefusal> refusals;
     QStringList unknown;
-    ReadTable assets, movements, history;
+    ReadTable assets, movements, history, shares;
     QHash<int, int> assetLine; // CODIGO -> its line in the records' file
     // Look-ups answered once per distinct text: a register repeats its accounts and codes.
     QHash<std::pair<int, QString>, std::optional<QString>> lookupRefusals; // by field and text
     QHash<QString, std::optional<AssetRecord::OfficialCode>> officialCodes;
     QHash<int, std::optional<QString>> movementTypes; // CODDES -> the type's name, none when unknown
     QHash<int, bool> norms;
+    QHash<QString, std::optional<QString>> centres; // CCUSTO -> the centre's name, none when unknown
+    // Per asset of the shares' file: Σ PERC and the line of its last share.
+    std::map<int, std::pair<double, int>> shareTotals;
     QList<std::pair<int, QVariant>> newRecordValues; // position in IMBIMOBMAS, value
 
     void report(int percent, const QString& status)
@@ -278,6 +283,8 @@ struct AssetImport::State
     void checkAsset(ReadRow& row, const QSet<int>& existing);
     void checkMovement(ReadRow& row, QHash<QString, int>* keys);
     void checkHistory(ReadRow& row, QHash<QString, int>* keys);
+    void checkShare(ReadRow& row, QHash<QString, int>* keys);
+    void checkShareTotals();
     std::optional<QString> lookup(Field field, const QString& text);
     Expected<std::optional<AssetRecord::OfficialCode>> officialCode(const QString& text);
 };
@@ -651,6 +658,75 @@ void AssetImport::State::checkHistory(ReadRow& row, QHash<QString, int>* keys)
     }
 }
 
+void AssetImport::State::checkShare(ReadRow& row, QHash<QString, int>* keys)
+{
+    const TableColumns& c = *shares.columns;
+    QList<QVariant>& v = row.values;
+    const auto refuse = [&](const char* name, const QString& message) {
+        this->refuse(shares, row, pos(c, name), message);
+    };
+    const int code = pos(c, "CODIGO");
+    const bool known = !v.at(code).isNull() && assetLine.contains(v.at(code).toInt());
+    if (v.at(code).isNull())
+        refuse("CODIGO", acceptedValues(QStringLiteral("CODIGO")));
+    else if (!known)
+        refuse("CODIGO", unknownAssetMessage());
+
+    // C.Custo: a detail centre of the working year (an empty code is none); DESIGN is its name, as the page
+    // copies it when the share is written.
+    const QString centre = v.at(pos(c, "CCUSTO")).toString();
+    auto it = centres.find(centre);
+    if (it == centres.end()) {
+        const Expected<std::optional<CostCentre>> found =
+            CostShareEntry::costCentre(setup.company, setup.workingYear, centre);
+        if (!found) {
+            refuse("CCUSTO", found.error());
+            return;
+        }
+        it = centres.insert(centre, *found ? std::optional<QString>((*found)->design) : std::nullopt);
+    }
+    if (*it)
+        v[pos(c, "DESIGN")] = (*it)->isNull() ? QStringLiteral("") : **it;
+    else
+        refuse("CCUSTO", CostShareEntry::unknownCentreMessage());
+
+    // (%): empty counts as 0, which the page refuses; a negative share is taken.
+    const QVariant perc = v.at(pos(c, "PERC"));
+    if (const std::optional<QString> r = CostShareEntry::percentRefusal(perc.toDouble()))
+        refuse("PERC", *r);
+    if (known && !perc.isNull()) {
+        std::pair<double, int>& total = shareTotals[v.at(code).toInt()];
+        total.first += perc.toDouble();
+        total.second = row.line;
+    }
+
+    // One row per asset and cost centre, among the rows taken.
+    if (!row.refused) {
+        const QString key = QStringLiteral("%1|%2").arg(v.at(code).toInt()).arg(centre);
+        if (keys->contains(key))
+            refuse("CCUSTO", CostShareEntry::duplicateMessage());
+        else
+            keys->insert(key, row.line);
+    }
+}
+
+// An asset's shares above 100 in all, refused at its last share with the page's warning and the total.
+void AssetImport::State::checkShareTotals()
+{
+    const int perc = pos(*shares.columns, "PERC");
+    for (const auto& [codigo, total] : shareTotals) {
+        if (!CostShareEntry::warns(total.first))
+            continue;
+        ImportRefusal r;
+        r.file = shares.file;
+        r.line = total.second;
+        r.column = shares.titles.at(perc);
+        r.value = CostShareEntry::totalText(total.first);
+        r.message = CostShareEntry::wrongTotalMessage();
+        refusals.append(r);
+    }
+}
+
 ImportSource ImportSource::fromFile(const QString& path)
 {
     return ImportSource{QFileInfo(path).fileName(), {}, path};
@@ -669,13 +745,15 @@ void AssetImport::setProgressHandler(std::function<void(const Progress&)> handle
 }
 
 Expected<void> AssetImport::check(const ImportSource& assets, const std::optional<ImportSource>& movements,
-                                  const std::optional<ImportSource>& history)
+                                  const std::optional<ImportSource>& history,
+                                  const std::optional<ImportSource>& shares)
 {
     d->checked = false;
     d->refusals.clear();
     d->unknown.clear();
     d->assetLine.clear();
-    d->assets = d->movements = d->history = ReadTable{};
+    d->assets = d->movements = d->history = d->shares = ReadTable{};
+    d->shareTotals.clear();
     d->lastPercent = -1;
     const QString status = QStringLiteral("A verificar ...");
     d->report(0, status);
@@ -728,7 +806,7 @@ Expected<void> AssetImport::check(const ImportSource& assets, const std::optiona
                                        [&](ReadRow& row) { d->checkMovement(row, &keys); });
             !r)
             return failed(r);
-        d->report(history ? 20 : 30, status);
+        d->report(history || shares ? 20 : 30, status);
     }
     keys.clear();
     if (history) {
@@ -739,11 +817,26 @@ Expected<void> AssetImport::check(const ImportSource& assets, const std::optiona
                                        [&](ReadRow& row) { d->checkHistory(row, &keys); });
             !r)
             return failed(r);
+        d->report(shares ? 25 : 30, status);
+    }
+    keys.clear();
+    if (shares) {
+        const QList<ColumnSpec> specs =
+            specsOf(AssetGateway::costShares(),
+                    {QStringLiteral("CODIGO"), QStringLiteral("CCUSTO"), QStringLiteral("PERC")});
+        if (Expected<void> r = d->read(*shares, specs, AssetGateway::costShares(), {}, &d->shares,
+                                       [&](ReadRow& row) { d->checkShare(row, &keys); });
+            !r)
+            return failed(r);
+        d->checkShareTotals();
         d->report(30, status);
     }
     // The report in the files' order, row by row (a cell that could not be read was refused while reading).
     const auto rank = [&](const ImportRefusal& r) {
-        return r.file == d->assets.file ? 0 : r.file == d->movements.file ? 1 : 2;
+        return r.file == d->assets.file      ? 0
+               : r.file == d->movements.file ? 1
+               : r.file == d->history.file   ? 2
+                                             : 3;
     };
     std::stable_sort(d->refusals.begin(), d->refusals.end(),
                      [&](const ImportRefusal& a, const ImportRefusal& b) {
@@ -771,6 +864,11 @@ int AssetImport::assetCount() const
 int AssetImport::movementCount() const
 {
     return int(d->movements.rows.size());
+}
+
+int AssetImport::shareCount() const
+{
+    return int(d->shares.rows.size());
 }
 
 int AssetImport::historyCount() const
@@ -805,7 +903,8 @@ Expected<void> AssetImport::write()
     if (!guard.begun())
         return guard.begun();
     AssetGateway gateway(db);
-    const qsizetype total = d->assets.rows.size() + d->movements.rows.size() + d->history.rows.size();
+    const qsizetype total =
+        d->assets.rows.size() + d->movements.rows.size() + d->history.rows.size() + d->shares.rows.size();
     qsizetype done = 0;
     std::vector<int> codes;
     codes.reserve(size_t(d->assets.rows.size()));
@@ -842,6 +941,8 @@ Expected<void> AssetImport::write()
         return r;
     if (Expected<void> r = insertAll(d->history, {}); !r)
         return r;
+    if (Expected<void> r = insertAll(d->shares, {}); !r)
+        return r;
 
     std::sort(codes.begin(), codes.end());
     AssetRecalculation recalculation(db, d->setup.workingYear, d->setup.difPerc);
@@ -865,4 +966,27 @@ QStringList AssetImport::reportTitles()
 QStringList AssetImport::reportRow(const ImportRefusal& r)
 {
     return {r.file, QString::number(r.line), r.column, r.value, r.message};
+}
+
+Expected<void> AssetImport::saveReport(const QList<ImportRefusal>& refusals, const QString& companyName,
+                                       const QString& path)
+{
+    QList<GridExport::Column> columns;
+    const QStringList titles = reportTitles();
+    for (int c = 0; c < titles.size(); ++c) {
+        GridExport::Column col;
+        col.title = titles.at(c);
+        col.widthInW = c == 4 ? 30 : c == 3 ? 15 : 8;
+        col.kind = c == 1 ? GridExport::Kind::Integer : GridExport::Kind::Text;
+        columns.append(col);
+    }
+    const GridExport::Headings headings{companyName, QStringLiteral("Importação de Bens"),
+                                        QStringLiteral("Linhas Recusadas: %1").arg(refusals.size())};
+    return GridExport::toXlsx(
+        int(refusals.size()),
+        [&refusals](int row, int column) -> QVariant {
+            const ImportRefusal& r = refusals.at(row);
+            return column == 1 ? QVariant(r.line) : QVariant(reportRow(r).at(column));
+        },
+        columns, headings, path);
 }

@@ -40,10 +40,10 @@ struct ImportSource
 };
 
 // Contract: no widgets. check() reads every row and refuses, row by row, what the card would refuse; it
-// writes nothing. write() writes only after a check that refused nothing: the records, movements and history
-// rows in one transaction (TransactionGuard), then each imported asset recalculated by AssetRecalculation
-// inside that same transaction, then the commit; any failure rolls everything back, and so does a process
-// killed before the commit.
+// writes nothing. write() writes only after a check that refused nothing: the records, movements, history
+// rows and cost-centre shares in one transaction (TransactionGuard), then each imported asset recalculated by
+// AssetRecalculation inside that same transaction, then the commit; any failure rolls everything back, and
+// so does a process killed before the commit.
 //
 // The records' file: a title row (found among the first rows: the export has three headings above it)
 // whose cells are the export's titles ("Código do Bem", "DESIGN", ...) or the column names; an unknown title
@@ -52,8 +52,11 @@ struct ImportSource
 // then rewritten by the recalculation; the rest are written as read. A column the file lacks takes the value
 // a new record takes on the card (NROUNI 1, ESTADO "N", ALIENADO "N", TOTREINT "N", REAVALIAVEL "S",
 // DATAABERTURA the working date); rates left empty beside an official code take the code's rates.
-// The movements' and history files: the tables' column names (CODIGO also as "Código do Bem"), each row
-// matched with a record of the records' file by CODIGO.
+// The movements', history and cost-centre shares' files: the tables' column names (CODIGO also as "Código do
+// Bem"), each row matched with a record of the records' file by CODIGO. A share is checked as the card's
+// cost-centre page checks it (a detail centre of the working year, once per asset, a percentage other than
+// 0), its DESIGN taken from the centre; an asset whose shares add up to more than 100 is refused with the
+// page's warning.
 class AssetImport
 {
 public:
@@ -112,13 +115,15 @@ public:
     // or cannot be read as a whole (no title row, a required column missing, no data rows, a column twice);
     // then refusals() is empty. Otherwise the refused rows are in refusals().
     Expected<void> check(const ImportSource& assets, const std::optional<ImportSource>& movements = {},
-                         const std::optional<ImportSource>& history = {});
+                         const std::optional<ImportSource>& history = {},
+                         const std::optional<ImportSource>& shares = {});
     const QList<ImportRefusal>& refusals() const;
     // The titles of the columns that were ignored, each as "file: title".
     const QStringList& unknownColumns() const;
     int assetCount() const;
     int movementCount() const;
     int historyCount() const;
+    int shareCount() const;
 
     // Writes what check() read, all or nothing; refused when check() was not run, failed or refused rows.
     Expected<void> write();
@@ -126,6 +131,9 @@ public:
     // The report of refused rows as a table: the titles and one list of texts per refusal.
     static QStringList reportTitles();
     static QStringList reportRow(const ImportRefusal& r);
+    // The report saved as a workbook (.xlsx): the company, the import's title and the count as headings.
+    static Expected<void> saveReport(const QList<ImportRefusal>& refusals, const QString& companyName,
+                                     const QString& path);
 
 private:
     struct State;

@@ -25,6 +25,13 @@ bool CostShareEntry::warns(double total)
     return round2(total) > 100;
 }
 
+std::optional<QString> CostShareEntry::percentRefusal(double value)
+{
+    if (value == 0)
+        return invalidPercentMessage();
+    return std::nullopt;
+}
+
 QString CostShareEntry::totalText(double total)
 {
     return ValueFormatter(QLocale()).number(total, 2);
@@ -81,11 +88,16 @@ bool CostShareEntry::error(const QString& message)
 
 Expected<std::optional<CostCentre>> CostShareEntry::costCentre(const QString& code) const
 {
+    return costCentre(m_setup.company, m_setup.workingYear, code);
+}
+
+Expected<std::optional<CostCentre>> CostShareEntry::costCentre(const QSqlDatabase& company,
+                                                               const QString& year, const QString& code)
+{
     if (code.isEmpty())
         return std::optional<CostCentre>();
-    ReferenceTablesGateway gateway(m_setup.company);
-    const Expected<std::optional<RowValues>> row =
-        gateway.find(ReferenceTable::CCUSTO, {m_setup.workingYear, code});
+    ReferenceTablesGateway gateway(company);
+    const Expected<std::optional<RowValues>> row = gateway.find(ReferenceTable::CCUSTO, {year, code});
     if (!row)
         return unexpected(row.error());
     // The card's cost centres are the year's detail centres only.
@@ -278,8 +290,8 @@ bool CostShareEntry::leavePercent(const QString& text)
             return error(typed.error());
         value = *typed;
     }
-    if (value == 0)
-        return fail(invalidPercentMessage());
+    if (const std::optional<QString> refused = percentRefusal(value))
+        return fail(*refused);
     DataSet* ds = m_setup.shares;
     if (m_inserting && !m_keySet) {
         // The cost centre was never accepted: there is no row to write.

@@ -57,6 +57,11 @@ public:
 
     // Whether a total warns: above 100 once rounded to cents, as the total label shows it.
     static bool warns(double total);
+    // A share's percentage as leaving (%) takes it: 0 (an empty field included) is refused.
+    static std::optional<QString> percentRefusal(double value);
+    // The cost centre with that code among the year's detail centres (TIPO "L"); none when there is none.
+    static Expected<std::optional<CostCentre>> costCentre(const QSqlDatabase& company, const QString& year,
+                                                          const QString& code);
     // The total label's text: two decimals with thousands separators ("1.234,50").
     static QString totalText(double total);
 

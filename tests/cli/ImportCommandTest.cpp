@@ -1,9 +1,19 @@
 // "ruvovovided-cli import assets" on the demo installation: --check lists every refused value and writes
 // nothing, an import writes records and movements with the assets recalculated, and a user without the card's
-// insert right is refused.
+// insert right is refused; cost-centre shares and the report of refused rows; a process killed while it
+// writes leaves nothing of its file.
 #include "tests/support/CliRunner.h"
+#include "tests/support/PrintQt.h"
+#include "tests/support/XlsxReader.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QUuid>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,6 +155,229 @@ TEST_P(ImportCommand, ChecksEveryRowImportsAllOrNothingAndNeedsTheInsertRight)
     EXPECT_TRUE(refused.err.contains(QStringLiteral("não tem o direito de inserir em \"Abertura de Bens\"")))
         << refused.err.toStdString();
     EXPECT_EQ(assetCount(), before + 2);
+}
+
+// --shares: the shares checked with the cost-centre page's messages beside the other refusals; --report
+// saves the refused rows as the card's report window saves them, the same rows the command lists.
+TEST_P(ImportCommand, SharesGoInWithTheirAssetsAndRefusedRowsGoToAReport)
+{
+    const QStringList centres =
+        demo.rows(QStringLiteral("empresa1"),
+                  QStringLiteral(
+                      "SELECT CODIGO, DESIGN FROM CCUSTO WHERE ANO = '2008' AND TIPO = 'L' ORDER BY CODIGO"));
+    ASSERT_GE(centres.size(), 2);
+    const QString first = centres.at(0).section(QLatin1Char('|'), 0, 0);
+    const QString second = centres.at(1).section(QLatin1Char('|'), 0, 0);
+    const QStringList shareTitles{"CODIGO", "CCUSTO", "PERC"};
+    const QString records = csv(QStringLiteral("bens.csv"), {titles, asset("9301"), asset("9302")});
+    const QString faulty = csv(QStringLiteral("cc.csv"), {shareTitles,
+                                                          {"9301", first, "60"},
+                                                          {"9301", first, "40"},
+                                                          {"9399", first, "10"},
+                                                          {"9302", second, "0"},
+                                                          {"9302", first, "70,5"},
+                                                          {"9302", second, "30"}});
+    const QString reportPath = demo.path(QStringLiteral("recusas.xlsx"));
+    const CliResult checked = import({records, QStringLiteral("--shares"), faulty, QStringLiteral("--check"),
+                                      QStringLiteral("--report"), reportPath});
+    EXPECT_EQ(checked.code, 1) << checked.err.toStdString();
+    const QStringList lines = checked.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << checked.out.toStdString();
+    EXPECT_EQ(lines.mid(1, 3),
+              (QStringList{"cc.csv\t3\tCCUSTO\t" + first + "\tErro Grave, o Registo já existe",
+                           "cc.csv\t4\tCODIGO\t9399\tBem inexistente no ficheiro de bens",
+                           "cc.csv\t5\tPERC\t0\tPercentagem Inválida ..."}));
+    // 70,5 + 30 for asset 9302: above 100, refused at its last share.
+    EXPECT_TRUE(lines.at(4).startsWith(QStringLiteral("cc.csv\t7\tPERC\t")) &&
+                lines.at(4).endsWith(QStringLiteral("\tDistribuição Percentual por C.Custo está Errada")))
+        << lines.at(4).toStdString();
+    EXPECT_TRUE(checked.err.contains(QStringLiteral("Linhas recusadas gravadas em ") + reportPath))
+        << checked.err.toStdString();
+
+    // The report: three headings, the titles, then the rows the command listed, cell for cell, and the grey
+    // closing row of blank cells.
+    const std::optional<XlsxSheet> report = readXlsxSheet(reportPath);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->lastRow, 4 + lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        QStringList cells;
+        for (const char* column : {"A", "B", "C", "D", "E"}) {
+            const XlsxCell cell =
+                report->cell(QLatin1String(column) + QString::number(4 + i)).value_or(XlsxCell{});
+            cells << (cell.isNumber ? QString::number(cell.number) : cell.text);
+        }
+        EXPECT_EQ(cells.join(QLatin1Char('\t')), lines.at(i));
+    }
+    EXPECT_EQ(demo.rows(QStringLiteral("empresa1"),
+                        QStringLiteral("SELECT COUNT(*) FROM IMBIMOBCCUSTO WHERE CODIGO > 9300")),
+              QStringList{"0"});
+
+    // A report that is no workbook is refused before anything is read.
+    const CliResult ods =
+        import({records, QStringLiteral("--shares"), faulty, QStringLiteral("--report"), demo.path("r.ods")});
+    EXPECT_EQ(ods.code, 2);
+    EXPECT_TRUE(
+        ods.err.contains(QStringLiteral("O relatório das linhas recusadas é gravado numa folha .xlsx")))
+        << ods.err.toStdString();
+
+    // The shares corrected: written with the centres' names, beside their assets.
+    const QString good =
+        csv(QStringLiteral("cc-ok.csv"),
+            {shareTitles, {"9301", first, "60"}, {"9301", second, "40"}, {"9302", second, "30"}});
+    const CliResult done = import({records, QStringLiteral("--shares"), good, QStringLiteral("--report"),
+                                   demo.path(QStringLiteral("nada.xlsx"))});
+    EXPECT_EQ(done.code, 0) << done.err.toStdString();
+    EXPECT_TRUE(done.out.contains(QStringLiteral("3 distribuição(ões) por centro de custo")))
+        << done.out.toStdString();
+    EXPECT_FALSE(QFile::exists(demo.path(QStringLiteral("nada.xlsx"))));
+    EXPECT_EQ(
+        demo.rows(QStringLiteral("empresa1"),
+                  QStringLiteral("SELECT CODIGO, CCUSTO, DESIGN, PERC FROM IMBIMOBCCUSTO WHERE CODIGO > "
+                                 "9300 ORDER BY CODIGO, CCUSTO")),
+        (QStringList{"9301|" + centres.at(0) + "|60", "9301|" + centres.at(1) + "|40",
+                     "9302|" + centres.at(1) + "|30"}));
+}
+
+// An import killed (SIGKILL) while it writes a register of thousands of assets leaves the company as it
+// was: no record, movement, history row or share of its file, the database whole. The kill lands ever later
+// in the write (at once, then 0.1 s, 0.2 s, 0.4 s ... after the write is seen) until the import outruns it
+// and writes the whole file, which the killed runs therefore never left a row of.
+TEST_P(ImportCommand, AnImportKilledWhileItWritesLeavesNothing)
+{
+    // Large enough that writing it takes a second or more on each engine (SQLite writes several times
+    // faster).
+    const int count = GetParam() == Backend::Sqlite ? 20000 : 3000;
+    const QString share =
+        demo.rows(QStringLiteral("empresa1"),
+                  QStringLiteral("SELECT CODIGO FROM CCUSTO WHERE ANO = '2008' AND TIPO = 'L' "
+                                 "ORDER BY CODIGO"))
+            .value(0);
+    QList<QStringList> records{titles}, movements{{"CODIGO", "DATA", "DOCNRO", "VALLIQUIDO"}},
+        history{{"CODIGO", "ANO", "DETAIL", "EXERC_TAXA", "EXERC_VALOR"}},
+        shares{{"CODIGO", "CCUSTO", "PERC"}};
+    for (int i = 0; i < count; ++i) {
+        const QString code = QString::number(20000 + i);
+        records << asset(code, QStringLiteral("Bem %1").arg(i));
+        movements << QStringList{code, "15/01/2007", QString::number(i + 1), "1.000,00"};
+        history << QStringList{code, "2007", "1", "12,5", "125"};
+        shares << QStringList{code, share, "100"};
+    }
+    const QStringList args{csv(QStringLiteral("grande.csv"), records),       QStringLiteral("--movements"),
+                           csv(QStringLiteral("grande-mov.csv"), movements), QStringLiteral("--history"),
+                           csv(QStringLiteral("grande-hist.csv"), history),  QStringLiteral("--shares"),
+                           csv(QStringLiteral("grande-cc.csv"), shares)};
+    const QString counts =
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM IMBIMOBMAS), (SELECT COUNT(*) FROM IMBIMOBAQUIS), "
+                       "(SELECT COUNT(*) FROM IMBIMOBREINT), (SELECT COUNT(*) FROM IMBIMOBCCUSTO), "
+                       "(SELECT COUNT(*) FROM IMBIMOBMAS WHERE VALAQUI = 1000)");
+    const QStringList before = demo.rows(QStringLiteral("empresa1"), counts);
+    ASSERT_EQ(before.size(), 1);
+    // Each table with the file's rows once, beside what it held.
+    QStringList all;
+    for (const QString& n : before.first().split(QLatin1Char('|')))
+        all << QString::number(n.toInt() + count);
+    const QStringList after{all.join(QLatin1Char('|'))};
+
+    // A connection of its own that sees the import's write transaction: on SQLite the write lock, which
+    // BEGIN IMMEDIATE cannot take while it is held; on PostgreSQL the insert lock on the records' table.
+    const QString probeName = QStringLiteral("kill_probe_%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    int kills = 0;
+    bool completed = false;
+    {
+        QSqlDatabase probe;
+        if (GetParam() == Backend::Sqlite) {
+            probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), probeName);
+            probe.setDatabaseName(demo.dataDir() + QStringLiteral("/empresa1.sqlite"));
+            probe.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        } else {
+            TempDatabase server(Backend::Postgres, QStringLiteral("probe"));
+            const DatabaseAlias alias = server.alias(QStringLiteral("X"));
+            probe = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), probeName);
+            probe.setHostName(alias.host);
+            probe.setPort(alias.port);
+            probe.setUserName(server.login().userName);
+            probe.setPassword(server.login().password);
+            probe.setDatabaseName(demo.prefix() + QStringLiteral("_empresa1"));
+        }
+        ASSERT_TRUE(probe.open()) << probe.lastError().text().toStdString();
+        const auto importWrites = [&] {
+            QSqlQuery q(probe);
+            if (GetParam() == Backend::Sqlite) {
+                if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                    return true;
+                q.exec(QStringLiteral("ROLLBACK"));
+                return false;
+            }
+            return q.exec(
+                       QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                                      "WHERE lower(c.relname) = 'imbimobmas' AND l.mode = "
+                                      "'RowExclusiveLock' AND l.pid <> pg_backend_pid()")) &&
+                   q.next() && q.value(0).toInt() > 0;
+        };
+
+        for (int delay = 0; !completed && delay <= 60000; delay = delay == 0 ? 100 : delay * 2) {
+            SCOPED_TRACE(delay);
+            QProcess process;
+            process.start(QStringLiteral(RUVO_CLI_PATH),
+                          QStringList{QStringLiteral("import"), QStringLiteral("assets")} + args +
+                              QStringList{QStringLiteral("--config"), demo.config(),
+                                          QStringLiteral("--password-stdin")});
+            ASSERT_TRUE(process.waitForStarted());
+            process.write("DEMO\n");
+            process.closeWriteChannel();
+            // The write seen on four probes in a row, 50 ms apart: the import's transaction, not a short
+            // write of the session's opening; then the delay.
+            QElapsedTimer clock;
+            clock.start();
+            int seen = 0;
+            while (seen < 4 && process.state() == QProcess::Running && clock.elapsed() < 240000) {
+                seen = importWrites() ? seen + 1 : 0;
+                process.waitForFinished(seen > 0 ? 50 : 20);
+            }
+            ASSERT_EQ(seen, 4) << "the import was not seen writing: "
+                               << process.readAllStandardOutput().toStdString()
+                               << process.readAllStandardError().toStdString();
+            if (process.state() == QProcess::Running)
+                process.waitForFinished(delay);
+            if (process.state() != QProcess::Running) {
+                // The import outran the kill: it wrote everything.
+                EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+                EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+                completed = true;
+                break;
+            }
+            process.kill(); // SIGKILL
+            process.waitForFinished();
+            const qint64 killedAt = clock.elapsed();
+            ASSERT_EQ(process.exitStatus(), QProcess::CrashExit);
+            // The write lock goes with the process (the server notices the lost connection within moments).
+            QElapsedTimer gone;
+            gone.start();
+            while (importWrites() && gone.elapsed() < 10000)
+                QThread::msleep(50);
+            EXPECT_FALSE(importWrites());
+            if (GetParam() == Backend::Sqlite) {
+                QSqlQuery q(probe);
+                ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
+                EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
+            }
+            // All or nothing: nothing, or (a kill that came after the commit, as the process ended) all.
+            const QStringList held = demo.rows(QStringLiteral("empresa1"), counts);
+            if (held == after) {
+                completed = true;
+                break;
+            }
+            ASSERT_EQ(held, before);
+            ++kills;
+            std::printf("Killed %lld ms after the start, %d ms after the write was seen: nothing written\n",
+                        killedAt, delay);
+        }
+    }
+    QSqlDatabase::removeDatabase(probeName);
+    EXPECT_GE(kills, 1);
+    EXPECT_TRUE(completed);
+
+    EXPECT_EQ(demo.rows(QStringLiteral("empresa1"), counts), after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImportCommand, ::testing::ValuesIn(testBackends()), BackendName());

@@ -81,12 +81,15 @@ TEST_P(AssetImportDemoTest, TheDemosRegisterReimportedGivesTheSameSimulacao)
     const QString records = dir.filePath(QStringLiteral("bens.xlsx"));
     const QString movements = dir.filePath(QStringLiteral("aquisicoes.xlsx"));
     const QString history = dir.filePath(QStringLiteral("historico.xlsx"));
+    const QString shares = dir.filePath(QStringLiteral("ccusto.xlsx"));
     const auto exportDemo = [&] {
         ASSERT_TRUE(succeeded(AssetExportColumns::writeXlsx(demo.db(), headings, records)));
         ASSERT_TRUE(succeeded(AssetExportColumns::writeDetailXlsx(demo.db(), QStringLiteral("IMBIMOBAQUIS"),
                                                                   headings, movements)));
         ASSERT_TRUE(succeeded(AssetExportColumns::writeDetailXlsx(demo.db(), QStringLiteral("IMBIMOBREINT"),
                                                                   headings, history)));
+        ASSERT_TRUE(succeeded(AssetExportColumns::writeDetailXlsx(demo.db(), QStringLiteral("IMBIMOBCCUSTO"),
+                                                                  headings, shares)));
     };
     const auto read = [](const QString& path) {
         Expected<QList<Sheet>> sheets = readSheets(path);
@@ -125,16 +128,34 @@ TEST_P(AssetImportDemoTest, TheDemosRegisterReimportedGivesTheSameSimulacao)
     };
 
     exportDemo();
-    ASSERT_TRUE(succeeded(import.check(read(records), read(movements), read(history))));
+    ASSERT_TRUE(succeeded(import.check(read(records), read(movements), read(history), read(shares))));
     EXPECT_EQ(refusals(), QStringList());
     ASSERT_TRUE(succeeded(import.write()));
     EXPECT_GE(import.assetCount(), 300);
+    // The demo's cost-centre shares, as they were.
+    const auto sharesOf = [](QSqlDatabase company) {
+        QStringList out;
+        QSqlQuery q(company);
+        EXPECT_TRUE(
+            q.exec(QStringLiteral("SELECT CODIGO, CCUSTO, DESIGN, PERC FROM IMBIMOBCCUSTO ORDER BY CODIGO, "
+                                  "CCUSTO")));
+        while (q.next())
+            out << QStringLiteral("%1|%2|%3|%4")
+                       .arg(q.value(0).toInt())
+                       .arg(q.value(1).toString(), q.value(2).toString())
+                       .arg(q.value(3).toDouble());
+        return out;
+    };
+    const QStringList demoShares = sharesOf(demo.db());
+    EXPECT_GE(demoShares.size(), import.assetCount());
+    EXPECT_EQ(sharesOf(db), demoShares);
 
     const QStringList expected = simulation(demo.db());
     EXPECT_EQ(simulation(db), expected);
-    std::printf("Demo: %d assets, %d movements, %d history rows imported; Simulação %s\n",
-                import.assetCount(), import.movementCount(), import.historyCount(),
-                qPrintable(expected.last()));
+    std::printf(
+        "Demo: %d assets, %d movements, %d history rows, %d cost-centre shares imported; Simulação %s\n",
+        import.assetCount(), import.movementCount(), import.historyCount(), import.shareCount(),
+        qPrintable(expected.last()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AssetImportDemoTest, ::testing::ValuesIn(testBackends()), BackendName());

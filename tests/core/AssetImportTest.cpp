@@ -5,12 +5,13 @@
 #include "SrcRirivoderov/assets/AssetExportColumns.h"
 #include "SrcRirivoderov/assets/AssetRecalculation.h"
 #include "SrcRirivoderov/assets/AssetRecord.h"
+#include "SrcRirivoderov/assets/CostShareEntry.h"
 #include "SrcRirivoderov/data/SchemaSteps.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/SqlDialect.h"
 #include "platform/sheets/SheetMessages.h"
 #include "platform/sheets/SheetReader.h"
-#include "tests/sheets/SheetFiles.h"
+#include "tests/support/SheetFiles.h"
 #include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 
@@ -79,6 +80,7 @@ public:
              "('2021', '6423', 'Amort. equipamento', 'L'), ('2021', '2211', 'Zeta Lda', 'L'), "
              "('2021', '4821', 'Amort. acumuladas', 'L'), ('2020', '424', 'Antiga', 'I')");
         exec("INSERT INTO CCUSTO (CODIGO, DESIGN, ANO, TIPO) VALUES ('CC01', 'Produção', '2021', 'L'), "
+             "('CC02', 'Manutenção', '2021', 'L'), ('CC00', 'Fábrica', '2021', 'I'), "
              "('CC09', 'Antigo', '2020', 'L')");
         exec("INSERT INTO IMBCODOFIC (CODIGO, DESIGN, TAXAATE90, TAXAACTUAL) VALUES "
              "(2375, 'Computadores', 25, 33.33), (100, 'Terrenos', 0, 0)");
@@ -112,7 +114,8 @@ public:
         QStringList out;
         for (const char* sql : {"SELECT * FROM IMBIMOBMAS ORDER BY CODIGO",
                                 "SELECT * FROM IMBIMOBAQUIS ORDER BY CODIGO, DATA, CODDES, DIARIO, DOCNRO",
-                                "SELECT * FROM IMBIMOBREINT ORDER BY CODIGO, ANO, DETAIL"}) {
+                                "SELECT * FROM IMBIMOBREINT ORDER BY CODIGO, ANO, DETAIL",
+                                "SELECT * FROM IMBIMOBCCUSTO ORDER BY CODIGO, CCUSTO"}) {
             QSqlQuery q(db());
             EXPECT_TRUE(q.exec(QString::fromLatin1(sql))) << q.lastError().text().toStdString();
             while (q.next()) {
@@ -165,6 +168,7 @@ const QStringList HistoryTitles{"CODIGO",      "ANO",         "DETAIL",     "NOR
                                 "EXERC_VALOR", "VALORACTUAL", "ACUM_VALOR", "ACUM_VALLIQ", "DUODECIMOS"};
 const QList<QStringList> HistoryRows{{"1", "2019", "1", "0", "12,5", "1250", "10000", "1250", "8750", "0"},
                                      {"1", "2020", "2", "0", "12,5", "1250", "10000", "2500", "7500", "0"}};
+const QStringList ShareTitles{"Código do Bem", "CCUSTO", "DESIGN", "PERC"};
 
 ImportSource source(const char* file, const QStringList& titles, const QList<QStringList>& rows,
                     bool headings = false)
@@ -250,7 +254,8 @@ TEST_P(AssetImportTest, GivesTheFiguresOfTheCardsOwnRecalculation)
 }
 
 // The same rows give the same database whatever the file's way of writing them: titles or column names,
-// column order, decimal comma or point, day/month/year or ISO dates, typed number and date cells.
+// column order, decimal comma or point, day/month/year or ISO dates, typed number and date cells; and each
+// of those forms written as a real .csv, .xlsx and .ods file and read back through the readers.
 TEST_P(AssetImportTest, SameRowsInAnyFormGiveTheSameDatabase)
 {
     const auto imported = [&](const ImportSource& assets, const ImportSource& movements) {
@@ -304,6 +309,45 @@ TEST_P(AssetImportTest, SameRowsInAnyFormGiveTheSameDatabase)
     firstMovement.cells[5] = numberCell(10000);
     firstMovement.cells[6] = numberCell(2300);
     EXPECT_EQ(imported(typedAssets, typedMovements), reference);
+
+    // Each form as a file of each format, read through the file's reader.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto throughFile = [&](const ImportSource& s, const QString& name) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(writeSheetFile(path, s.sheet)) << name.toStdString();
+        Expected<QList<Sheet>> sheets = readSheets(path);
+        EXPECT_TRUE(succeeded(sheets));
+        return ImportSource{name, sheets && !sheets->isEmpty() ? sheets->first() : Sheet{}};
+    };
+    const struct
+    {
+        const char* form;
+        ImportSource assets, movements;
+    } forms[] = {
+        {"titulos", source("bens.csv", AssetTitles, AssetRows, true),
+         source("mov.csv", MovementTitles, MovementRows)},
+        {"nomes", source("b.csv", reversed(names), reversedRows),
+         source("m.csv", MovementTitles, isoMovements)},
+        {"tipos", typedAssets, typedMovements},
+    };
+    for (const auto& f : forms) {
+        for (const char* format : {"csv", "xlsx", "ods"}) {
+            const QString form = QStringLiteral("%1.%2").arg(QLatin1String(f.form), QLatin1String(format));
+            SCOPED_TRACE(form.toStdString());
+            const ImportSource assets = throughFile(f.assets, QStringLiteral("bens-") + form);
+            const ImportSource movements = throughFile(f.movements, QStringLiteral("mov-") + form);
+            if (f.assets.file == typedAssets.file && QLatin1String(format) != QLatin1String("csv")) {
+                // The workbooks keep the typed cells typed: the readers' numbers and dates are what is
+                // imported.
+                ASSERT_GE(assets.sheet.rows.size(), 2);
+                EXPECT_EQ(assets.sheet.rows[1].cells.value(8).kind, SheetCell::Kind::Number);
+                EXPECT_EQ(assets.sheet.rows[1].cells.value(10).kind, SheetCell::Kind::Date);
+                EXPECT_EQ(movements.sheet.rows[1].cells.value(1).kind, SheetCell::Kind::Date);
+            }
+            EXPECT_EQ(imported(assets, movements), reference);
+        }
+    }
 }
 
 // Every kind of refusal once: the file, line, column, value and the card's message; nothing is written.
@@ -656,8 +700,8 @@ TEST_P(AssetImportTest, AFileThatCannotBeReadIsRefusedWithTheReadersMessage)
     EXPECT_EQ(company.count("IMBIMOBMAS"), 0);
 }
 
-// The register exported as the card exports it (with its movements and history), imported into an empty
-// company and exported again gives the same files, cell by cell.
+// The register exported as the card exports it (with its movements, history and shares), imported into an
+// empty company and exported again gives the same files, cell by cell.
 TEST_P(AssetImportTest, ExportImportExportGivesTheSameFiles)
 {
     QTemporaryDir dir;
@@ -668,12 +712,15 @@ TEST_P(AssetImportTest, ExportImportExportGivesTheSameFiles)
         const QString records = dir.filePath(tag + QStringLiteral("-bens.xlsx"));
         const QString movements = dir.filePath(tag + QStringLiteral("-mov.xlsx"));
         const QString history = dir.filePath(tag + QStringLiteral("-hist.xlsx"));
+        const QString shares = dir.filePath(tag + QStringLiteral("-cc.xlsx"));
         EXPECT_TRUE(succeeded(AssetExportColumns::writeXlsx(c.db(), headings, records)));
         EXPECT_TRUE(succeeded(AssetExportColumns::writeDetailXlsx(c.db(), QStringLiteral("IMBIMOBAQUIS"),
                                                                   headings, movements)));
         EXPECT_TRUE(succeeded(
             AssetExportColumns::writeDetailXlsx(c.db(), QStringLiteral("IMBIMOBREINT"), headings, history)));
-        return QStringList{records, movements, history};
+        EXPECT_TRUE(succeeded(
+            AssetExportColumns::writeDetailXlsx(c.db(), QStringLiteral("IMBIMOBCCUSTO"), headings, shares)));
+        return QStringList{records, movements, history, shares};
     };
     const auto read = [](const QString& path) {
         Expected<QList<Sheet>> sheets = readSheets(path);
@@ -700,26 +747,148 @@ TEST_P(AssetImportTest, ExportImportExportGivesTheSameFiles)
     Company first(GetParam(), QStringLiteral("first"));
     {
         AssetImport import(first.setup());
-        ASSERT_TRUE(succeeded(import.check(source("bens.csv", AssetTitles, AssetRows, true),
-                                           source("mov.csv", MovementTitles, MovementRows),
-                                           source("hist.csv", HistoryTitles, HistoryRows))));
+        ASSERT_TRUE(succeeded(import.check(
+            source("bens.csv", AssetTitles, AssetRows, true), source("mov.csv", MovementTitles, MovementRows),
+            source("hist.csv", HistoryTitles, HistoryRows),
+            source("cc.csv", ShareTitles,
+                   {{"1", "CC01", "", "60"}, {"1", "CC02", "", "40"}, {"2", "CC02", "", "12,5"}}))));
         ASSERT_TRUE(succeeded(import.write()));
     }
     const QStringList exported = exportAll(first, QStringLiteral("a"));
     Company second(GetParam(), QStringLiteral("second"));
     AssetImport import(second.setup());
-    ASSERT_TRUE(succeeded(import.check(read(exported[0]), read(exported[1]), read(exported[2]))));
+    ASSERT_TRUE(
+        succeeded(import.check(read(exported[0]), read(exported[1]), read(exported[2]), read(exported[3]))));
     EXPECT_EQ(refusalTexts(import), QStringList());
     EXPECT_EQ(import.unknownColumns(), QStringList());
     ASSERT_TRUE(succeeded(import.write()));
     const QStringList again = exportAll(second, QStringLiteral("b"));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(exported[i].toStdString());
         const QStringList before = cells(read(exported[i]));
         EXPECT_GT(before.size(), 5);
         EXPECT_EQ(cells(read(again[i])), before);
     }
     EXPECT_EQ(second.dump(), first.dump());
+}
+
+// Cost-centre shares: written beside their assets with the centre's name (whatever the file's DESIGN says),
+// a negative share and a total below 100 taken as the card's page takes them, a total that rounds to 100
+// taken too; nothing of the company's other rows is touched.
+TEST_P(AssetImportTest, SharesAreWrittenWithTheirCentresNames)
+{
+    Company company(GetParam(), QStringLiteral("shares"));
+    AssetImport import(company.setup());
+    // Asset 2's shares add up to 100.004, 100 to the cent; the last row is blank, no share.
+    const QList<QStringList> rows{{"1", "CC01", "Outro nome", "60"},
+                                  {"1", "CC02", "", "40"},
+                                  {"2", "CC02", "", "33,334"},
+                                  {"2", "CC01", "", "66,67"},
+                                  {"", "", "", ""}};
+    ASSERT_TRUE(succeeded(import.check(source("bens.csv", AssetTitles, AssetRows), std::nullopt, std::nullopt,
+                                       source("cc.csv", ShareTitles, rows))));
+    EXPECT_EQ(refusalTexts(import), QStringList());
+    EXPECT_EQ(import.shareCount(), 4);
+    ASSERT_TRUE(succeeded(import.write()));
+    QSqlQuery q(company.db());
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("SELECT CODIGO, CCUSTO, DESIGN, PERC FROM IMBIMOBCCUSTO ORDER BY CODIGO, "
+                              "CCUSTO")));
+    QStringList written;
+    while (q.next())
+        written << QStringLiteral("%1|%2|%3|%4")
+                       .arg(q.value(0).toInt())
+                       .arg(q.value(1).toString(), q.value(2).toString())
+                       .arg(q.value(3).toDouble());
+    EXPECT_EQ(written, (QStringList{"1|CC01|Produção|60", "1|CC02|Manutenção|40", "2|CC01|Produção|66.67",
+                                    "2|CC02|Manutenção|33.334"}));
+    EXPECT_EQ(company.count("IMBIMOBMAS"), 2);
+
+    // 30 and 20 (50 in all) and a share of -10 are taken, as the page takes them.
+    Company other(GetParam(), QStringLiteral("shares2"));
+    AssetImport second(other.setup());
+    ASSERT_TRUE(succeeded(
+        second.check(source("bens.csv", AssetTitles, AssetRows), std::nullopt, std::nullopt,
+                     source("cc.csv", ShareTitles,
+                            {{"1", "CC01", "", "30"}, {"1", "CC02", "", "20"}, {"2", "CC01", "", "-10"}}))));
+    EXPECT_EQ(refusalTexts(second), QStringList());
+    ASSERT_TRUE(succeeded(second.write()));
+    EXPECT_EQ(other.count("IMBIMOBCCUSTO"), 3);
+}
+
+// Every refusal of a share once, with the card's cost-centre page's message, and the total above 100 at
+// the asset's last share; nothing is written.
+TEST_P(AssetImportTest, RefusesEachFaultOfASharesFileWithThePagesMessage)
+{
+    Company company(GetParam(), QStringLiteral("shareref"));
+    const QList<QStringList> shares{
+        {"1", "CC01", "", "50"},        // line 2: good
+        {"7", "CC01", "", "10"},        // an asset the records' file does not hold
+        {"", "CC01", "", "10"},         // no asset
+        {"2", "ZZ", "", "10"},          // no such centre
+        {"2", "CC09", "", "10"},        // a centre of another year
+        {"2", "CC00", "", "10"},        // a centre that is no detail centre
+        {"2", "", "", "10"},            // no centre
+        {"2", "CC01", "", "0"},         // a share of 0
+        {"2", "CC02", "", ""},          // no share
+        {"2", "CC02", "", "dez"},       // not a number
+        {"1", "CC02", "", "30"},        // line 12
+        {"1", "CC01", "", "20"},        // line 13: CC01 again for asset 1
+        {"1", "CC0123456789", "", "5"}, // a code longer than the column
+    };
+    const QStringList expected{
+        "cc.csv:3 [Código do Bem] '7' Bem inexistente no ficheiro de bens",
+        "cc.csv:4 [Código do Bem] '' Código Inválido",
+        "cc.csv:5 [CCUSTO] 'ZZ' Centro de Custo Inexistente ...",
+        "cc.csv:6 [CCUSTO] 'CC09' Centro de Custo Inexistente ...",
+        "cc.csv:7 [CCUSTO] 'CC00' Centro de Custo Inexistente ...",
+        "cc.csv:8 [CCUSTO] '' Centro de Custo Inexistente ...",
+        "cc.csv:9 [PERC] '0' Percentagem Inválida ...",
+        "cc.csv:10 [PERC] '' Percentagem Inválida ...",
+        "cc.csv:11 [PERC] 'dez' 'dez' não é um número válido",
+        "cc.csv:13 [CCUSTO] 'CC01' Erro Grave, o Registo já existe",
+        "cc.csv:14 [CCUSTO] 'CC0123456789' Texto com mais de 10 caracteres",
+        // Asset 1: 50 + 30 + 20 + 5, refused at its last share.
+        QStringLiteral("cc.csv:14 [PERC] '%1' Distribuição Percentual por C.Custo está Errada")
+            .arg(CostShareEntry::totalText(105)),
+    };
+    AssetImport import(company.setup());
+    ASSERT_TRUE(succeeded(import.check(source("bens.csv", AssetTitles, AssetRows), std::nullopt, std::nullopt,
+                                       source("cc.csv", ShareTitles, shares))));
+    EXPECT_EQ(refusalTexts(import), expected);
+    EXPECT_FALSE(import.write());
+    EXPECT_EQ(company.count("IMBIMOBMAS"), 0);
+    EXPECT_EQ(company.count("IMBIMOBCCUSTO"), 0);
+
+    // A shares' file without its percentages is no shares' file.
+    AssetImport whole(company.setup());
+    const Expected<void> checked =
+        whole.check(source("bens.csv", AssetTitles, AssetRows), std::nullopt, std::nullopt,
+                    source("cc.csv", {"CODIGO", "CCUSTO"}, {{"1", "CC01"}}));
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error(), AssetImport::missingColumnsMessage(QStringLiteral("cc.csv"), {"PERC"}));
+}
+
+// The shares are written in the import's one transaction: a share that cannot be written, after every
+// record, movement and history row was, leaves the company as it was.
+TEST_P(AssetImportTest, AShareThatCannotBeWrittenLeavesNothingWritten)
+{
+    Company company(GetParam(), QStringLiteral("shareatomic"));
+    AssetImport import(company.setup());
+    ASSERT_TRUE(succeeded(import.check(
+        source("bens.csv", AssetTitles, AssetRows), source("mov.csv", MovementTitles, MovementRows),
+        source("hist.csv", HistoryTitles, HistoryRows),
+        source("cc.csv", ShareTitles, {{"1", "CC01", "", "60"}, {"2", "CC02", "", "100"}}))));
+    ASSERT_TRUE(import.refusals().isEmpty());
+    // A share of asset 2 left behind in the company: the last share's insert fails.
+    company.exec("INSERT INTO IMBIMOBCCUSTO (CODIGO, CCUSTO, DESIGN, PERC) VALUES (2, 'CC02', 'x', 1)");
+    const QStringList before = company.dump();
+    const Expected<void> written = import.write();
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(written.error().startsWith(QStringLiteral("cc.csv, linha 3: ")))
+        << written.error().toStdString();
+    EXPECT_EQ(company.dump(), before);
+    EXPECT_EQ(company.count("IMBIMOBMAS"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AssetImportTest, ::testing::ValuesIn(testBackends()), BackendName());

@@ -1,8 +1,8 @@
 // The CSV reader: separators, RFC 4180 quoting, line breaks, encodings, blank rows, and its limits.
 #include "platform/sheets/CsvReader.h"
 
-#include "tests/sheets/SheetFiles.h"
 #include "tests/support/PrintQt.h"
+#include "tests/support/SheetFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // empty ones never unfolded), formulas and hostile documents refused.
 #include "platform/sheets/SheetReader.h"
 
-#include "tests/sheets/SheetFiles.h"
 #include "tests/support/PrintQt.h"
+#include "tests/support/SheetFiles.h"
 #include "tests/support/Succeeded.h"
 
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // are not what their names say, binaries, empty and damaged files refused with a message naming the file.
 #include "platform/sheets/SheetReader.h"
 
-#include "tests/sheets/SheetFiles.h"
 #include "tests/support/PrintQt.h"
+#include "tests/support/SheetFiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

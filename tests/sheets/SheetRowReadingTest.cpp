@@ -2,8 +2,8 @@
 // failure stops the reading, and a large workbook is read without holding its rows.
 #include "platform/sheets/SheetReader.h"
 
-#include "tests/sheets/SheetFiles.h"
 #include "tests/support/PrintQt.h"
+#include "tests/support/SheetFiles.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

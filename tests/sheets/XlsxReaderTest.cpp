@@ -4,8 +4,8 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/report/GridExport.h"
-#include "tests/sheets/SheetFiles.h"
 #include "tests/support/PrintQt.h"
+#include "tests/support/SheetFiles.h"
 #include "tests/support/Succeeded.h"
 #include "tests/support/TestDb.h"
 

@@ -1360,3 +1360,58 @@ TEST_F(AssetCard, ImportarReportsRefusedRowsAndImportsAllOrNothing)
               (QStringList{QStringLiteral("10|Fresadora|C"), QStringLiteral("11|Prensa|C")}));
     EXPECT_TRUE(master().locate({{QStringLiteral("CODIGO"), 11}}));
 }
+
+// After the register's file "Importar" asks for the acquisition values, the history and the cost-centre
+// shares, each optional; the shares chosen are checked with the cost-centre page's messages and written with
+// the records.
+TEST_F(AssetCard, ImportarTakesTheOptionalFilesAndWritesTheShares)
+{
+    openSeeded();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto csv = [&](const QString& name, const QStringList& lines) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines.join(QStringLiteral("\r\n")).toUtf8());
+        return f.fileName();
+    };
+    const QString records =
+        csv(QStringLiteral("bens.csv"),
+            {QStringLiteral("Código do Bem;DESIGN;SIGLA;TIPOIMOB;SUCURSAL;CCUSTO;AGRUPACONTA"),
+             QStringLiteral("10;Fresadora;FRES;C;1;CC01;423")});
+    QString shares =
+        csv(QStringLiteral("cc.csv"), {QStringLiteral("CODIGO;CCUSTO;PERC"), QStringLiteral("10;CC01;70"),
+                                       QStringLiteral("10;CC09;30")});
+    QStringList asked;
+    form->setImportFiles([&](QWidget*) { return records; }, [&](QWidget*) { return QString(); },
+                         [&](QWidget*, const QString& caption) {
+                             asked << caption;
+                             return caption == TIMBF021::sharesCaption() ? shares : QString();
+                         });
+    QStringList shown;
+    ModalAnswer<ImportReportWindow> answer([&](ImportReportWindow& w) {
+        for (int r = 0; r < w.grid()->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < w.grid()->columnCount(); ++c)
+                cells << w.grid()->item(r, c)->text();
+            shown << cells.join(QLatin1Char('|'));
+        }
+        w.accept();
+    });
+    click(Command::Importar);
+    EXPECT_EQ(asked, (QStringList{TIMBF021::movementsCaption(), TIMBF021::historyCaption(),
+                                  TIMBF021::sharesCaption()}));
+    EXPECT_EQ(answer.answered(), 1);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("cc.csv|3|CCUSTO|CC09|Centro de Custo Inexistente ...")});
+    EXPECT_EQ(session.rows(QStringLiteral("IMBIMOBCCUSTO"), QStringLiteral("CODIGO")), QStringList());
+
+    shares = csv(QStringLiteral("cc-ok.csv"), {QStringLiteral("CODIGO;CCUSTO;PERC"),
+                                               QStringLiteral("10;CC01;70"), QStringLiteral("10;CC02;30")});
+    session.dialogs = RecordingDialogs();
+    click(Command::Importar);
+    EXPECT_EQ(answer.answered(), 1);
+    EXPECT_EQ(session.dialogs.messages, QStringList{QStringLiteral("Importação concluída: 1 bem(ns).")});
+    EXPECT_EQ(
+        session.rows(QStringLiteral("IMBIMOBCCUSTO"), QStringLiteral("CCUSTO, CODIGO, DESIGN, PERC")),
+        (QStringList{QStringLiteral("CC01|10|Produção|70"), QStringLiteral("CC02|10|Administração|30")}));
+}

@@ -494,10 +494,11 @@ void TIMBF021::setSpreadsheetTarget(const QString& folder, GridToSpreadsheet::Op
     m_exportOpener = std::move(open);
 }
 
-void TIMBF021::setImportFiles(FilePicker open, FilePicker save)
+void TIMBF021::setImportFiles(FilePicker open, FilePicker save, DetailPicker details)
 {
     m_importOpen = std::move(open);
     m_importSave = std::move(save);
+    m_importDetails = details ? std::move(details) : [](QWidget*, const QString&) { return QString(); };
 }
 
 DataSet& TIMBF021::master()
@@ -1167,19 +1168,32 @@ void TIMBF021::importRegister()
                      : QFileDialog::getOpenFileName(this, QStringLiteral("Importar"), QString(), filter);
     if (path.isEmpty())
         return;
+    DetailPicker detail = m_importDetails;
+    if (!detail)
+        detail = [&filter](QWidget* parent, const QString& caption) {
+            return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+        };
+    const QString movementsPath = detail(this, movementsCaption());
+    const QString historyPath = detail(this, historyCaption());
+    const QString sharesPath = detail(this, sharesCaption());
     QLabel* hint = statusPanel(0);
     const auto show = [hint](const QString& text) {
         hint->setText(text);
         hint->repaint();
     };
     show(QStringLiteral("Importação em Curso, aguarde por favor ..."));
+    // The chosen files, each read row by row as the check goes.
+    const auto source = [](const QString& file) {
+        return file.isEmpty() ? std::nullopt : std::optional<ImportSource>(ImportSource::fromFile(file));
+    };
     AssetImport import({m_ctx.accounting(), m_ctx.session.workingYear, m_ctx.session.workingDate.date(),
                         m_difPerc, m_lookups.get()});
     import.setProgressHandler([&](const AssetImport::Progress& p) {
         show(QStringLiteral("%1 %2%").arg(p.status).arg(p.percent));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 });
-const Expected<void> checked = import.check(ImportSource::fromFile(path));
+const Expected<void> checked = import.check(ImportSource::fromFile(path), source(movementsPath),
+                                            source(historyPath), source(sharesPath));
 if (!checked) {
     hint->clear();
     dialogs()->error(checked.error());

@@ -94,9 +94,15 @@ public:
     QString lastExport() const { return m_lastExport; }
 
     // How "Importar" asks for the register's file and for where to save its report of refused rows (file
-    // dialogs by default; tests answer them); empty: nothing chosen.
+    // dialogs by default; tests answer them); empty: nothing chosen. After the register's file it asks for
+    // the optional files of acquisition values, history and cost-centre shares, each by its caption; pickers
+    // given without a detail picker ask for none of them.
     using FilePicker = std::function<QString(QWidget* parent)>;
-    void setImportFiles(FilePicker open, FilePicker save);
+    using DetailPicker = std::function<QString(QWidget* parent, const QString& caption)>;
+    void setImportFiles(FilePicker open, FilePicker save, DetailPicker details = {});
+    static QString movementsCaption() { return QStringLiteral("Valores de Aquisição (opcional)"); }
+    static QString historyCaption() { return QStringLiteral("Histórico de Anos Anteriores (opcional)"); }
+    static QString sharesCaption() { return QStringLiteral("Distribuição C.Custo (opcional)"); }
     // The last import's report window while it is shown (nullptr otherwise).
     class ImportReportWindow* importReport() const { return m_importReport; }
 
@@ -232,5 +238,6 @@ private:
     GridToSpreadsheet::Opener m_exportOpener;
     QString m_lastExport;
     FilePicker m_importOpen, m_importSave;
+    DetailPicker m_importDetails;
     class ImportReportWindow* m_importReport = nullptr;
 };

@@ -2,7 +2,6 @@
 #include "SrcRirivoderov/assets/ui/ImportReportWindow.h"
 
 #include "platform/data/Dialogs.h"
-#include "platform/report/GridExport.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -60,24 +59,7 @@ ImportReportWindow::ImportReportWindow(const QList<ImportRefusal>& refusals, con
 
 Expected<void> ImportReportWindow::saveTo(const QString& path) const
 {
-    QList<GridExport::Column> columns;
-    const QStringList titles = AssetImport::reportTitles();
-    for (int c = 0; c < titles.size(); ++c) {
-        GridExport::Column col;
-        col.title = titles.at(c);
-        col.widthInW = c == 4 ? 30 : c == 3 ? 15 : 8;
-        col.kind = c == 1 ? GridExport::Kind::Integer : GridExport::Kind::Text;
-        columns.append(col);
-    }
-    const GridExport::Headings headings{m_companyName, QStringLiteral("Importação de Bens"),
-                                        QStringLiteral("Linhas Recusadas: %1").arg(m_refusals.size())};
-    return GridExport::toXlsx(
-        int(m_refusals.size()),
-        [this](int row, int column) -> QVariant {
-            const ImportRefusal& r = m_refusals.at(row);
-            return column == 1 ? QVariant(r.line) : QVariant(AssetImport::reportRow(r).at(column));
-        },
-        columns, headings, path);
+    return AssetImport::saveReport(m_refusals, m_companyName, path);
 }
 
 void ImportReportWindow::save()

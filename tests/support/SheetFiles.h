@@ -1,4 +1,5 @@
-// Files for the spreadsheet readers' tests: raw bytes, and zip archives deflated with zlib.
+// Spreadsheet files for tests: raw bytes, zip archives deflated with zlib, and a sheet's typed cells written
+// as a .csv, .xlsx or .ods file.
 #pragma once
 
 #include "platform/sheets/Sheet.h"
@@ -88,6 +89,12 @@ inline bool writeZip(const QString& path, const QList<ZipEntry>& entries)
     le16(archive, 0);
     return writeBytes(path, archive);
 }
+
+// The sheet's rows written as the file's extension says: .csv (';' between cells, each cell's text, dates as
+// dd/mm/yyyy), .xlsx (through libxlsxwriter: numbers, dates with a date format, booleans and strings) or
+// .ods (cells of their value type). Each row goes to the line its SheetRow says; false when it cannot be
+// written.
+bool writeSheetFile(const QString& path, const Sheet& sheet);
 
 // The text of each cell of each row, for comparing a sheet with what a test wrote.
 inline QList<QStringList> cellTexts(const Sheet& sheet)
