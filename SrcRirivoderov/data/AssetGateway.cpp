@@ -433,20 +433,26 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
     {
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        // The record's columns, then (with marks) the mark's columns after the key.
+        // The record's columns, then (with marks) the mark's columns, then (when asked) the shown ones.
         const TableColumns& record = AssetGateway::loadedRecords();
         static const TableColumns markColumns(
             AssetGateway::marks().table(),
             {QStringLiteral("ASSINATURA"), QStringLiteral("FICHA"), QStringLiteral("FICHA_FINAL")});
+        static const TableColumns shownColumns(AssetGateway::records().table(),
+                                               {QStringLiteral("DESIGN"), QStringLiteral("TIPOIMOB")});
         const int markAt = record.size();
-        q.prepare(QStringLiteral("SELECT %1%2 FROM %3 m%4 WHERE %5 ORDER BY m.CODIGO")
-                      .arg(record.list(QStringLiteral("m.")),
-                           marks ? QStringLiteral(", ") + markColumns.list(QStringLiteral("k.")) : QString(),
-                           record.tableName(),
-                           marks ? QStringLiteral(" LEFT JOIN %1 k ON k.CODIGO = m.CODIGO")
-                                       .arg(markColumns.tableName())
-                                 : QString(),
-                           where(QStringLiteral("m."))));
+        const int shownAt = markAt + (marks ? markColumns.size() : 0);
+        q.prepare(
+            QStringLiteral("SELECT %1%2 FROM %3 m%4 WHERE %5 ORDER BY m.CODIGO")
+                .arg(record.list(QStringLiteral("m.")) +
+                         (marks ? QStringLiteral(", ") + markColumns.list(QStringLiteral("k.")) : QString()),
+                     scope.shownColumns ? QStringLiteral(", ") + shownColumns.list(QStringLiteral("m."))
+                                        : QString(),
+                     record.tableName(),
+                     marks ? QStringLiteral(" LEFT JOIN %1 k ON k.CODIGO = m.CODIGO")
+                                 .arg(markColumns.tableName())
+                           : QString(),
+                     where(QStringLiteral("m."))));
         bind(q);
         if (!q.exec()) {
             out->clear();
@@ -468,6 +474,10 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
                 a.mark.stamp = q.value(markAt).toString();
                 a.mark.record = q.value(markAt + 1).toString();
                 a.mark.finalRecord = q.value(markAt + 2).toString();
+            }
+            if (scope.shownColumns) {
+                a.design = q.value(shownAt).toString();
+                a.tipoImob = q.value(shownAt + 1).toString();
             }
             if (scope.detailsWanted)
                 a.detailsRead = scope.detailsWanted(a);

@@ -125,12 +125,18 @@ CalculationRun::Outcome CalculationRun::simulacao(const QString& year, int month
         // Every asset meeting the other criteria is rebuilt, fully depreciated or not; the year is computed
         // and shown for those not fully depreciated after the rebuild, and shown only while they stay so.
         m_selection.criteria().totReint = QStringLiteral("A");
+        // The grid in code order is made from the assets as the run leaves them, instead of reading every
+        // record again; other orders read it back.
+        const bool gridFromRun = !rebuildOnly && m_selection.orderBy() == QLatin1String("CODIGO");
+        AssetGateway::Scope scope;
+        scope.shownColumns = gridFromRun;
+        QList<GridRow> gridRows;
         const QString markStamp = m_useMarks && !rebuildOnly && m_store.marksAvailable()
                                       ? CalculationMarks::stamp(year, months, m_session.workingYear,
                                                                 m_engine.difPerc(), m_selection.criteria())
                                       : QString();
         const Outcome o = runOverSelection(
-            AssetGateway::Scope{},
+            scope,
             [&](AssetState& asset, int done, int total) {
                 reconstroiValores(asset, done, total);
                 const QString notFullyDepreciated = QStringLiteral("N");
@@ -140,9 +146,15 @@ CalculationRun::Outcome CalculationRun::simulacao(const QString& year, int month
                 if (stillSelected(asset, notFullyDepreciated))
                     simulaImobMas(asset, year, done, total);
             },
-            markStamp);
+            markStamp, gridFromRun ? &gridRows : nullptr);
         m_selection.criteria().totReint = QStringLiteral("N");
-        return o == Outcome::Done && !rebuildOnly ? showResult() : o;
+        if (o != Outcome::Done || rebuildOnly)
+            return o;
+        if (!gridFromRun)
+            return showResult();
+        m_grid = std::move(gridRows);
+        calculaTotais();
+        return Outcome::Done;
     });
 }
 
@@ -237,7 +249,7 @@ bool CalculationRun::stillSelected(const AssetState& asset, const QString& totRe
 CalculationRun::Outcome
 CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
                                  const std::function<void(AssetState&, int, int)>& steps,
-                                 const QString& markStamp)
+                                 const QString& markStamp, QList<GridRow>* gridRows)
 {
     m_assetsSettled = 0;
     if (!m_parametersError.isEmpty())
@@ -284,6 +296,8 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
                        total);
                 ++m_assetsSettled;
                 AssetState& after = settled[asset.codigo];
+                if (gridRows)
+                    addGridRow(after, gridRows);
                 if (changedRecordColumns(asset, after) != 0)
                     settledChanges.emplace_back(asset, std::move(after));
                 continue;
@@ -296,6 +310,8 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
                 mark = markFor(before, asset, steps, markStamp);
             if (!writeAsset(before, asset, mark ? &*mark : nullptr))
                 return fail(m_error);
+            if (gridRows)
+                addGridRow(asset, gridRows);
         }
         if (!writeSettled(&settledChanges) || !writeMarks())
             return fail(m_error);
@@ -332,6 +348,21 @@ CalculationRun::markFor(const AssetState& before, const AssetState& after,
     }
     m_rehearsing = false;
     return mark;
+}
+
+void CalculationRun::addGridRow(const AssetState& asset, QList<GridRow>* rows) const
+{
+    if (!stillSelected(asset, QStringLiteral("N")))
+        return;
+    // As loadGrid reads them: a NULL figure shows as 0.
+    GridRow r;
+    r.codigo = asset.codigo;
+    r.design = asset.design;
+    r.tipoImob = asset.tipoImob;
+    r.taxaActual = asset.taxaActual;
+    r.sumulExerc = asset.sumulExerc.value_or(0);
+    r.sumulValLiq = asset.sumulValLiq.value_or(0);
+    rows->push_back(std::move(r));
 }
 
 void CalculationRun::calculaTotais()
