@@ -261,8 +261,10 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
     const int total = int(codes.size());
     int done = 0;
     std::vector<AssetState> window;
-    // The assets of the window whose mark holds, as the run leaves them, and those of them it changes.
-    QHash<int, AssetState> settled;
+    // The assets of the window whose mark holds, as the run leaves them (in code order, as the window
+    // reads them), and those of them it changes, as read and as left.
+    std::vector<AssetState> settled;
+    size_t settledAt = 0;
     std::vector<std::pair<AssetState, AssetState>> settledChanges;
     for (size_t start = 0; start < codes.size(); start += size_t(m_windowSize)) {
         const size_t end = std::min(codes.size(), start + size_t(m_windowSize));
@@ -270,14 +272,15 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
         windowScope.codeFrom = codes[start];
         windowScope.codeTo = codes[end - 1];
         settled.clear();
+        settledAt = 0;
         if (!markStamp.isEmpty()) {
             windowScope.marks = true;
             windowScope.detailsWanted = [&](const AssetState& a) {
-                AssetState s;
-                if (!CalculationMarks::settle(a, markStamp, &s))
-                    return true;
-                settled.insert(a.codigo, std::move(s));
-                return false;
+                settled.emplace_back();
+                if (CalculationMarks::settle(a, markStamp, &settled.back()))
+                    return false;
+                settled.pop_back();
+                return true;
             };
         }
         if (const Expected<void> loaded = m_store.load(m_selection.condition(m_db), windowScope, &window);
@@ -295,11 +298,13 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
                 report(Progress::Pass::Preparation, u"A processar o bem Nº : %1", asset.codigo, ++done,
                        total);
                 ++m_assetsSettled;
-                AssetState& after = settled[asset.codigo];
+                AssetState& after = settled[settledAt++];
+                Q_ASSERT(after.codigo == asset.codigo);
                 if (gridRows)
                     addGridRow(after, gridRows);
+                // The window's element is read afresh next time: its values can move.
                 if (changedRecordColumns(asset, after) != 0)
-                    settledChanges.emplace_back(asset, std::move(after));
+                    settledChanges.emplace_back(std::move(asset), std::move(after));
                 continue;
             }
             const AssetState before = asset;
