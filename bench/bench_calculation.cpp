@@ -4,6 +4,7 @@
 #include "bench/common/BenchDatabase.h"
 #include "bench/common/CompanyGenerator.h"
 #include "bench/common/ProcessMemory.h"
+#include "platform/data/SqlDialect.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,11 +24,13 @@
 // shared virtual machine a single measurement can be off by half.
 //
 // For each size: a company with 10 years of history and 2 movements per asset is generated; then, timed:
-//   floor   reading the same records, marks, movements and history rows, and writing what a first run
-//           writes, with statements prepared once, each run per row, in one transaction: per asset one year
-//           row inserted, one update of the record's six figure columns (with the values read, so the run
-//           that follows starts from the same company) and one mark inserted (the rows inserted are then
-//           removed again);
+//   floor   reading what a run reads (every record's loaded columns, every mark, movement and history row,
+//           each value fetched) and writing what a first run writes, in one transaction: per asset one
+//           year row inserted, one update of the record's six figure columns (with the values read, so
+//           the run that follows starts from the same company) and one mark inserted, batched as the run
+//           batches them: 100 assets per statement (multi-row INSERT for year rows and marks, one UPDATE
+//           from a table of values through SqlDialect::updateFromValuesSql for the records), each
+//           statement prepared once for its number of rows (the rows inserted are then removed again);
 //   first   Simulação of the working year (the year's rows do not exist yet);
 //   second  the same Simulação again (nothing changed but the year's rows): assets are settled from the
 //           marks the first run left;
@@ -36,7 +39,8 @@
 // during the first Simulação.
 //
 // Profiling: with RUVO_BENCH_PERF_CTL naming the control fifo of `perf record --control fifo:CTL,ACK -D -1`
-// (and RUVO_BENCH_PERF_ACK its acknowledgement fifo), only the first Simulação of each size is recorded.
+// (and RUVO_BENCH_PERF_ACK its acknowledgement fifo), only the first Simulação of each size is recorded, or
+// the second one when RUVO_BENCH_PERF_RUN is "second".
 
 namespace {
 
@@ -50,10 +54,14 @@ void resetPeakMemory()
         f.write("5");
 }
 
-// Turns perf's recording on or off around the measured run, when a profile is being taken.
-void perfControl(const char* command)
+// Turns perf's recording on or off around the measured run (pass 1 = the first Simulação), when a
+// profile of that run is being taken.
+void perfControl(int pass, const char* command)
 {
     if (!qEnvironmentVariableIsSet("RUVO_BENCH_PERF_CTL"))
+        return;
+    const int recorded = qEnvironmentVariable("RUVO_BENCH_PERF_RUN") == QLatin1String("second") ? 2 : 1;
+    if (pass != recorded)
         return;
     QFile ctl(qEnvironmentVariable("RUVO_BENCH_PERF_CTL"));
     if (ctl.open(QIODevice::WriteOnly)) {
@@ -75,8 +83,26 @@ const QStringList& floorRecordColumns()
     return c;
 }
 
-// The floor: the same rows read; one year row, one record update and one mark written per asset, each by a
-// statement prepared once and run per row, in one transaction. Returns the rows read.
+// A NULL of the column's type, as the run binds the columns a year row leaves empty.
+QVariant nullOf(const ColumnDef& c)
+{
+    switch (c.type) {
+    case ColumnType::Text:
+    case ColumnType::NText:
+    case ColumnType::NChar:
+        return QVariant(QMetaType::fromType<QString>());
+    case ColumnType::Integer:
+    case ColumnType::SmallInt:
+        return QVariant(QMetaType::fromType<int>());
+    default:
+        return QVariant(QMetaType::fromType<double>());
+    }
+}
+
+// The floor: the same rows read; one year row, one record update and one mark written per asset, the way
+// the run writes them: 100 assets' year rows per multi-row INSERT, their record updates in one UPDATE from a
+// table of values (SqlDialect::updateFromValuesSql), their marks per multi-row INSERT, each statement
+// prepared once for its number of rows, all in one transaction. Returns the rows read.
 qint64 floorPass(QSqlDatabase db, QString* error)
 {
     qint64 values = 0, rows = 0;
@@ -116,56 +142,93 @@ qint64 floorPass(QSqlDatabase db, QString* error)
         }
         recordsRead = true;
     }
-    db.transaction();
+    const TableColumns& history = AssetGateway::history();
+    const TableColumns& marks = AssetGateway::marks();
+    const int rowColumns = history.size(), markColumns = marks.size();
+    const int hCodigo = history.at("CODIGO"), hAno = history.at("ANO"), hDetail = history.at("DETAIL"),
+              hNormLeg = history.at("NORMLEG"), hTaxa = history.at("EXERC_TAXA"),
+              hExerc = history.at("EXERC_VALOR"), hAcum = history.at("ACUM_VALOR"),
+              hLiq = history.at("ACUM_VALLIQ"), hActual = history.at("VALORACTUAL"),
+              hDuo = history.at("DUODECIMOS");
+    const int kCodigo = marks.at("CODIGO"), kStamp = marks.at("ASSINATURA"), kRecord = marks.at("FICHA"),
+              kFinal = marks.at("FICHA_FINAL");
+    const int columns = int(floorRecordColumns().size());
+    const QString stamp = QStringLiteral("R1;S;9999;0;9999;5;*");
+    const QString finalRecord = QStringLiteral(";;;;;;@1735603200000;;;;");
+    const int perStatement = 100;
+    // The three statements for a batch of n assets, prepared once per n (the last batch may be shorter).
+    struct Statements
     {
-        QSqlQuery ins(db), upd(db), mark(db);
-        // A yearly row's columns, bound by position in this order.
-        static const TableColumns row(AssetGateway::history().table(),
-                                      {QStringLiteral("CODIGO"), QStringLiteral("ANO"),
-                                       QStringLiteral("DETAIL"), QStringLiteral("NORMLEG"),
-                                       QStringLiteral("EXERC_TAXA"), QStringLiteral("EXERC_VALOR"),
-                                       QStringLiteral("ACUM_VALOR"), QStringLiteral("ACUM_VALLIQ"),
-                                       QStringLiteral("VALORACTUAL"), QStringLiteral("DUODECIMOS")});
-        static const TableColumns record(AssetGateway::records().table(),
-                                         floorRecordColumns() + QStringList{QStringLiteral("CODIGO")});
-        ins.prepare(row.insertSql());
-        upd.prepare(record.updateSql({QStringLiteral("CODIGO")}));
-        mark.prepare(AssetGateway::marks().insertSql());
-        const int columns = int(floorRecordColumns().size());
-        const QString stamp = QStringLiteral("R1;S;9999;0;9999;5;*");
-        for (size_t i = 0; i < codes.size(); ++i) {
+        int n = 0;
+        std::unique_ptr<QSqlQuery> rows, records, marks;
+    };
+    Statements full, tail;
+    const auto prepared = [&](int n) -> Statements* {
+        Statements& s = n == perStatement ? full : tail;
+        if (s.n == n)
+            return &s;
+        s.n = n;
+        s.rows = std::make_unique<QSqlQuery>(db);
+        s.records = std::make_unique<QSqlQuery>(db);
+        s.marks = std::make_unique<QSqlQuery>(db);
+        const QString update = SqlDialect::of(db).updateFromValuesSql(
+            AssetGateway::records().table(), QStringLiteral("CODIGO"), floorRecordColumns(), n);
+        if (update.isEmpty() || !s.rows->prepare(history.insertSql(n)) || !s.records->prepare(update) ||
+            !s.marks->prepare(marks.insertSql(n)))
+            return nullptr;
+        return &s;
+    };
+    db.transaction();
+    for (size_t start = 0; start < codes.size(); start += perStatement) {
+        const size_t end = std::min(codes.size(), start + perStatement);
+        Statements* s = prepared(int(end - start));
+        if (!s) {
+            *error = QStringLiteral("the floor's statements could not be prepared");
+            db.rollback();
+            return -1;
+        }
+        int recordPos = 0;
+        for (size_t i = start; i < end; ++i) {
             const int codigo = codes[i];
-            ins.bindValue(0, codigo);
-            ins.bindValue(1, QStringLiteral("9999"));
-            ins.bindValue(2, 999);
-            ins.bindValue(3, 0);
-            ins.bindValue(4, 10.0);
-            ins.bindValue(5, 100.0 + codigo);
-            ins.bindValue(6, 200.0 + codigo);
-            ins.bindValue(7, 300.0 + codigo);
-            ins.bindValue(8, 400.0 + codigo);
-            ins.bindValue(9, 0);
+            const int rowBase = int(i - start) * rowColumns;
+            for (int c = 0; c < rowColumns; ++c)
+                s->rows->bindValue(rowBase + c, nullOf(history.column(c)));
+            s->rows->bindValue(rowBase + hCodigo, codigo);
+            s->rows->bindValue(rowBase + hAno, QStringLiteral("9999"));
+            s->rows->bindValue(rowBase + hDetail, 999);
+            s->rows->bindValue(rowBase + hNormLeg, 0);
+            s->rows->bindValue(rowBase + hTaxa, 10.0);
+            s->rows->bindValue(rowBase + hExerc, 100.0 + codigo);
+            s->rows->bindValue(rowBase + hAcum, 200.0 + codigo);
+            s->rows->bindValue(rowBase + hLiq, 300.0 + codigo);
+            s->rows->bindValue(rowBase + hActual, 400.0 + codigo);
+            s->rows->bindValue(rowBase + hDuo, 0);
+            // The record's six columns with the values read, so that the run that follows starts from the
+            // same company.
+            s->records->bindValue(recordPos++, codigo);
             for (int c = 0; c < columns; ++c)
-                upd.bindValue(c, recordValues[i * size_t(columns) + size_t(c)]);
-            upd.bindValue(columns, codigo);
+                s->records->bindValue(recordPos++, recordValues[i * size_t(columns) + size_t(c)]);
             // A mark of the size a run writes: the stamp and the record's eleven columns as text.
-            mark.bindValue(0, codigo);
-            mark.bindValue(1, stamp);
-            mark.bindValue(2, QStringLiteral("7.5;%1.25;%2.5;%3.75;%4.5;'N;@1703980800000;~;@1396310400000;"
-                                             "%5.12;%6.34")
-                                  .arg(codigo + 1000)
-                                  .arg(codigo + 900)
-                                  .arg(codigo + 300)
-                                  .arg(codigo + 600)
-                                  .arg(codigo % 1000)
-                                  .arg(codigo + 555));
-            mark.bindValue(3, QStringLiteral(";;;;;;@1735603200000;;;;"));
-            for (QSqlQuery* q : {&ins, &upd, &mark}) {
-                if (!q->exec()) {
-                    *error = q->lastError().text();
-                    db.rollback();
-                    return -1;
-                }
+            const int markBase = int(i - start) * markColumns;
+            s->marks->bindValue(markBase + kCodigo, codigo);
+            s->marks->bindValue(markBase + kStamp, stamp);
+            s->marks->bindValue(markBase + kRecord,
+                                QStringLiteral("7.5;%1.25;%2.5;%3.75;%4.5;'N;@1703980800000;~;@1396310400000;"
+                                               "%5.12;%6.34")
+                                    .arg(codigo + 1000)
+                                    .arg(codigo + 900)
+                                    .arg(codigo + 300)
+                                    .arg(codigo + 600)
+                                    .arg(codigo % 1000)
+                                    .arg(codigo + 555));
+            s->marks->bindValue(markBase + kFinal, finalRecord);
+        }
+        // In the run's order: the year rows and records (whose triggers clear marks), then the marks.
+        for (QSqlQuery* q : {s->rows.get(), s->records.get(), s->marks.get()}) {
+            if (!q->exec()) {
+                *error = q->lastError().text();
+                db.rollback();
+                return -1;
             }
         }
     }
@@ -225,11 +288,11 @@ void Simulacao(benchmark::State& state, bool postgres)
         int inserted = 0;
         {
             CalculationRun run(db, session, selection);
-            perfControl("enable");
+            perfControl(1, "enable");
             t.restart();
             const CalculationRun::Outcome first = run.simulacao(QString::number(kWorkingYear), 0, false);
             firstMs = double(t.nsecsElapsed()) / 1e6;
-            perfControl("disable");
+            perfControl(1, "disable");
             if (first != CalculationRun::Outcome::Done) {
                 state.SkipWithError(qPrintable(run.lastError()));
                 return;
@@ -242,12 +305,15 @@ void Simulacao(benchmark::State& state, bool postgres)
         for (int pass = 2; pass <= 4; ++pass) {
             CalculationRun run(db, session, selection);
             run.setUseMarks(pass != 4);
+            perfControl(pass, "enable");
             t.restart();
-            if (run.simulacao(QString::number(kWorkingYear), 0, false) != CalculationRun::Outcome::Done) {
+            const CalculationRun::Outcome outcome = run.simulacao(QString::number(kWorkingYear), 0, false);
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            perfControl(pass, "disable");
+            if (outcome != CalculationRun::Outcome::Done) {
                 state.SkipWithError(qPrintable(run.lastError()));
                 return;
             }
-            const double ms = double(t.nsecsElapsed()) / 1e6;
             if (pass == 2) {
                 secondMs = ms;
                 const auto& c = run.writeCounts();

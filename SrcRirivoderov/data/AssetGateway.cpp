@@ -79,6 +79,20 @@ void bindCodeList(QSqlQuery& q, const std::vector<int>& codes, size_t from, size
         q.bindValue(QStringLiteral(":WCod%1").arg(i - from), codes[i]);
 }
 
+// The end of the next statement's rows, from start, of a batch ending at size: `most` rows a statement,
+// then what is left in powers of two. A statement is prepared once for its number of rows, so batches of
+// any size share a few of them instead of preparing one for every remainder.
+size_t statementEnd(size_t start, size_t size, size_t most)
+{
+    const size_t left = size - start;
+    if (left >= most)
+        return start + most;
+    size_t n = 1;
+    while (n * 2 <= left)
+        n *= 2;
+    return start + n;
+}
+
 // "?, ?, ?": n positional placeholders.
 QString placeholders(qsizetype n)
 {
@@ -433,20 +447,26 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
     {
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        // The record's columns, then (with marks) the mark's columns after the key.
+        // The record's columns, then (with marks) the mark's columns, then (when asked) the shown ones.
         const TableColumns& record = AssetGateway::loadedRecords();
         static const TableColumns markColumns(
             AssetGateway::marks().table(),
             {QStringLiteral("ASSINATURA"), QStringLiteral("FICHA"), QStringLiteral("FICHA_FINAL")});
+        static const TableColumns shownColumns(AssetGateway::records().table(),
+                                               {QStringLiteral("DESIGN"), QStringLiteral("TIPOIMOB")});
         const int markAt = record.size();
-        q.prepare(QStringLiteral("SELECT %1%2 FROM %3 m%4 WHERE %5 ORDER BY m.CODIGO")
-                      .arg(record.list(QStringLiteral("m.")),
-                           marks ? QStringLiteral(", ") + markColumns.list(QStringLiteral("k.")) : QString(),
-                           record.tableName(),
-                           marks ? QStringLiteral(" LEFT JOIN %1 k ON k.CODIGO = m.CODIGO")
-                                       .arg(markColumns.tableName())
-                                 : QString(),
-                           where(QStringLiteral("m."))));
+        const int shownAt = markAt + (marks ? markColumns.size() : 0);
+        q.prepare(
+            QStringLiteral("SELECT %1%2 FROM %3 m%4 WHERE %5 ORDER BY m.CODIGO")
+                .arg(record.list(QStringLiteral("m.")) +
+                         (marks ? QStringLiteral(", ") + markColumns.list(QStringLiteral("k.")) : QString()),
+                     scope.shownColumns ? QStringLiteral(", ") + shownColumns.list(QStringLiteral("m."))
+                                        : QString(),
+                     record.tableName(),
+                     marks ? QStringLiteral(" LEFT JOIN %1 k ON k.CODIGO = m.CODIGO")
+                                 .arg(markColumns.tableName())
+                           : QString(),
+                     where(QStringLiteral("m."))));
         bind(q);
         if (!q.exec()) {
             out->clear();
@@ -468,6 +488,10 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
                 a.mark.stamp = q.value(markAt).toString();
                 a.mark.record = q.value(markAt + 1).toString();
                 a.mark.finalRecord = q.value(markAt + 2).toString();
+            }
+            if (scope.shownColumns) {
+                a.design = q.value(shownAt).toString();
+                a.tipoImob = q.value(shownAt + 1).toString();
             }
             if (scope.detailsWanted)
                 a.detailsRead = scope.detailsWanted(a);
@@ -717,8 +741,8 @@ Expected<void> AssetGateway::writeMarks(const std::vector<std::pair<int, Calcula
                      finalRecord = c.at("FICHA_FINAL");
     // Many rows per statement: a statement's round trip costs more than its rows.
     const size_t deleteChunk = 500, insertChunk = 100;
-    for (size_t start = 0; start < replaced.size(); start += deleteChunk) {
-        const size_t end = std::min(replaced.size(), start + deleteChunk);
+    for (size_t start = 0, end = 0; start < replaced.size(); start = end) {
+        end = statementEnd(start, replaced.size(), deleteChunk);
         const qsizetype n = qsizetype(end - start);
         const Expected<QSqlQuery*> q = statement(QStringLiteral("marks:delete:%1").arg(n), [&] {
             return QStringLiteral("DELETE FROM %1 WHERE CODIGO IN (%2)").arg(c.tableName(), placeholders(n));
@@ -730,8 +754,8 @@ Expected<void> AssetGateway::writeMarks(const std::vector<std::pair<int, Calcula
         if (!(*q)->exec())
             return failed(c.tableName(), (*q)->lastError());
     }
-    for (size_t start = 0; start < marks.size(); start += insertChunk) {
-        const size_t end = std::min(marks.size(), start + insertChunk);
+    for (size_t start = 0, end = 0; start < marks.size(); start = end) {
+        end = statementEnd(start, marks.size(), insertChunk);
         const int n = int(end - start);
         const Expected<QSqlQuery*> q =
             statement(QStringLiteral("marks:insert:%1").arg(n), [&] { return c.insertSql(n); });
@@ -832,8 +856,8 @@ Expected<void> AssetGateway::flush()
     const size_t perStatement = 100;
 
     const TableColumns& h = history();
-    for (size_t start = 0; start < m_queuedRows.size(); start += perStatement) {
-        const size_t end = std::min(m_queuedRows.size(), start + perStatement);
+    for (size_t start = 0, end = 0; start < m_queuedRows.size(); start = end) {
+        end = statementEnd(start, m_queuedRows.size(), perStatement);
         const int n = int(end - start);
         const Expected<QSqlQuery*> q =
             statement(QStringLiteral("rows:insert:%1").arg(n), [&] { return h.insertSql(n); });
@@ -876,8 +900,8 @@ Expected<void> AssetGateway::flush()
             if (mask & (1u << c))
                 columns << QLatin1String(name);
         });
-        for (size_t start = 0; result && start < members.size(); start += perStatement) {
-            const size_t end = std::min(members.size(), start + perStatement);
+        for (size_t start = 0, end = 0; result && start < members.size(); start = end) {
+            end = statementEnd(start, members.size(), perStatement);
             const int n = int(end - start);
             const QString sql =
                 dialect.updateFromValuesSql(records().table(), QStringLiteral("CODIGO"), columns, n);
@@ -943,8 +967,8 @@ Expected<void> AssetGateway::writeRecords(const std::vector<std::pair<AssetState
         const std::vector<size_t>& members = groups.value(key);
         const AssetState& values = changes[members.front()].second;
         const unsigned mask = changedRecordColumns(changes[members.front()].first, values);
-        for (size_t start = 0; start < members.size(); start += chunk) {
-            const size_t end = std::min(members.size(), start + chunk);
+        for (size_t start = 0, end = 0; start < members.size(); start = end) {
+            end = statementEnd(start, members.size(), chunk);
             const Expected<QSqlQuery*> q =
                 statement(QStringLiteral("records:%1:%2").arg(mask).arg(end - start), [&] {
                     return QStringLiteral("UPDATE %1 SET %2 WHERE CODIGO IN (%3)")

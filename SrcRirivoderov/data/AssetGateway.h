@@ -36,6 +36,8 @@ public:
         // record and its mark whether an asset's movements and rows are read (AssetState::detailsRead).
         bool marks = false;
         std::function<bool(const AssetState&)> detailsWanted;
+        // DESIGN and TIPOIMOB are read too (AssetState::design, tipoImob).
+        bool shownColumns = false;
     };
 
     // Statements written since the gateway was made (for tests and benchmarks).

@@ -46,6 +46,10 @@ struct AssetState
     // for that run (detailsRead false): both stay empty.
     CalculationMark mark;
     bool detailsRead = true;
+
+    // DESIGN and TIPOIMOB, read only when a run asks for the columns its grid shows (not the engine's).
+    QString design;
+    QString tipoImob;
 };
 
 // Calls f(index, column name, member pointer) for each record column above, in a fixed order; the

@@ -4,7 +4,6 @@
 #include "SrcRirivoderov/assets/SelectionCriteria.h"
 #include "SrcRirivoderov/depreciation/DepreciationEngine.h"
 
-#include <QStringList>
 #include <charconv>
 
 namespace {
@@ -12,26 +11,40 @@ namespace {
 const QChar separator = QLatin1Char(';');
 const QString nullField = QStringLiteral("~");
 
-// One field of the image: "~" for NULL, numbers in the shortest form that reads back as the same double,
-// texts after a quote, date-times as milliseconds from 1970 (they are held without zone, as UTC; neither
-// way consults the time zone). An empty field in a change image means "unchanged".
-QString field(const std::optional<double>& v)
+// One field of the image, appended to out: "~" for NULL, numbers in the shortest form that reads back as
+// the same double, texts after a quote, date-times as milliseconds from 1970 (they are held without zone,
+// as UTC; neither way consults the time zone). An empty field in a change image means "unchanged".
+void appendField(QString& out, const std::optional<double>& v)
 {
-    if (!v)
-        return nullField;
+    if (!v) {
+        out += nullField;
+        return;
+    }
     char buffer[32];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, *v);
-    return QString::fromLatin1(buffer, r.ptr - buffer);
+    out += QLatin1String(buffer, r.ptr - buffer);
 }
 
-QString field(const std::optional<QString>& v)
+void appendField(QString& out, const std::optional<QString>& v)
 {
-    return v ? QLatin1Char('\'') + *v : nullField;
+    if (!v) {
+        out += nullField;
+        return;
+    }
+    out += QLatin1Char('\'');
+    out += *v;
 }
 
-QString field(const QDateTime& v)
+void appendField(QString& out, const QDateTime& v)
 {
-    return v.isValid() ? QLatin1Char('@') + QString::number(v.toMSecsSinceEpoch()) : nullField;
+    if (!v.isValid()) {
+        out += nullField;
+        return;
+    }
+    char buffer[24];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v.toMSecsSinceEpoch());
+    out += QLatin1Char('@');
+    out += QLatin1String(buffer, r.ptr - buffer);
 }
 
 bool parse(QStringView f, std::optional<double>* out)
@@ -124,24 +137,30 @@ QString stamp(const QString& year, int months, const QString& workingYear, doubl
 
 QString recordImage(const AssetState& a)
 {
-    QStringList l;
-    forEachRecordColumn([&](int, const char*, auto member) { l << field(a.*member); });
-    return l.join(separator);
+    // Built in one string: a run makes one per asset it marks.
+    QString image;
+    image.reserve(128);
+    forEachRecordColumn([&](int c, const char*, auto member) {
+        if (c > 0)
+            image += separator;
+        appendField(image, a.*member);
+    });
+    return image;
 }
 
 QString changeImage(const AssetState& from, const AssetState& to)
 {
-    QStringList l;
+    QString image;
     bool any = false;
-    forEachRecordColumn([&](int, const char*, auto member) {
-        if (from.*member == to.*member) {
-            l << QString();
-        } else {
-            l << field(to.*member);
+    forEachRecordColumn([&](int c, const char*, auto member) {
+        if (c > 0)
+            image += separator;
+        if (!(from.*member == to.*member)) {
+            appendField(image, to.*member);
             any = true;
         }
     });
-    return any ? l.join(separator) : QString();
+    return any ? image : QString();
 }
 
 bool representable(const AssetState& a)

@@ -125,12 +125,18 @@ CalculationRun::Outcome CalculationRun::simulacao(const QString& year, int month
         // Every asset meeting the other criteria is rebuilt, fully depreciated or not; the year is computed
         // and shown for those not fully depreciated after the rebuild, and shown only while they stay so.
         m_selection.criteria().totReint = QStringLiteral("A");
+        // The grid in code order is made from the assets as the run leaves them, instead of reading every
+        // record again; other orders read it back.
+        const bool gridFromRun = !rebuildOnly && m_selection.orderBy() == QLatin1String("CODIGO");
+        AssetGateway::Scope scope;
+        scope.shownColumns = gridFromRun;
+        QList<GridRow> gridRows;
         const QString markStamp = m_useMarks && !rebuildOnly && m_store.marksAvailable()
                                       ? CalculationMarks::stamp(year, months, m_session.workingYear,
                                                                 m_engine.difPerc(), m_selection.criteria())
                                       : QString();
         const Outcome o = runOverSelection(
-            AssetGateway::Scope{},
+            scope,
             [&](AssetState& asset, int done, int total) {
                 reconstroiValores(asset, done, total);
                 const QString notFullyDepreciated = QStringLiteral("N");
@@ -140,9 +146,15 @@ CalculationRun::Outcome CalculationRun::simulacao(const QString& year, int month
                 if (stillSelected(asset, notFullyDepreciated))
                     simulaImobMas(asset, year, done, total);
             },
-            markStamp);
+            markStamp, gridFromRun ? &gridRows : nullptr);
         m_selection.criteria().totReint = QStringLiteral("N");
-        return o == Outcome::Done && !rebuildOnly ? showResult() : o;
+        if (o != Outcome::Done || rebuildOnly)
+            return o;
+        if (!gridFromRun)
+            return showResult();
+        m_grid = std::move(gridRows);
+        calculaTotais();
+        return Outcome::Done;
     });
 }
 
@@ -237,7 +249,7 @@ bool CalculationRun::stillSelected(const AssetState& asset, const QString& totRe
 CalculationRun::Outcome
 CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
                                  const std::function<void(AssetState&, int, int)>& steps,
-                                 const QString& markStamp)
+                                 const QString& markStamp, QList<GridRow>* gridRows)
 {
     m_assetsSettled = 0;
     if (!m_parametersError.isEmpty())
@@ -249,8 +261,10 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
     const int total = int(codes.size());
     int done = 0;
     std::vector<AssetState> window;
-    // The assets of the window whose mark holds, as the run leaves them, and those of them it changes.
-    QHash<int, AssetState> settled;
+    // The assets of the window whose mark holds, as the run leaves them (in code order, as the window
+    // reads them), and those of them it changes, as read and as left.
+    std::vector<AssetState> settled;
+    size_t settledAt = 0;
     std::vector<std::pair<AssetState, AssetState>> settledChanges;
     for (size_t start = 0; start < codes.size(); start += size_t(m_windowSize)) {
         const size_t end = std::min(codes.size(), start + size_t(m_windowSize));
@@ -258,14 +272,15 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
         windowScope.codeFrom = codes[start];
         windowScope.codeTo = codes[end - 1];
         settled.clear();
+        settledAt = 0;
         if (!markStamp.isEmpty()) {
             windowScope.marks = true;
             windowScope.detailsWanted = [&](const AssetState& a) {
-                AssetState s;
-                if (!CalculationMarks::settle(a, markStamp, &s))
-                    return true;
-                settled.insert(a.codigo, std::move(s));
-                return false;
+                settled.emplace_back();
+                if (CalculationMarks::settle(a, markStamp, &settled.back()))
+                    return false;
+                settled.pop_back();
+                return true;
             };
         }
         if (const Expected<void> loaded = m_store.load(m_selection.condition(m_db), windowScope, &window);
@@ -283,9 +298,13 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
                 report(Progress::Pass::Preparation, u"A processar o bem Nº : %1", asset.codigo, ++done,
                        total);
                 ++m_assetsSettled;
-                AssetState& after = settled[asset.codigo];
+                AssetState& after = settled[settledAt++];
+                Q_ASSERT(after.codigo == asset.codigo);
+                if (gridRows)
+                    addGridRow(after, gridRows);
+                // The window's element is read afresh next time: its values can move.
                 if (changedRecordColumns(asset, after) != 0)
-                    settledChanges.emplace_back(asset, std::move(after));
+                    settledChanges.emplace_back(std::move(asset), std::move(after));
                 continue;
             }
             const AssetState before = asset;
@@ -296,6 +315,8 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
                 mark = markFor(before, asset, steps, markStamp);
             if (!writeAsset(before, asset, mark ? &*mark : nullptr))
                 return fail(m_error);
+            if (gridRows)
+                addGridRow(asset, gridRows);
         }
         if (!writeSettled(&settledChanges) || !writeMarks())
             return fail(m_error);
@@ -332,6 +353,21 @@ CalculationRun::markFor(const AssetState& before, const AssetState& after,
     }
     m_rehearsing = false;
     return mark;
+}
+
+void CalculationRun::addGridRow(const AssetState& asset, QList<GridRow>* rows) const
+{
+    if (!stillSelected(asset, QStringLiteral("N")))
+        return;
+    // As loadGrid reads them: a NULL figure shows as 0.
+    GridRow r;
+    r.codigo = asset.codigo;
+    r.design = asset.design;
+    r.tipoImob = asset.tipoImob;
+    r.taxaActual = asset.taxaActual;
+    r.sumulExerc = asset.sumulExerc.value_or(0);
+    r.sumulValLiq = asset.sumulValLiq.value_or(0);
+    rows->push_back(std::move(r));
 }
 
 void CalculationRun::calculaTotais()

@@ -169,10 +169,15 @@ private:
     bool stillSelected(const AssetState& asset, const QString& totReint) const;
 
     // Takes every selected asset through steps, window by window; writes what changed. With a mark stamp,
-    // assets whose mark holds are settled from it and the others are marked when they can be.
+    // assets whose mark holds are settled from it and the others are marked when they can be. With
+    // gridRows (and the scope's shown columns), the grid's rows of the assets as the run leaves them.
     Outcome runOverSelection(const AssetGateway::Scope& scope,
                              const std::function<void(AssetState&, int done, int total)>& steps,
-                             const QString& markStamp = {});
+                             const QString& markStamp = {}, QList<GridRow>* gridRows = nullptr);
+    // Appends the asset's grid row when the grid's selection (the criteria with "Tot. Reint." at "N")
+    // chooses the asset as a Simulação leaves it: the criteria on other columns chose it for the run and
+    // the run changes none of them.
+    void addGridRow(const AssetState& asset, QList<GridRow>* rows) const;
     // The mark for an asset that steps took from before to after, when computing it again (quietly) shows
     // that a run again leaves it as the mark says; none otherwise.
     std::optional<CalculationMark> markFor(const AssetState& before, const AssetState& after,

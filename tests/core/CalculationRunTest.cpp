@@ -297,6 +297,28 @@ protected:
         return lines;
     }
 
+    // The grid a run showed, one line per row, with every figure in full.
+    static QStringList gridLines(const CalculationRun& run)
+    {
+        QStringList lines;
+        for (const CalculationRun::GridRow& r : run.grid())
+            lines << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                         .arg(r.codigo)
+                         .arg(r.design, r.tipoImob,
+                              r.taxaActual ? QString::number(*r.taxaActual, 'g', 17) : QStringLiteral("~"),
+                              QString::number(r.sumulExerc, 'g', 17),
+                              QString::number(r.sumulValLiq, 'g', 17));
+        return lines;
+    }
+
+    // The grid a Simulação showed is the one read back from what it stored.
+    static void expectGridAsStored(CalculationRun& run)
+    {
+        const QStringList shown = gridLines(run);
+        ASSERT_TRUE(run.loadGrid()) << run.lastError().toStdString();
+        EXPECT_EQ(shown, gridLines(run));
+    }
+
     std::unique_ptr<TempDatabase> m_temp;
     SessionContext session;
     AssetSelection selection{AssetSelection::Variant::CalculationRun};
@@ -905,6 +927,9 @@ TEST_P(CalculationRunTest, MarkedRunsLeaveWhatComputingEveryAssetLeaves)
             << computed.lastError().toStdString();
 
         EXPECT_EQ(snapshot(db()), snapshot(reference->db()));
+        EXPECT_EQ(gridLines(marked), gridLines(computed));
+        expectGridAsStored(marked);
+        expectGridAsStored(computed);
         EXPECT_EQ(marked.assetsSettled(), step.settled);
         EXPECT_EQ(computed.assetsSettled(), 0);
         EXPECT_EQ(marked.totals().count, computed.totals().count);
@@ -970,6 +995,8 @@ TEST_P(CalculationRunTest, MarkedRunsOfAGeneratedCompanyLeaveWhatComputingEveryA
         const QStringList stored = snapshot(db());
         EXPECT_EQ(stored.size(), snapshot(reference->db()).size());
         EXPECT_TRUE(stored == snapshot(reference->db())); // the lists are long: compared whole
+        EXPECT_TRUE(gridLines(marked) == gridLines(computed));
+        expectGridAsStored(marked);
         EXPECT_EQ(marked.totals().count, computed.totals().count);
         EXPECT_EQ(marked.totals().exercicio, computed.totals().exercicio);
         EXPECT_EQ(marked.totals().valorLiquido, computed.totals().valorLiquido);
