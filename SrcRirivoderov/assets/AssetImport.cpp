@@ -224,6 +224,7 @@ struct AssetImport::State
     Setup setup;
     std::function<void(const Progress&)> progress;
     int lastPercent = -1;
+    QString lastStatus;
     bool checked = false;
     QList<ImportRefusal> refusals;
     QStringList unknown;
@@ -241,9 +242,10 @@ struct AssetImport::State
 
     void report(int percent, const QString& status)
     {
-        if (!progress || percent == lastPercent)
+        if (!progress || (percent == lastPercent && status == lastStatus))
             return;
         lastPercent = percent;
+        lastStatus = status;
         progress(Progress{percent, status});
     }
 
@@ -396,6 +398,10 @@ Expected<void> AssetImport::State::read(const ImportSource& src, const QList<Col
             row.failed = {};
         }
         out->rows.append(std::move(row));
+        // The rows are read as they come and their number is not known ahead: the count is the progress.
+        if (out->rows.size() % 5000 == 0)
+            report(std::max(lastPercent, 0),
+                   QStringLiteral("A verificar ... %1 linhas").arg(out->rows.size()));
     };
 
     if (src.path.isEmpty()) {

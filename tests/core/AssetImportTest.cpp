@@ -630,6 +630,30 @@ TEST_P(AssetImportTest, FilesReadRowByRowAreCheckedAndWrittenAsTheirRowsInMemory
 
 // A file that cannot be read, wherever the fault is in it, is refused as a whole with the reader's message
 // (before the import's own complaints about its titles): no refusals, nothing written.
+// A file is read as it is checked and its length is not known ahead: the rows read so far are the progress.
+TEST_P(AssetImportTest, ALongFileTellsHowManyRowsWereReadWhileItIsChecked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QList<QStringList> rows;
+    for (int i = 1; i <= 12000; ++i) {
+        QStringList r = AssetRows.first();
+        r[0] = QString::number(i);
+        rows << r;
+    }
+    Company company(GetParam(), QStringLiteral("long"));
+    AssetImport import(company.setup());
+    QStringList statuses;
+    import.setProgressHandler([&](const AssetImport::Progress& p) { statuses << p.status;
+});
+ASSERT_TRUE(succeeded(import.check(ImportSource::fromFile(
+    writeCsvFile(dir.filePath(QStringLiteral("bens.csv")), withTitles(AssetTitles, rows, true))))));
+EXPECT_EQ(import.assetCount(), 12000);
+EXPECT_EQ(statuses.filter(QStringLiteral("linhas")),
+          (QStringList{QStringLiteral("A verificar ... 5000 linhas"),
+                       QStringLiteral("A verificar ... 10000 linhas")}));
+} // namespace
+
 TEST_P(AssetImportTest, AFileThatCannotBeReadIsRefusedWithTheReadersMessage)
 {
     Company company(GetParam(), QStringLiteral("unreadable"));
