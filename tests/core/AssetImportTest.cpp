@@ -513,18 +513,8 @@ TEST_P(AssetImportTest, AFailureAtTheLastAssetLeavesNothingWritten)
     EXPECT_EQ(company.count("IMBIMOBAQUIS"), 0);
 }
 
-// Files written as a user's program would write them: CSV text with semicolons, or a workbook of text cells
-// whose second sheet holds rows the import must not take.
-QString writeCsvFile(const QString& path, const QList<QStringList>& rows)
-{
-    QByteArray text;
-    for (const QStringList& r : rows)
-        text += r.join(QLatin1Char(';')).toUtf8() + "\r\n";
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
-    return path;
-}
-
+// A workbook of text cells whose second sheet holds rows the import must not take (CSV files come from
+// writeCsvFile).
 QString writeXlsxFile(const QString& path, const QList<QStringList>& rows,
                       const QList<QStringList>& other = {})
 {

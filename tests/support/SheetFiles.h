@@ -19,6 +19,25 @@ inline bool writeBytes(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// Text lines as a user's program writes them (UTF-8, CR LF after each); the path, or empty when it cannot be
+// written.
+inline QString writeTextLines(const QString& path, const QStringList& lines)
+{
+    QByteArray text;
+    for (const QString& line : lines)
+        text += line.toUtf8() + "\r\n";
+    return writeBytes(path, text) ? path : QString();
+}
+
+// Rows of texts as a CSV file with semicolons between the cells.
+inline QString writeCsvFile(const QString& path, const QList<QStringList>& rows)
+{
+    QStringList lines;
+    for (const QStringList& r : rows)
+        lines << r.join(QLatin1Char(';'));
+    return writeTextLines(path, lines);
+}
+
 struct ZipEntry
 {
     QString name;

@@ -1,6 +1,7 @@
 // The asset card on an open session: opening, the list's edit and save, insertion, checks, official codes,
 // lookups, searches, deletion, the export and refused writes.
 #include "tests/support/PrintQt.h"
+#include "tests/support/SheetFiles.h"
 #include "tests/support/Succeeded.h"
 #include "tests/support/XlsxReader.h"
 #include "tests/ui/SessionForms.h"
@@ -1305,10 +1306,7 @@ TEST_F(AssetCard, ImportarReportsRefusedRowsAndImportsAllOrNothing)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto csv = [&](const QString& name, const QStringList& lines) {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(lines.join(QStringLiteral("\r\n")).toUtf8());
-        return f.fileName();
+        return writeTextLines(dir.filePath(name), lines);
     };
     const QString title = QStringLiteral("Código do Bem;DESIGN;SIGLA;TIPOIMOB;SUCURSAL;CCUSTO;AGRUPACONTA");
     const QString faulty =
@@ -1370,10 +1368,7 @@ TEST_F(AssetCard, ImportarTakesTheOptionalFilesAndWritesTheShares)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto csv = [&](const QString& name, const QStringList& lines) {
-        QFile f(dir.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(lines.join(QStringLiteral("\r\n")).toUtf8());
-        return f.fileName();
+        return writeTextLines(dir.filePath(name), lines);
     };
     const QString records =
         csv(QStringLiteral("bens.csv"),
