@@ -57,6 +57,15 @@ protected:
         return other;
     }
 
+    // The same statement in the fixture's company and in its twin.
+    void execInBoth(std::unique_ptr<TempDatabase>& twin, const QString& sql, const QVariantList& values = {})
+    {
+        exec(sql, values);
+        std::swap(m_temp, twin);
+        exec(sql, values);
+        std::swap(m_temp, twin);
+    }
+
     // Every record's engine columns and every history row of a company, one line each, as stored.
     static QStringList snapshot(QSqlDatabase company)
     {
@@ -911,12 +920,8 @@ TEST_P(CalculationRunTest, MarkedRunsLeaveWhatComputingEveryAssetLeaves)
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        if (!step.sql.isEmpty()) {
-            exec(step.sql, step.values);
-            std::swap(m_temp, reference);
-            exec(step.sql, step.values);
-            std::swap(m_temp, reference);
-        }
+        if (!step.sql.isEmpty())
+            execInBoth(reference, step.sql, step.values);
         CalculationRun marked(db(), session, selection);
         ASSERT_EQ(marked.simulacao(QStringLiteral("2021"), step.months, false), CalculationRun::Outcome::Done)
             << marked.lastError().toStdString();
@@ -977,12 +982,8 @@ TEST_P(CalculationRunTest, MarkedRunsOfAGeneratedCompanyLeaveWhatComputingEveryA
     int settledBefore = 0;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        for (const QString& sql : step.sql) {
-            exec(sql);
-            std::swap(m_temp, reference);
-            exec(sql);
-            std::swap(m_temp, reference);
-        }
+        for (const QString& sql : step.sql)
+            execInBoth(reference, sql);
         CalculationRun marked(db(), session, selection);
         ASSERT_EQ(marked.simulacao(QStringLiteral("2021"), step.months, false), CalculationRun::Outcome::Done)
             << marked.lastError().toStdString();
