@@ -1,6 +1,8 @@
 // Throwaway databases for the benchmarks.
 #include "bench/common/BenchDatabase.h"
 
+#include "platform/data/ConnectionSetup.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -62,6 +64,8 @@ BenchDatabase::BenchDatabase(Engine engine, const QString& connectionName)
         m_ok = db.open();
         if (!m_ok)
             m_error = db.lastError().text();
+        else
+            ConnectionSetup::configure(db); // as the programs open it
         return;
     }
     m_dbName = QStringLiteral("ruvo_bench_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(10));

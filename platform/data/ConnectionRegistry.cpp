@@ -1,6 +1,8 @@
 // Opening and closing the connections of the logical databases.
 #include "platform/data/ConnectionRegistry.h"
 
+#include "platform/data/ConnectionSetup.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlError>
@@ -60,13 +62,7 @@ Expected<void> ConnectionRegistry::connect(const QString& logicalName, const Dat
             return unexpected(QStringLiteral("Não foi possível ligar à base de dados do alias %1: %2")
                                   .arg(alias.name, why));
         }
-        if (alias.driver == QLatin1String("QSQLITE")) {
-            // Several programs may share the file: wait for a writer instead of failing at once.
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
-            q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-            q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-        }
+        ConnectionSetup::configure(db);
     }
     m_names.insert(logicalName, connName);
     return {};
