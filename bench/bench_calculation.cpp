@@ -21,7 +21,8 @@
 // Sizes: RUVO_BENCH_SIZES (comma-separated asset counts, default 1000,10000,100000). SQLite always;
 // PostgreSQL too when RUVO_BENCH_PG holds "host=... port=... user=... password=...". Each size is measured
 // RUVO_BENCH_REPETITIONS times (default 3) on a company generated afresh, and the medians are reported: on a
-// shared virtual machine a single measurement can be off by half.
+// shared virtual machine a single measurement can be off by half. The SQLite database is opened with the
+// programs' own connection settings (ConnectionSetup: write-ahead log, page cache).
 //
 // For each size: a company with 10 years of history and 2 movements per asset is generated; then, timed:
 //   floor   reading what a run reads (every record's loaded columns, every mark, movement and history row,
@@ -40,7 +41,7 @@
 //
 // Profiling: with RUVO_BENCH_PERF_CTL naming the control fifo of `perf record --control fifo:CTL,ACK -D -1`
 // (and RUVO_BENCH_PERF_ACK its acknowledgement fifo), only the first Simulação of each size is recorded, or
-// the second one when RUVO_BENCH_PERF_RUN is "second".
+// the second or third one when RUVO_BENCH_PERF_RUN is "second" or "third".
 
 namespace {
 
@@ -60,7 +61,8 @@ void perfControl(int pass, const char* command)
 {
     if (!qEnvironmentVariableIsSet("RUVO_BENCH_PERF_CTL"))
         return;
-    const int recorded = qEnvironmentVariable("RUVO_BENCH_PERF_RUN") == QLatin1String("second") ? 2 : 1;
+    const QString which = qEnvironmentVariable("RUVO_BENCH_PERF_RUN");
+    const int recorded = which == QLatin1String("second") ? 2 : which == QLatin1String("third") ? 3 : 1;
     if (pass != recorded)
         return;
     QFile ctl(qEnvironmentVariable("RUVO_BENCH_PERF_CTL"));
@@ -208,19 +210,14 @@ qint64 floorPass(QSqlDatabase db, QString* error)
             s->records->bindValue(recordPos++, codigo);
             for (int c = 0; c < columns; ++c)
                 s->records->bindValue(recordPos++, recordValues[i * size_t(columns) + size_t(c)]);
-            // A mark of the size a run writes: the stamp and the record's eleven columns as text.
+            // A mark of the size a run writes: the stamp, the two digests of the record (32 hex digits each)
+            // and the change a run again makes.
+            const QString digest = QString::number(quint64(codigo) * 0x9E3779B97F4A7C15ull, 16)
+                                       .rightJustified(32, QLatin1Char('0'));
             const int markBase = int(i - start) * markColumns;
             s->marks->bindValue(markBase + kCodigo, codigo);
             s->marks->bindValue(markBase + kStamp, stamp);
-            s->marks->bindValue(markBase + kRecord,
-                                QStringLiteral("7.5;%1.25;%2.5;%3.75;%4.5;'N;@1703980800000;~;@1396310400000;"
-                                               "%5.12;%6.34")
-                                    .arg(codigo + 1000)
-                                    .arg(codigo + 900)
-                                    .arg(codigo + 300)
-                                    .arg(codigo + 600)
-                                    .arg(codigo % 1000)
-                                    .arg(codigo + 555));
+            s->marks->bindValue(markBase + kRecord, digest + QLatin1Char(';') + digest);
             s->marks->bindValue(markBase + kFinal, finalRecord);
         }
         // In the run's order: the year rows and records (whose triggers clear marks), then the marks.

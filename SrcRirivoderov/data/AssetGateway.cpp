@@ -259,16 +259,19 @@ Expected<void> AssetGateway::load(const SqlCondition& selection, const Scope& sc
                                   std::vector<AssetState>* out)
 {
     const bool window = scope.codeTo >= scope.codeFrom;
+    const bool byCode = window && !scope.selectedCodes.empty() &&
+                        qint64(scope.codeTo) - scope.codeFrom + 1 <= 2 * qint64(scope.selectedCodes.size());
     return loadWhere(
         [&](const QString& qualifier) {
-            QString where = selection.sql(qualifier);
+            QString where = byCode ? QStringLiteral("1 = 1") : selection.sql(qualifier);
             if (window)
                 where +=
                     QStringLiteral(" and %1CODIGO >= :WWindow1 and %1CODIGO <= :WWindow2").arg(qualifier);
             return where;
         },
         [&](QSqlQuery& q) {
-            selection.bind(q);
+            if (!byCode)
+                selection.bind(q);
             if (window) {
                 q.bindValue(QStringLiteral(":WWindow1"), scope.codeFrom);
                 q.bindValue(QStringLiteral(":WWindow2"), scope.codeTo);
@@ -454,25 +457,74 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
             {QStringLiteral("ASSINATURA"), QStringLiteral("FICHA"), QStringLiteral("FICHA_FINAL")});
         static const TableColumns shownColumns(AssetGateway::records().table(),
                                                {QStringLiteral("DESIGN"), QStringLiteral("TIPOIMOB")});
+        // With a window, the marks come from their own walk of the window's codes, merged here with the
+        // records; without one, from a join.
+        const bool joinMarks = marks && scope.codeTo < scope.codeFrom;
+        std::vector<std::pair<int, CalculationMark>> windowMarks;
+        if (marks && !joinMarks) {
+            // With the stamp known, the database compares it: the stamp's text is not read for each mark.
+            const bool stamped = !scope.markStamp.isEmpty();
+            QSqlQuery mq(m_db);
+            mq.setForwardOnly(true);
+            mq.prepare(QStringLiteral("SELECT CODIGO, %1, FICHA, FICHA_FINAL FROM %2 "
+                                      "WHERE CODIGO >= :WFirst AND CODIGO <= :WLast ORDER BY CODIGO")
+                           .arg(stamped ? QStringLiteral("CASE WHEN ASSINATURA = :WStamp THEN 1 ELSE 0 END")
+                                        : QStringLiteral("ASSINATURA"),
+                                markColumns.tableName()));
+            mq.bindValue(QStringLiteral(":WFirst"), scope.codeFrom);
+            mq.bindValue(QStringLiteral(":WLast"), scope.codeTo);
+            if (stamped)
+                mq.bindValue(QStringLiteral(":WStamp"), scope.markStamp);
+            if (!mq.exec()) {
+                out->clear();
+                return failed(markColumns.tableName(), mq.lastError());
+            }
+            while (mq.next()) {
+                CalculationMark m;
+                m.present = true;
+                if (!stamped) {
+                    m.stamp = mq.value(1).toString();
+                } else if (mq.value(1).toInt() == 1) {
+                    m.stamp = scope.markStamp;
+                } else {
+                    windowMarks.emplace_back(mq.value(0).toInt(), std::move(m));
+                    continue;
+                }
+                m.record = mq.value(2).toString();
+                m.finalRecord = mq.value(3).toString();
+                windowMarks.emplace_back(mq.value(0).toInt(), std::move(m));
+            }
+        }
+        size_t nextMark = 0;
         const int markAt = record.size();
-        const int shownAt = markAt + (marks ? markColumns.size() : 0);
-        q.prepare(
-            QStringLiteral("SELECT %1%2 FROM %3 m%4 WHERE %5 ORDER BY m.CODIGO")
-                .arg(record.list(QStringLiteral("m.")) +
-                         (marks ? QStringLiteral(", ") + markColumns.list(QStringLiteral("k.")) : QString()),
-                     scope.shownColumns ? QStringLiteral(", ") + shownColumns.list(QStringLiteral("m."))
-                                        : QString(),
-                     record.tableName(),
-                     marks ? QStringLiteral(" LEFT JOIN %1 k ON k.CODIGO = m.CODIGO")
-                                 .arg(markColumns.tableName())
-                           : QString(),
-                     where(QStringLiteral("m."))));
+        const int shownAt = markAt + (joinMarks ? markColumns.size() : 0);
+        q.prepare(QStringLiteral("SELECT %1%2 FROM %3 m%4 WHERE %5 ORDER BY m.CODIGO")
+                      .arg(record.list(QStringLiteral("m.")) +
+                               (joinMarks ? QStringLiteral(", ") + markColumns.list(QStringLiteral("k."))
+                                          : QString()),
+                           scope.shownColumns ? QStringLiteral(", ") + shownColumns.list(QStringLiteral("m."))
+                                              : QString(),
+                           record.tableName(),
+                           joinMarks ? QStringLiteral(" LEFT JOIN %1 k ON k.CODIGO = m.CODIGO")
+                                           .arg(markColumns.tableName())
+                                     : QString(),
+                           where(QStringLiteral("m."))));
         bind(q);
         if (!q.exec()) {
             out->clear();
             return failed(QStringLiteral("IMBIMOBMAS"), q.lastError());
         }
+        size_t nextSelected = 0;
         while (q.next()) {
+            if (!scope.selectedCodes.empty()) {
+                // Only the chosen codes of a window read by code.
+                const int codigo = q.value(0).toInt();
+                while (nextSelected < scope.selectedCodes.size() &&
+                       scope.selectedCodes[nextSelected] < codigo)
+                    ++nextSelected;
+                if (nextSelected == scope.selectedCodes.size() || scope.selectedCodes[nextSelected] != codigo)
+                    continue;
+            }
             if (count == out->size())
                 out->emplace_back();
             AssetState& a = (*out)[count++];
@@ -483,7 +535,12 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
                 [&](int c, const char*, auto member) { readColumn(a.*member, q.value(c + 1), dialect); });
             a.mark = CalculationMark{};
             a.detailsRead = true;
-            if (marks && !q.value(markAt).isNull()) {
+            if (marks && !joinMarks) {
+                while (nextMark < windowMarks.size() && windowMarks[nextMark].first < a.codigo)
+                    ++nextMark;
+                if (nextMark < windowMarks.size() && windowMarks[nextMark].first == a.codigo)
+                    a.mark = std::move(windowMarks[nextMark++].second);
+            } else if (marks && !q.value(markAt).isNull()) {
                 a.mark.present = true;
                 a.mark.stamp = q.value(markAt).toString();
                 a.mark.record = q.value(markAt + 1).toString();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 struct SqlCondition;
@@ -32,10 +33,17 @@ public:
         // A window of codes within the selection (both inclusive); none when codeTo < codeFrom.
         int codeFrom = 0;
         int codeTo = -1;
+        // The window's codes that the selection chose (ascending), when the caller knows them: when they
+        // fill most of the window, its records are read by code alone and the others skipped, without
+        // testing the selection's conditions again.
+        std::span<const int> selectedCodes;
         // The assets' marks are read too (needs marksAvailable()); detailsWanted, when set, decides from the
         // record and its mark whether an asset's movements and rows are read (AssetState::detailsRead).
         bool marks = false;
         std::function<bool(const AssetState&)> detailsWanted;
+        // With marks and a window, the stamp they are read for: a mark of another stamp is read as present
+        // with an empty stamp and without its texts.
+        QString markStamp;
         // DESIGN and TIPOIMOB are read too (AssetState::design, tipoImob).
         bool shownColumns = false;
     };

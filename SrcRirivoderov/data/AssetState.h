@@ -16,7 +16,8 @@ struct CalculationMark
 {
     bool present = false; // the asset has a mark row
     QString stamp;        // ASSINATURA
-    QString record;       // FICHA: the record columns as the run left them
+    QString record;       // FICHA: the digest of the record as the run left it, then ";" and the
+                          // digest of the record as a run again leaves it when that differs
     QString finalRecord;  // FICHA_FINAL: the columns a run again changes, or empty
 };
 

@@ -1,10 +1,11 @@
-// The calculation's marks: the record image, the stamp and whether a mark holds.
+// The calculation's marks: the record's digest and change image, the stamp and whether a mark holds.
 #include "SrcRirivoderov/depreciation/CalculationMark.h"
 
 #include "SrcRirivoderov/assets/SelectionCriteria.h"
 #include "SrcRirivoderov/depreciation/DepreciationEngine.h"
 
 #include <charconv>
+#include <sodium.h>
 
 namespace {
 
@@ -117,6 +118,56 @@ bool readImage(const QString& image, bool change, AssetState* a)
     return ok;
 }
 
+// The record columns' values in bytes, each after a byte saying NULL or not: a double by its bits, a text by
+// its length and UTF-16 units, a date-time by its milliseconds from 1970.
+void appendBytes(std::string& out, const std::optional<double>& v)
+{
+    out += char(v ? 1 : 0);
+    if (v)
+        out.append(reinterpret_cast<const char*>(&*v), sizeof(double));
+}
+
+void appendBytes(std::string& out, const std::optional<QString>& v)
+{
+    out += char(v ? 1 : 0);
+    if (!v)
+        return;
+    const quint32 n = quint32(v->size());
+    out.append(reinterpret_cast<const char*>(&n), sizeof n);
+    out.append(reinterpret_cast<const char*>(v->utf16()), size_t(n) * sizeof(char16_t));
+}
+
+void appendBytes(std::string& out, const QDateTime& v)
+{
+    out += char(v.isValid() ? 1 : 0);
+    if (!v.isValid())
+        return;
+    const qint64 ms = v.toMSecsSinceEpoch();
+    out.append(reinterpret_cast<const char*>(&ms), sizeof ms);
+}
+
+// The record columns' digest as 32 hex digits: 128-bit SipHash of their bytes, under a fixed key so that
+// every workstation makes the same digest. Equal values give equal digests; different values, different
+// digests but with a chance of 2^-128.
+QString digest(const AssetState& a)
+{
+    static const unsigned char key[crypto_shorthash_siphashx24_KEYBYTES] = {
+        'r', 'e', 'g', 'i', 's', 't', 'o', ' ', 'd', 'o', ' ', 'b', 'e', 'm', ' ', '1'};
+    std::string bytes;
+    bytes.reserve(128);
+    forEachRecordColumn([&](int, const char*, auto member) { appendBytes(bytes, a.*member); });
+    unsigned char hash[crypto_shorthash_siphashx24_BYTES];
+    crypto_shorthash_siphashx24(hash, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                key);
+    static const char hex[] = "0123456789abcdef";
+    QString out(2 * int(sizeof hash), Qt::Uninitialized);
+    for (size_t i = 0; i < sizeof hash; ++i) {
+        out[2 * qsizetype(i)] = QLatin1Char(hex[hash[i] >> 4]);
+        out[2 * qsizetype(i) + 1] = QLatin1Char(hex[hash[i] & 15]);
+    }
+    return out;
+}
+
 } // namespace
 
 namespace CalculationMarks {
@@ -133,19 +184,6 @@ QString stamp(const QString& year, int months, const QString& workingYear, doubl
     return QStringLiteral("R%1;S;%2;%3;%4;%5;%6")
         .arg(QString::number(DepreciationEngine::Revision), year, QString::number(months), workingYear,
              QString::number(difPerc, 'g', 17), rates);
-}
-
-QString recordImage(const AssetState& a)
-{
-    // Built in one string: a run makes one per asset it marks.
-    QString image;
-    image.reserve(128);
-    forEachRecordColumn([&](int c, const char*, auto member) {
-        if (c > 0)
-            image += separator;
-        appendField(image, a.*member);
-    });
-    return image;
 }
 
 QString changeImage(const AssetState& from, const AssetState& to)
@@ -173,8 +211,10 @@ CalculationMark make(const QString& stamp, const AssetState& left, const AssetSt
     CalculationMark m;
     m.present = true;
     m.stamp = stamp;
-    m.record = recordImage(left);
     m.finalRecord = changeImage(left, next);
+    m.record = digest(left);
+    if (!m.finalRecord.isEmpty())
+        m.record += separator + digest(next);
     return m;
 }
 
@@ -182,18 +222,26 @@ bool settle(const AssetState& asset, const QString& stamp, AssetState* settled)
 {
     if (!asset.mark.present || asset.mark.stamp != stamp)
         return false;
-    AssetState left, next;
-    left.codigo = asset.codigo;
-    if (!readImage(asset.mark.record, false, &left))
+    // The record is compared with the mark by digest: a run passing over an asset neither reads the mark's
+    // values back nor compares them one by one.
+    const QString now = digest(asset);
+    const QStringView record(asset.mark.record);
+    const bool changes = !asset.mark.finalRecord.isEmpty();
+    if (record.size() != now.size() * (changes ? 2 : 1) + (changes ? 1 : 0))
         return false;
-    next = left;
-    if (!asset.mark.finalRecord.isEmpty() && !readImage(asset.mark.finalRecord, true, &next))
+    const auto recordOf = [&]() {
+        settled->codigo = asset.codigo;
+        forEachRecordColumn([&](int, const char*, auto member) { settled->*member = asset.*member; });
+    };
+    if (record.left(now.size()) == now) {
+        // As the run left it: the mark's change (if any) is put in.
+        recordOf();
+        return !changes || readImage(asset.mark.finalRecord, true, settled);
+    }
+    // Already as a run again leaves it.
+    if (!changes || record.right(now.size()) != now)
         return false;
-    if (changedRecordColumns(asset, next) != 0 && changedRecordColumns(asset, left) != 0)
-        return false;
-    // The record becomes the final one: already so, or the mark's change put in.
-    *settled = asset;
-    forEachRecordColumn([&](int, const char*, auto member) { settled->*member = next.*member; });
+    recordOf();
     return true;
 }
 

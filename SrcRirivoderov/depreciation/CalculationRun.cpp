@@ -259,10 +259,12 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
         return fail(selected.error());
     const std::vector<int>& codes = *selected;
     const int total = int(codes.size());
+    if (gridRows)
+        gridRows->reserve(total);
     int done = 0;
     std::vector<AssetState> window;
-    // The assets of the window whose mark holds, as the run leaves them (in code order, as the window
-    // reads them), and those of them it changes, as read and as left.
+    // The assets of the window whose mark holds, their codes and record columns as the run leaves them (in
+    // code order, as the window reads them), and those of them it changes, as read and as left.
     std::vector<AssetState> settled;
     size_t settledAt = 0;
     std::vector<std::pair<AssetState, AssetState>> settledChanges;
@@ -271,10 +273,12 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
         AssetGateway::Scope windowScope = scope;
         windowScope.codeFrom = codes[start];
         windowScope.codeTo = codes[end - 1];
+        windowScope.selectedCodes = std::span<const int>(codes.data() + start, end - start);
         settled.clear();
         settledAt = 0;
         if (!markStamp.isEmpty()) {
             windowScope.marks = true;
+            windowScope.markStamp = markStamp;
             windowScope.detailsWanted = [&](const AssetState& a) {
                 settled.emplace_back();
                 if (CalculationMarks::settle(a, markStamp, &settled.back()))
@@ -300,8 +304,11 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
                 ++m_assetsSettled;
                 AssetState& after = settled[settledAt++];
                 Q_ASSERT(after.codigo == asset.codigo);
-                if (gridRows)
+                if (gridRows) {
+                    after.design = asset.design;
+                    after.tipoImob = asset.tipoImob;
                     addGridRow(after, gridRows);
+                }
                 // The window's element is read afresh next time: its values can move.
                 if (changedRecordColumns(asset, after) != 0)
                     settledChanges.emplace_back(std::move(asset), std::move(after));

@@ -33,25 +33,51 @@ AssetState typical()
 
 const QString stamp = QStringLiteral("stamp");
 
-TEST(CalculationMark, RecordsComeBackExactlyFromTheirImage)
+// A record that differs from every record below in every column.
+AssetState other()
+{
+    AssetState a;
+    a.codigo = 17;
+    a.taxaActual = 1;
+    a.valAqui = 2;
+    a.valorActual = 3;
+    a.valAmorAcum = 4;
+    a.valAReint = 5;
+    a.totReint = QStringLiteral("Z");
+    a.dataUltAmor = day(2000, 1, 1);
+    a.dataUltReav = day(2000, 1, 2);
+    a.dataUltAqui = day(2000, 1, 3);
+    a.sumulExerc = 6;
+    a.sumulValLiq = 7;
+    return a;
+}
+
+TEST(CalculationMark, ChangesComeBackExactlyFromTheirImage)
 {
     AssetState nulls;
-    nulls.codigo = 3;
+    nulls.codigo = 17;
     AssetState texts = typical();
     texts.totReint = QString(); // empty, not NULL
     AssetState quoted = typical();
     quoted.totReint = QStringLiteral("'~@");
-    for (const AssetState& left : {typical(), nulls, texts, quoted}) {
-        SCOPED_TRACE(CalculationMarks::recordImage(left).toStdString());
+    const AssetState left = other();
+    for (const AssetState& next : {typical(), nulls, texts, quoted}) {
+        const CalculationMark mark = CalculationMarks::make(stamp, left, next);
+        SCOPED_TRACE(mark.finalRecord.toStdString());
         AssetState asset = left;
-        asset.mark = CalculationMarks::make(stamp, left, left);
-        EXPECT_TRUE(asset.mark.finalRecord.isEmpty());
+        asset.mark = mark;
         AssetState settled;
         ASSERT_TRUE(CalculationMarks::settle(asset, stamp, &settled));
-        EXPECT_EQ(changedRecordColumns(settled, left), 0u);
-        EXPECT_EQ(settled.totReint.has_value(), left.totReint.has_value());
-        EXPECT_EQ(settled.valAqui.has_value(), left.valAqui.has_value());
-        EXPECT_EQ(settled.dataUltAqui, left.dataUltAqui);
+        EXPECT_EQ(changedRecordColumns(settled, next), 0u);
+        EXPECT_EQ(settled.totReint.has_value(), next.totReint.has_value());
+        EXPECT_EQ(settled.valAqui.has_value(), next.valAqui.has_value());
+        EXPECT_EQ(settled.dataUltAqui, next.dataUltAqui);
+        // A record left as it is holds its mark as it is.
+        asset = next;
+        asset.mark = CalculationMarks::make(stamp, next, next);
+        EXPECT_TRUE(asset.mark.finalRecord.isEmpty());
+        ASSERT_TRUE(CalculationMarks::settle(asset, stamp, &settled));
+        EXPECT_EQ(changedRecordColumns(settled, next), 0u);
     }
 }
 
@@ -71,7 +97,6 @@ TEST(CalculationMark, HoldsForTheRecordItLeftOrTheOneARunAgainLeaves)
         asset.mark = mark;
         ASSERT_TRUE(CalculationMarks::settle(asset, stamp, &settled));
         EXPECT_EQ(changedRecordColumns(settled, next), 0u);
-        EXPECT_EQ(settled.rows, asset.rows); // only the record is settled
         EXPECT_EQ(settled.codigo, 17);
     }
 
@@ -90,9 +115,9 @@ TEST(CalculationMark, HoldsForTheRecordItLeftOrTheOneARunAgainLeaves)
 
 TEST(CalculationMark, MalformedMarksDoNotHold)
 {
-    const AssetState left = typical();
-    const QString image = CalculationMarks::recordImage(left);
-    const QStringList fields = image.split(QLatin1Char(';'));
+    const AssetState left = other();
+    const CalculationMark mark = CalculationMarks::make(stamp, left, typical());
+    const QStringList fields = mark.finalRecord.split(QLatin1Char(';'));
     ASSERT_EQ(fields.size(), RecordColumnCount);
     QStringList badNumber = fields;
     badNumber[2] = QStringLiteral("12,5");
@@ -100,17 +125,33 @@ TEST(CalculationMark, MalformedMarksDoNotHold)
     badDate[6] = QStringLiteral("2021-12-31");
     QStringList badText = fields;
     badText[5] = QStringLiteral("N");
-    for (const QString& record : {image + QStringLiteral(";~"), fields.mid(1).join(QLatin1Char(';')),
-                                  badNumber.join(QLatin1Char(';')), badDate.join(QLatin1Char(';')),
-                                  badText.join(QLatin1Char(';')), QString()}) {
-        SCOPED_TRACE(record.toStdString());
+    QString otherDigit = mark.record;
+    otherDigit[3] = otherDigit[3] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    struct Case
+    {
+        QString record, finalRecord;
+    };
+    const Case cases[] = {
+        {mark.record, mark.finalRecord + QStringLiteral(";~")},
+        {mark.record, fields.mid(1).join(QLatin1Char(';'))},
+        {mark.record, badNumber.join(QLatin1Char(';'))},
+        {mark.record, badDate.join(QLatin1Char(';'))},
+        {mark.record, badText.join(QLatin1Char(';'))},
+        {otherDigit, mark.finalRecord},
+        {mark.record.left(32), mark.finalRecord},
+        {mark.record + QStringLiteral("0"), mark.finalRecord},
+        {QString(), mark.finalRecord},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.record + QStringLiteral(" | ") + c.finalRecord).toStdString());
         AssetState asset = left;
-        asset.mark = CalculationMarks::make(stamp, left, left);
-        asset.mark.record = record;
+        asset.mark = mark;
+        asset.mark.record = c.record;
+        asset.mark.finalRecord = c.finalRecord;
         AssetState settled;
         EXPECT_FALSE(CalculationMarks::settle(asset, stamp, &settled));
     }
-    // A text that would break the image cannot be marked.
+    // A text that would break the change's image cannot be marked.
     AssetState odd = left;
     odd.totReint = QStringLiteral("a;b");
     EXPECT_FALSE(CalculationMarks::representable(odd));
