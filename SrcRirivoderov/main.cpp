@@ -1,6 +1,7 @@
 // The main program: splash window, main window, session on first activation, message loop.
 #include "SrcRirivoderov/shell/ui/UnitImbAPMenu.h"
 #include "SrcRirivoderov/shell/ui/UnitImbMenu.h"
+#include "platform/base/LocalTime.h"
 #include "platform/base/QtTranslations.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    LocalTime::readZoneOnce();
     QApplication app(argc, argv);
     // Before any of Qt's texts is made: the help options and the standard buttons read in Portuguese.
     if (const auto translations = QtTranslations::install(app); !translations)

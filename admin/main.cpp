@@ -1,5 +1,6 @@
 // The administration program: main window, company choice on first activation, message loop.
 #include "admin/ui/UnitImbMenuUtil.h"
+#include "platform/base/LocalTime.h"
 #include "platform/base/QtTranslations.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    LocalTime::readZoneOnce();
     QApplication app(argc, argv);
     if (const auto translations = QtTranslations::install(app); !translations)
         qWarning("%s", qUtf8Printable(translations.error()));

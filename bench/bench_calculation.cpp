@@ -4,6 +4,7 @@
 #include "bench/common/BenchDatabase.h"
 #include "bench/common/CompanyGenerator.h"
 #include "bench/common/ProcessMemory.h"
+#include "platform/base/LocalTime.h"
 #include "platform/data/SqlDialect.h"
 
 #include <QCoreApplication>
@@ -348,6 +349,7 @@ void Simulacao(benchmark::State& state, bool postgres)
 
 int main(int argc, char** argv)
 {
+    LocalTime::readZoneOnce();
     QCoreApplication app(argc, argv);
     QList<int> sizes{1000, 10000, 100000};
     if (qEnvironmentVariableIsSet("RUVO_BENCH_SIZES")) {

@@ -7,6 +7,7 @@
 #include "SrcRirivoderov/depreciation/ui/IMBP031.h"
 #include "SrcRirivoderov/shell/SessionOpener.h"
 #include "SrcRirivoderov/shell/WorkstationFiles.h"
+#include "platform/base/LocalTime.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -145,6 +146,7 @@ void WindowAgainstCli(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    LocalTime::readZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -5,6 +5,7 @@
 #include "bench/common/ProcessMemory.h"
 #include "bench/common/RecordingReporter.h"
 #include "bench/common/WideAssetTable.h"
+#include "platform/base/LocalTime.h"
 #include "platform/data/DataSet.h"
 
 #include <QCoreApplication>
@@ -74,6 +75,7 @@ void DataSetOpen(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    LocalTime::readZoneOnce();
     QCoreApplication app(argc, argv);
     g_rows = qEnvironmentVariableIsSet("RUVO_BENCH_ROWS") ? qEnvironmentVariableIntValue("RUVO_BENCH_ROWS")
                                                           : 100000;

@@ -7,6 +7,7 @@
 #include "SrcRirivoderov/data/SchemaSteps.h"
 #include "bench/common/BenchDatabase.h"
 #include "bench/common/ProcessMemory.h"
+#include "platform/base/LocalTime.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/SqlDialect.h"
 #include "platform/sheets/CsvReader.h"
@@ -421,6 +422,7 @@ void Import(benchmark::State& state, bool postgres, bool xlsx)
 
 int main(int argc, char** argv)
 {
+    LocalTime::readZoneOnce();
     QCoreApplication app(argc, argv);
     if (argc == 6 && std::string(argv[1]) == "--write")
         return writeFiles(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),

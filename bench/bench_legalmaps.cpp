@@ -8,6 +8,7 @@
 #include "bench/common/BenchDatabase.h"
 #include "bench/common/CompanyGenerator.h"
 #include "bench/common/PlainPdf.h"
+#include "platform/base/LocalTime.h"
 #include "platform/report/PdfExporter.h"
 
 #include <QElapsedTimer>
@@ -248,6 +249,7 @@ void Build(benchmark::State& state, bool postgres)
 
 int main(int argc, char** argv)
 {
+    LocalTime::readZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -6,6 +6,7 @@
 #include "bench/common/BenchDatabase.h"
 #include "bench/common/CompanyGenerator.h"
 #include "bench/common/PlainPdf.h"
+#include "platform/base/LocalTime.h"
 #include "platform/report/PdfExporter.h"
 #include "platform/report/ReportLayout.h"
 
@@ -238,6 +239,7 @@ void Print(benchmark::State& state, bool postgres)
 
 int main(int argc, char** argv)
 {
+    LocalTime::readZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -4,6 +4,7 @@
 #include "bench/common/PlainPdf.h"
 #include "bench/common/ProcessMemory.h"
 #include "bench/common/RecordingReporter.h"
+#include "platform/base/LocalTime.h"
 #include "platform/report/PdfExporter.h"
 #include "platform/report/ReportLayout.h"
 
@@ -83,6 +84,7 @@ void LayOutAndWritePdf(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    LocalTime::readZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

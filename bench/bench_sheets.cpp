@@ -1,5 +1,6 @@
 // Benchmark: reading a 100,000-row, 44-column asset register as .xlsx and as CSV, each beside a floor.
 #include "bench/common/ProcessMemory.h"
+#include "platform/base/LocalTime.h"
 #include "platform/sheets/SheetReader.h"
 #include "platform/sheets/ZipPackage.h"
 
@@ -210,6 +211,7 @@ int readOnce(const QString& path)
 
 int main(int argc, char** argv)
 {
+    LocalTime::readZoneOnce();
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::string(argv[1]) == "--read")
         return readOnce(QString::fromLocal8Bit(argv[2]));

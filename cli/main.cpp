@@ -1,5 +1,6 @@
 // ruvovovided-cli: set-up and batch work without windows. Dispatches to the registered sub-commands.
 #include "cli/CliCommand.h"
+#include "platform/base/LocalTime.h"
 #include "platform/base/QtTranslations.h"
 
 #include <QGuiApplication>
@@ -27,6 +28,7 @@ void usage(QTextStream& out)
 
 int main(int argc, char** argv)
 {
+    LocalTime::readZoneOnce();
     // Reports are drawn here (fonts, PDF, pictures), which needs a GUI application; it runs on the offscreen
     // platform, so no window system is used and no widget is linked.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

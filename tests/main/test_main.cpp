@@ -1,4 +1,6 @@
 // Test entry point: a Qt application object (offscreen unless a platform is set), then GoogleTest.
+#include "platform/base/LocalTime.h"
+
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@ using TestApplication = QGuiApplication;
 
 int main(int argc, char** argv)
 {
+    LocalTime::readZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
