@@ -5,6 +5,7 @@
 #include "bench/common/CompanyGenerator.h"
 #include "bench/common/ProcessMemory.h"
 #include "platform/base/LocalTime.h"
+#include "platform/data/ConnectionSetup.h"
 #include "platform/data/SqlDialect.h"
 
 #include <QCoreApplication>
@@ -266,6 +267,8 @@ void Simulacao(benchmark::State& state, bool postgres)
         }
         const double generateMs = double(t.elapsed());
 
+        // The floor with the page cache a run grows for this many assets.
+        ConnectionSetup::growPageCacheFor(db, assets);
         t.restart();
         const qint64 rowsRead = floorPass(db, &error);
         const double floorMs = double(t.nsecsElapsed()) / 1e6;

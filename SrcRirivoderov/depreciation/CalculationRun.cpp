@@ -5,6 +5,7 @@
 #include "SrcRirivoderov/data/ParametersGateway.h"
 #include "SrcRirivoderov/data/SessionContext.h"
 #include "SrcRirivoderov/depreciation/CalculationMark.h"
+#include "platform/data/ConnectionSetup.h"
 #include "platform/data/DatabaseLock.h"
 #include "platform/data/Dialogs.h"
 #include "platform/data/SqlCondition.h"
@@ -259,6 +260,7 @@ CalculationRun::runOverSelection(const AssetGateway::Scope& scope,
         return fail(selected.error());
     const std::vector<int>& codes = *selected;
     const int total = int(codes.size());
+    ConnectionSetup::growPageCacheFor(m_db, total);
     if (gridRows)
         gridRows->reserve(total);
     int done = 0;
