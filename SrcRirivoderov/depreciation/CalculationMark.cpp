@@ -147,8 +147,8 @@ void appendBytes(std::string& out, const QDateTime& v)
 }
 
 // The record columns' digest as 32 hex digits: 128-bit SipHash of their bytes, under a fixed key so that
-// every workstation makes the same digest. Equal values give equal digests; different values, different
-// digests but with a chance of 2^-128.
+// every workstation makes the same digest. Equal values give equal digests; different values give the same
+// digest with a chance of 2^-128.
 QString digest(const AssetState& a)
 {
     static const unsigned char key[crypto_shorthash_siphashx24_KEYBYTES] = {

@@ -1,7 +1,6 @@
 // Connection settings per engine.
 #include "platform/data/ConnectionSetup.h"
 
-#include <QSqlDriver>
 #include <QSqlQuery>
 
 namespace {

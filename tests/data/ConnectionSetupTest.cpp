@@ -34,10 +34,10 @@ TEST(ConnectionSetup, APassOverManyAssetsGrowsThePageCacheAndNeverShrinksIt)
         int cacheSize; // PRAGMA cache_size after the pass: negative KiB
     };
     const Case cases[] = {
-        {1000, -16384},     // a small pass keeps the connection's own
-        {100000, -16384},   // 16 MB per 100,000
-        {300000, -49152},   // grows
-        {200000, -49152},   // a smaller pass after it does not shrink it
+        {1000, -16384},   // a small pass keeps the connection's own
+        {100000, -16384}, // 16 MB per 100,000
+        {300000, -49152}, // grows
+        {200000, -49152}, // a smaller pass after it does not shrink it
     };
     for (const Case& c : cases) {
         ConnectionSetup::growPageCacheFor(temp.db(), c.assets);
