@@ -447,9 +447,22 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
     // window after window into the same vector, and allocating afresh each time costs more than the reading.
     size_t count = 0;
 
+    // A run reads window after window with the same statements: those are prepared once and kept (on a
+    // server each preparation is a round trip and a plan); the others are made for the one time.
+    const bool window = scope.codeTo >= scope.codeFrom;
+    std::vector<std::unique_ptr<QSqlQuery>> ownQueries;
+    const auto select = [&](const QString& sql, bool kept) -> Expected<QSqlQuery*> {
+        if (window && kept)
+            return prepared(sql);
+        auto q = std::make_unique<QSqlQuery>(m_db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            return unexpected(q->lastError().text());
+        ownQueries.push_back(std::move(q));
+        return ownQueries.back().get();
+    };
+
     {
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
         // The record's columns, then (with marks) the mark's columns, then (when asked) the shown ones.
         const TableColumns& record = AssetGateway::loadedRecords();
         static const TableColumns markColumns(
@@ -459,18 +472,23 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
                                                {QStringLiteral("DESIGN"), QStringLiteral("TIPOIMOB")});
         // With a window, the marks come from their own walk of the window's codes, merged here with the
         // records; without one, from a join.
-        const bool joinMarks = marks && scope.codeTo < scope.codeFrom;
+        const bool joinMarks = marks && !window;
         std::vector<std::pair<int, CalculationMark>> windowMarks;
         if (marks && !joinMarks) {
             // With the stamp known, the database compares it: the stamp's text is not read for each mark.
             const bool stamped = !scope.markStamp.isEmpty();
-            QSqlQuery mq(m_db);
-            mq.setForwardOnly(true);
-            mq.prepare(QStringLiteral("SELECT CODIGO, %1, FICHA, FICHA_FINAL FROM %2 "
+            const Expected<QSqlQuery*> selected =
+                select(QStringLiteral("SELECT CODIGO, %1, FICHA, FICHA_FINAL FROM %2 "
                                       "WHERE CODIGO >= :WFirst AND CODIGO <= :WLast ORDER BY CODIGO")
                            .arg(stamped ? QStringLiteral("CASE WHEN ASSINATURA = :WStamp THEN 1 ELSE 0 END")
                                         : QStringLiteral("ASSINATURA"),
-                                markColumns.tableName()));
+                                markColumns.tableName()),
+                       true);
+            if (!selected) {
+                out->clear();
+                return unexpected(QStringLiteral("%1: %2").arg(markColumns.tableName(), selected.error()));
+            }
+            QSqlQuery& mq = **selected;
             mq.bindValue(QStringLiteral(":WFirst"), scope.codeFrom);
             mq.bindValue(QStringLiteral(":WLast"), scope.codeTo);
             if (stamped)
@@ -494,21 +512,29 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
                 m.finalRecord = mq.value(3).toString();
                 windowMarks.emplace_back(mq.value(0).toInt(), std::move(m));
             }
+            mq.finish();
         }
         size_t nextMark = 0;
         const int markAt = record.size();
         const int shownAt = markAt + (joinMarks ? markColumns.size() : 0);
-        q.prepare(QStringLiteral("SELECT %1%2 FROM %3 m%4 WHERE %5 ORDER BY m.CODIGO")
-                      .arg(record.list(QStringLiteral("m.")) +
-                               (joinMarks ? QStringLiteral(", ") + markColumns.list(QStringLiteral("k."))
-                                          : QString()),
-                           scope.shownColumns ? QStringLiteral(", ") + shownColumns.list(QStringLiteral("m."))
-                                              : QString(),
-                           record.tableName(),
-                           joinMarks ? QStringLiteral(" LEFT JOIN %1 k ON k.CODIGO = m.CODIGO")
-                                           .arg(markColumns.tableName())
-                                     : QString(),
-                           where(QStringLiteral("m."))));
+        const Expected<QSqlQuery*> selected = select(
+            QStringLiteral("SELECT %1%2 FROM %3 m%4 WHERE %5 ORDER BY m.CODIGO")
+                .arg(record.list(QStringLiteral("m.")) +
+                         (joinMarks ? QStringLiteral(", ") + markColumns.list(QStringLiteral("k."))
+                                    : QString()),
+                     scope.shownColumns ? QStringLiteral(", ") + shownColumns.list(QStringLiteral("m."))
+                                        : QString(),
+                     record.tableName(),
+                     joinMarks ? QStringLiteral(" LEFT JOIN %1 k ON k.CODIGO = m.CODIGO")
+                                     .arg(markColumns.tableName())
+                               : QString(),
+                     where(QStringLiteral("m."))),
+            true);
+        if (!selected) {
+            out->clear();
+            return unexpected(QStringLiteral("IMBIMOBMAS: %1").arg(selected.error()));
+        }
+        QSqlQuery& q = **selected;
         bind(q);
         if (!q.exec()) {
             out->clear();
@@ -553,6 +579,7 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
             if (scope.detailsWanted)
                 a.detailsRead = scope.detailsWanted(a);
         }
+        q.finish();
     }
     out->resize(count);
 
@@ -579,6 +606,7 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
         QString where; // conditions on the detail's alias d
         QString order; // the code column to order by
         std::function<void(QSqlQuery&)> bind;
+        bool kept = true; // the same statement in every window (no list of codes)
     };
     std::vector<Slice> slices;
     const int firstCode = codes.front(), lastCode = codes.back();
@@ -596,7 +624,8 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
             slices.push_back({QStringLiteral("{t} d"),
                               QStringLiteral("d.CODIGO IN (%1)").arg(codeList(qsizetype(end - start))),
                               QStringLiteral("d.CODIGO"),
-                              [&codes, start, end](QSqlQuery& q) { bindCodeList(q, codes, start, end); }});
+                              [&codes, start, end](QSqlQuery& q) { bindCodeList(q, codes, start, end); },
+                              false});
         }
     } else {
         slices.push_back({QStringLiteral("IMBIMOBMAS m CROSS JOIN {t} d"),
@@ -627,12 +656,15 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
         Q_ASSERT(columns.indexOf(QStringLiteral("CODIGO")) == 0);
         Walk walk{*out};
         for (const Slice& slice : slices) {
-            QSqlQuery q(m_db);
-            q.setForwardOnly(true);
-            q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5, %6")
-                          .arg(columns.list(QStringLiteral("d.")),
-                               QString(slice.from).replace(QStringLiteral("{t}"), columns.tableName()),
-                               slice.where, extraWhere, slice.order, orderTail));
+            const Expected<QSqlQuery*> selected =
+                select(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5, %6")
+                           .arg(columns.list(QStringLiteral("d.")),
+                                QString(slice.from).replace(QStringLiteral("{t}"), columns.tableName()),
+                                slice.where, extraWhere, slice.order, orderTail),
+                       slice.kept);
+            if (!selected)
+                return unexpected(QStringLiteral("%1: %2").arg(columns.tableName(), selected.error()));
+            QSqlQuery& q = **selected;
             slice.bind(q);
             if (extraBind)
                 extraBind(q);
@@ -642,6 +674,7 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
                 if (AssetState* a = walk.at(q.value(0).toInt()))
                     onRow(q, *a);
             }
+            q.finish();
         }
         return {};
     };
