@@ -242,21 +242,29 @@ QList<SchemaTable> companyTables()
                   keys({"CODIGO"}));
     l << suiteTable(appTable("IMBDECLEI", K::Company, {text("IDENTIFICACAO", 12)}, keys({"IDENTIFICACAO"})));
 
-    // Asset records and their details.
-    l << appTable(
-        "IMBIMOBMAS", K::Company,
-        {integer("CODIGO"),       text("DESIGN", 50),      text("SIGLA", 20),       text("FORNEC", 20),
-         integer("NROUNI"),       text("TIPOIMOB", 1),     text("ESTADO", 1),       integer("CODOFIC"),
-         real("TAXASATE89"),      real("TAXAACTUAL"),      smallInt("VIDAUTIL"),    smallInt("UTILPREVISTA"),
-         real("QUOMIN"),          dateTime("INIUTIL"),     integer("SUCURSAL"),     text("CCUSTO", 10),
-         text("ALIENADO", 1),     dateTime("DATALIENA"),   real("VALORALIENA"),     text("TOTREINT", 1),
-         text("POCAQUI", 20),     text("POCAMORDEB", 20),  text("POCAMORCRE", 20),  text("AGRUPACONTA", 20),
-         text("OBSERV1", 60),     text("OBSERV2", 60),     real("VALAQUI"),         real("VALAMORACUM"),
-         real("VALORACTUAL"),     real("VALAREINT"),       real("VALRESIDUAL"),     dateTime("DATAABERTURA"),
-         dateTime("DATAULTAMOR"), dateTime("DATAULTREAV"), dateTime("DATAULTAQUI"), text("PATHFOTO", 60),
-         text("NOMEFOTO", 30),    text("REAVALIAVEL", 1),  real("SUMUL_EXERC"),     text("ANOAQUI", 4),
-         real("SUMUL_VALLIQ"),    real("INIAMORACUM"),     real("INIVALORACTUAL"),  real("INIVALAREINT")},
-        keys({"CODIGO"}), {}, {keys({"AGRUPACONTA"}), keys({"CCUSTO"})});
+    // Asset records and their details. A Simulação updates every computed record in place, and a second one
+    // moves DATAULTAMOR: the room left in each page keeps those updates on the row's page on PostgreSQL.
+    {
+        SchemaTable t = appTable("IMBIMOBMAS", K::Company,
+                                 {integer("CODIGO"),       text("DESIGN", 50),       text("SIGLA", 20),
+                                  text("FORNEC", 20),      integer("NROUNI"),        text("TIPOIMOB", 1),
+                                  text("ESTADO", 1),       integer("CODOFIC"),       real("TAXASATE89"),
+                                  real("TAXAACTUAL"),      smallInt("VIDAUTIL"),     smallInt("UTILPREVISTA"),
+                                  real("QUOMIN"),          dateTime("INIUTIL"),      integer("SUCURSAL"),
+                                  text("CCUSTO", 10),      text("ALIENADO", 1),      dateTime("DATALIENA"),
+                                  real("VALORALIENA"),     text("TOTREINT", 1),      text("POCAQUI", 20),
+                                  text("POCAMORDEB", 20),  text("POCAMORCRE", 20),   text("AGRUPACONTA", 20),
+                                  text("OBSERV1", 60),     text("OBSERV2", 60),      real("VALAQUI"),
+                                  real("VALAMORACUM"),     real("VALORACTUAL"),      real("VALAREINT"),
+                                  real("VALRESIDUAL"),     dateTime("DATAABERTURA"), dateTime("DATAULTAMOR"),
+                                  dateTime("DATAULTREAV"), dateTime("DATAULTAQUI"),  text("PATHFOTO", 60),
+                                  text("NOMEFOTO", 30),    text("REAVALIAVEL", 1),   real("SUMUL_EXERC"),
+                                  text("ANOAQUI", 4),      real("SUMUL_VALLIQ"),     real("INIAMORACUM"),
+                                  real("INIVALORACTUAL"),  real("INIVALAREINT")},
+                                 keys({"CODIGO"}), {}, {keys({"AGRUPACONTA"}), keys({"CCUSTO"})});
+        t.fillFactor = 80;
+        l << t;
+    }
     l << appTable("IMBIMOBAQUIS", K::Company,
                   {integer("CODIGO"), dateTime("DATA"), integer("CODDES"), text("DIARIO", 3),
                    integer("DOCNRO"), text("CODDESCRI", 30), real("VALLIQUIDO"), real("VALIVADED"),

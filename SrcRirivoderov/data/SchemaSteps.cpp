@@ -79,6 +79,19 @@ Expected<void> createCalculationMarks(QSqlDatabase db)
     return {};
 }
 
+// The fill factor of the company tables that state one, on the tables of a database made before they did.
+Expected<void> applyCompanyFillFactors(QSqlDatabase db)
+{
+    const SqlDialect& dialect = SqlDialect::of(db);
+    for (const SchemaTable& t : Schema::tables()) {
+        if (t.fillFactor <= 0 || !t.belongsTo(DatabaseKind::Company))
+            continue;
+        if (Expected<void> set = dialect.applyFillFactor(db, t); !set)
+            return unexpected(QStringLiteral("Erro ao alterar a tabela %1: %2").arg(t.name, set.error()));
+    }
+    return {};
+}
+
 } // namespace
 
 namespace SchemaSteps {
@@ -97,7 +110,8 @@ const QList<SchemaStep>& steps(DatabaseKind kind)
         {1, K::Company, S::Creation, "", "the company database's tables", createCompanyTables},
         {2, K::Company, S::Creation, "", "IMBCALCMARCA and the triggers clearing its marks",
          createCalculationMarks},
-        {3, K::Company, S::VersionCheck, "", "ACTUAL_VERSAO", createVersionTable},
+        {3, K::Company, S::Creation, "", "the fill factor of IMBIMOBMAS", applyCompanyFillFactors},
+        {4, K::Company, S::VersionCheck, "", "ACTUAL_VERSAO", createVersionTable},
     };
     return kind == K::General ? general : company;
 }

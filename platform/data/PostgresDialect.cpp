@@ -50,7 +50,30 @@ QString PostgresDialect::defaultValueSql(const ColumnDef& c) const
 
 QStringList PostgresDialect::createTableSql(const TableDef& t) const
 {
-    return standardCreateTableSql(t, true);
+    QStringList out = standardCreateTableSql(t, true);
+    if (t.fillFactor > 0)
+        out.first() += QStringLiteral(" WITH (fillfactor=%1)").arg(t.fillFactor);
+    return out;
+}
+
+Expected<void> PostgresDialect::applyFillFactor(const QSqlDatabase& db, const TableDef& t) const
+{
+    if (t.fillFactor <= 0)
+        return {};
+    const QString wanted = QStringLiteral("fillfactor=%1").arg(t.fillFactor);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COALESCE(array_to_string(reloptions, ','), '') FROM pg_class "
+                             "WHERE oid = to_regclass(lower(?))"));
+    q.addBindValue(t.name);
+    if (!q.exec())
+        return unexpected(q.lastError().text().simplified());
+    if (!q.next())
+        return {}; // no such table: its creation gives it the fill factor
+    if (q.value(0).toString().split(QLatin1Char(',')).contains(wanted))
+        return {};
+    if (!q.exec(QStringLiteral("ALTER TABLE %1 SET (%2)").arg(t.name, wanted)))
+        return unexpected(q.lastError().text().simplified());
+    return {};
 }
 
 bool PostgresDialect::tableExists(const QSqlDatabase& db, const QString& table) const

@@ -9,6 +9,7 @@ public:
     QString driverName() const override { return QStringLiteral("QPSQL"); }
     QStringList createTableSql(const TableDef& t) const override;
     bool tableExists(const QSqlDatabase& db, const QString& table) const override;
+    Expected<void> applyFillFactor(const QSqlDatabase& db, const TableDef& t) const override;
     QString yearOf(const QString& dateExpr) const override;
     QString insertOrIgnore(const TableDef& table, const QStringList& columns) const override;
     QVariant dateValue(const QDateTime& dt) const override;

@@ -27,6 +27,14 @@ public:
     // CREATE TABLE with its primary key, then one statement per unique key and index.
     virtual QStringList createTableSql(const TableDef& t) const = 0;
     virtual bool tableExists(const QSqlDatabase& db, const QString& table) const = 0;
+    // Gives an existing table t's fill factor where the engine has one and the table's differs (pages
+    // already full keep their rows until updates move them). Does nothing elsewhere.
+    virtual Expected<void> applyFillFactor(const QSqlDatabase& db, const TableDef& t) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(t);
+        return {};
+    }
 
     // Integer year of a date column or expression, for WHERE and GROUP BY.
     virtual QString yearOf(const QString& dateExpr) const = 0;

@@ -38,6 +38,9 @@ struct TableDef
     QList<QStringList> indexes;
     // SQL Server only: collation of the text columns; empty keeps the database's default.
     QString serverCollation;
+    // PostgreSQL only: the percent of each page that inserts fill (0: the engine's default, 100). The rest
+    // is kept for updates, which then stay on their row's page and leave the indexes alone.
+    int fillFactor = 0;
 
     // The column of that name (case-insensitive), or nullptr.
     const ColumnDef* column(const QString& name) const;

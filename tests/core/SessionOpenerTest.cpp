@@ -463,7 +463,7 @@ TEST_P(SessionOpenerTest, AnOlderCompanyIsBroughtUpToDateWhenTheSessionOpens)
     // A company database at version 01.010, made before the marks table; the general database has no SOD
     // tables yet.
     TempDatabase older(GetParam(), QStringLiteral("emp_antiga"));
-    for (int step : {1, 3}) {
+    for (int step : {1, 4}) {
         ASSERT_TRUE(succeeded(SchemaSteps::run(older.db(), SchemaSteps::step(DatabaseKind::Company, step))));
     }
     exec(older.db(),

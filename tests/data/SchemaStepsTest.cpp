@@ -59,9 +59,9 @@ QStringList schemaObjects(QSqlDatabase db)
     if (db.driverName() == QLatin1String("QSQLITE"))
         return lines(
             db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name"));
-    return lines(db,
-                 QStringLiteral("SELECT c.relkind, c.relname, c.oid FROM pg_class c JOIN pg_namespace n ON "
-                                "n.oid = c.relnamespace WHERE n.nspname = current_schema() ORDER BY 2")) +
+    return lines(db, QStringLiteral("SELECT c.relkind, c.relname, c.oid, c.reloptions FROM pg_class c JOIN "
+                                    "pg_namespace n ON "
+                                    "n.oid = c.relnamespace WHERE n.nspname = current_schema() ORDER BY 2")) +
            lines(db, QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = "
                                     "current_schema() ORDER BY 1")) +
            lines(db, QStringLiteral("SELECT t.tgname, t.oid, pg_get_triggerdef(t.oid) FROM pg_trigger t "
@@ -279,6 +279,42 @@ TEST_P(SchemaStepsTest, TheUpgradeTo01012MakesTheSodTablesAndActionsTogetherOrNe
               QStringList{QStringLiteral("IMB-IMBP002|AM090501")});
     EXPECT_EQ(lines(company.db(), QStringLiteral("SELECT VERSAO FROM ACTUAL_VERSAO")),
               QStringList{QStringLiteral("01.012")});
+}
+
+TEST_P(SchemaStepsTest, AssetRecordsKeepRoomOnTheirPagesForUpdates)
+{
+    if (GetParam() == Backend::Sqlite)
+        GTEST_SKIP() << "SQLite's pages have no fill factor";
+    const SchemaTable& records = Schema::table(QStringLiteral("IMBIMOBMAS"));
+    ASSERT_GT(records.fillFactor, 0);
+    ASSERT_LT(records.fillFactor, 100);
+    const QString wanted = QStringLiteral("fillfactor=%1").arg(records.fillFactor);
+    const auto options = [](QSqlDatabase db) {
+        QStringList o = lines(db, QStringLiteral("SELECT unnest(reloptions) FROM pg_class "
+                                                 "WHERE oid = to_regclass('imbimobmas')"));
+        o.sort();
+        return o;
+    };
+
+    ASSERT_TRUE(succeeded(SchemaSteps::createCompany(company.db())));
+    EXPECT_EQ(options(company.db()), QStringList{wanted});
+
+    // A company made before: its records table has the engine's default, and a record that stays.
+    TempDatabase older(GetParam(), QStringLiteral("older"));
+    SchemaTable before = records;
+    before.fillFactor = 0;
+    ASSERT_TRUE(succeeded(SchemaSteps::createTableIfMissing(older.db(), before)));
+    execOrFail(older.db(), QStringLiteral("INSERT INTO IMBIMOBMAS (CODIGO) VALUES (7)"));
+    EXPECT_EQ(options(older.db()), QStringList{});
+    ASSERT_TRUE(succeeded(SchemaSteps::runThrough(older.db(), DatabaseKind::Company, SchemaStage::Creation)));
+    EXPECT_EQ(options(older.db()), QStringList{wanted});
+    EXPECT_EQ(count(older.db(), QStringLiteral("SELECT COUNT(*) FROM IMBIMOBMAS WHERE CODIGO = 7")), 1);
+
+    // Another fill factor is set back; the table's other options stay.
+    execOrFail(older.db(),
+               QStringLiteral("ALTER TABLE IMBIMOBMAS SET (fillfactor=100, autovacuum_enabled=false)"));
+    ASSERT_TRUE(succeeded(SchemaSteps::createCompany(older.db())));
+    EXPECT_EQ(options(older.db()), (QStringList{QStringLiteral("autovacuum_enabled=false"), wanted}));
 }
 
 // What the upgrade window shows before a step: the version that step starts from.
