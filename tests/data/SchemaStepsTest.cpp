@@ -283,13 +283,16 @@ TEST_P(SchemaStepsTest, TheUpgradeTo01012MakesTheSodTablesAndActionsTogetherOrNe
 
 TEST_P(SchemaStepsTest, AssetRecordsKeepRoomOnTheirPagesForUpdates)
 {
-    if (GetParam() == Backend::Sqlite)
-        GTEST_SKIP() << "SQLite's pages have no fill factor";
+    // PostgreSQL keeps the room; SQLite's pages have no fill factor, and its tables are made as before.
+    const bool postgres = GetParam() == Backend::Postgres;
     const SchemaTable& records = Schema::table(QStringLiteral("IMBIMOBMAS"));
     ASSERT_GT(records.fillFactor, 0);
     ASSERT_LT(records.fillFactor, 100);
     const QString wanted = QStringLiteral("fillfactor=%1").arg(records.fillFactor);
-    const auto options = [](QSqlDatabase db) {
+    const QStringList kept = postgres ? QStringList{wanted} : QStringList{};
+    const auto options = [postgres](QSqlDatabase db) {
+        if (!postgres)
+            return QStringList{};
         QStringList o = lines(db, QStringLiteral("SELECT unnest(reloptions) FROM pg_class "
                                                  "WHERE oid = to_regclass('imbimobmas')"));
         o.sort();
@@ -297,7 +300,7 @@ TEST_P(SchemaStepsTest, AssetRecordsKeepRoomOnTheirPagesForUpdates)
     };
 
     ASSERT_TRUE(succeeded(SchemaSteps::createCompany(company.db())));
-    EXPECT_EQ(options(company.db()), QStringList{wanted});
+    EXPECT_EQ(options(company.db()), kept);
 
     // A company made before: its records table has the engine's default, and a record that stays.
     TempDatabase older(GetParam(), QStringLiteral("older"));
@@ -307,9 +310,11 @@ TEST_P(SchemaStepsTest, AssetRecordsKeepRoomOnTheirPagesForUpdates)
     execOrFail(older.db(), QStringLiteral("INSERT INTO IMBIMOBMAS (CODIGO) VALUES (7)"));
     EXPECT_EQ(options(older.db()), QStringList{});
     ASSERT_TRUE(succeeded(SchemaSteps::runThrough(older.db(), DatabaseKind::Company, SchemaStage::Creation)));
-    EXPECT_EQ(options(older.db()), QStringList{wanted});
+    EXPECT_EQ(options(older.db()), kept);
     EXPECT_EQ(count(older.db(), QStringLiteral("SELECT COUNT(*) FROM IMBIMOBMAS WHERE CODIGO = 7")), 1);
 
+    if (!postgres)
+        return;
     // Another fill factor is set back; the table's other options stay.
     execOrFail(older.db(),
                QStringLiteral("ALTER TABLE IMBIMOBMAS SET (fillfactor=100, autovacuum_enabled=false)"));
