@@ -62,14 +62,17 @@ Expected<void> PostgresDialect::applyFillFactor(const QSqlDatabase& db, const Ta
         return {};
     const QString wanted = QStringLiteral("fillfactor=%1").arg(t.fillFactor);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT COALESCE(array_to_string(reloptions, ','), '') FROM pg_class "
-                             "WHERE oid = to_regclass(lower(?))"));
+    q.prepare(
+        QStringLiteral("SELECT COALESCE(array_to_string(reloptions, ','), ''), "
+                       "pg_has_role(relowner, 'USAGE') FROM pg_class WHERE oid = to_regclass(lower(?))"));
     q.addBindValue(t.name);
     if (!q.exec())
         return unexpected(q.lastError().text().simplified());
     if (!q.next())
         return {}; // no such table: its creation gives it the fill factor
-    if (q.value(0).toString().split(QLatin1Char(',')).contains(wanted))
+    // Only the table's owner may alter it. The fill factor only saves time, so another user's session opens
+    // as before and the owner's next one sets it.
+    if (q.value(0).toString().split(QLatin1Char(',')).contains(wanted) || !q.value(1).toBool())
         return {};
     if (!q.exec(QStringLiteral("ALTER TABLE %1 SET (%2)").arg(t.name, wanted)))
         return unexpected(q.lastError().text().simplified());
