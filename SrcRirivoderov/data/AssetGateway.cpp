@@ -258,7 +258,7 @@ AssetGateway::AssetGateway(QSqlDatabase db)
 Expected<void> AssetGateway::load(const SqlCondition& selection, const Scope& scope,
                                   std::vector<AssetState>* out)
 {
-    const bool window = scope.codeTo >= scope.codeFrom;
+    const bool window = scope.hasWindow();
     const bool byCode = window && !scope.selectedCodes.empty() &&
                         qint64(scope.codeTo) - scope.codeFrom + 1 <= 2 * qint64(scope.selectedCodes.size());
     return loadWhere(
@@ -449,7 +449,7 @@ Expected<void> AssetGateway::loadWhere(const std::function<QString(const QString
 
     // A run reads window after window with the same statements: those are prepared once and kept (on a
     // server each preparation is a round trip and a plan); the others are made for the one time.
-    const bool window = scope.codeTo >= scope.codeFrom;
+    const bool window = scope.hasWindow();
     std::vector<std::unique_ptr<QSqlQuery>> ownQueries;
     const auto select = [&](const QString& sql, bool kept) -> Expected<QSqlQuery*> {
         if (window && kept)

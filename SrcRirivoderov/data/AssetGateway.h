@@ -33,6 +33,7 @@ public:
         // A window of codes within the selection (both inclusive); none when codeTo < codeFrom.
         int codeFrom = 0;
         int codeTo = -1;
+        bool hasWindow() const { return codeTo >= codeFrom; }
         // The window's codes that the selection chose (ascending), when the caller knows them: when they
         // fill most of the window, its records are read by code alone and the others skipped, without
         // testing the selection's conditions again.

@@ -93,9 +93,9 @@ bool parse(QStringView f, QDateTime* out)
     return true;
 }
 
-// Reads an image into the record columns of *a. In a change image, empty fields leave a's values.
-// False when the image is malformed.
-bool readImage(const QString& image, bool change, AssetState* a)
+// Puts a change image into the record columns of *a: its empty fields leave a's values. False when the image
+// is malformed.
+bool readChange(const QString& image, AssetState* a)
 {
     QStringView rest(image);
     int fieldsRead = 0;
@@ -112,7 +112,7 @@ bool readImage(const QString& image, bool change, AssetState* a)
         const QStringView f = last ? rest : rest.left(end);
         rest = last ? QStringView() : rest.mid(end + 1);
         ++fieldsRead;
-        if (!(change && f.isEmpty()))
+        if (!f.isEmpty())
             ok = parse(f, &(a->*member));
     });
     return ok;
@@ -236,7 +236,7 @@ bool settle(const AssetState& asset, const QString& stamp, AssetState* settled)
     if (record.left(now.size()) == now) {
         // As the run left it: the mark's change (if any) is put in.
         recordOf();
-        return !changes || readImage(asset.mark.finalRecord, true, settled);
+        return !changes || readChange(asset.mark.finalRecord, settled);
     }
     // Already as a run again leaves it.
     if (!changes || record.right(now.size()) != now)
